@@ -1,0 +1,6 @@
+#include "core/events.h"
+
+void GlobalEvents::SetGamePaused(bool paused) {
+  _isPaused = paused;
+  OnPaused.Raise(paused);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The splash of the start-up scene: fades in, holds, then starts the game once.
+#include "platform/component.h"
+#include "platform/widgets/canvas_group.h"
+
+class GameLoader : public Component {
+  RS_REFLECT(GameLoader, Component)
+
+ public:
+  void Awake() override;
+  void Start() override;
+  void InitAll();
+
+  static void Reflect(TypeBuilder<GameLoader>& t) {
+    t.Field("_animationDuration", &GameLoader::_animationDuration).Field("_fixImageDuration", &GameLoader::_fixImageDuration);
+  }
+
+ private:
+  float _animationDuration = 0.5f;
+  float _fixImageDuration = 0.3f;
+  Handle<CanvasGroup> _canvasGroup;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Small scene operations shared by several parts of the game.
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/instantiate.h"
+#include "platform/scene_object.h"
+
+namespace Utils {
+// A character's body: a standing ("Enemy") or knocked-down ("HitEnemy") character.
+bool IsEnemy(const SceneObject& object);
+
+// Clones a template into the template's own place: same parent, local position and rotation,
+// scale 1, active. Returns the clone's T (nullptr when it has none).
+template <class T>
+T* CloneObject(SceneObject& original) {
+  Transform* parent = original.GetTransform().Parent();
+  SceneObject* clone = CloneInto(original.Store().IsLive() ? original.Store() : Engine::Current().Scene(), original, parent);
+  clone->SetActive(true);
+  Transform& t = clone->GetTransform();
+  t.SetLocalScale(Vector3(1));
+  t.SetLocalPosition(original.GetTransform().LocalPosition());
+  t.SetLocalRotation(original.GetTransform().LocalRotation());
+  if constexpr (std::is_same_v<T, SceneObject>) return clone;
+  else return clone->GetComponent<T>();
+}
+
+// The component T on the same object as `on`, added when missing.
+template <class T>
+T* GetOrAddComponent(Component& on) {
+  if (T* t = on.GetComponent<T>()) return t;
+  return on.GetSceneObject().AddComponent<T>();
+}
+}  // namespace Utils

@@ -1,0 +1,22 @@
+#include "core/weather.h"
+
+#include "core/events.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/scene_query.h"
+
+RS_REGISTER(WeatherConfig)
+RS_REGISTER(WeatherObject)
+
+void WeatherConfig::ApplyPreLoad() const { GlobalEvents::WeatherUniqueId = _uniqueId; }
+
+void WeatherConfig::Apply() const {
+  if (Camera* main = Camera::Main()) main->backgroundColor = _backgroundColor;
+  for (Light* light : FindObjectsOfType<Light>(true))
+    if (light->type == LightType::Directional) light->color = _lightColor;
+}
+
+void WeatherObject::Start() {
+  if (_weatherUniqueId != GlobalEvents::WeatherUniqueId) GetSceneObject().SetActive(false);
+}

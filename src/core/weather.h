@@ -1,0 +1,41 @@
+#pragma once
+// The weather of a level: sky colour, light colour, and objects that exist only in that weather.
+#include <string>
+
+#include "platform/asset.h"
+#include "platform/component.h"
+
+class WeatherConfig : public Asset {
+  RS_REFLECT(WeatherConfig, Asset)
+
+ public:
+  // Announces this weather before the level scene is replaced.
+  void ApplyPreLoad() const;
+  // Colours the main camera's background and every directional light.
+  void Apply() const;
+
+  const std::string& UniqueId() const { return _uniqueId; }
+
+  static void Reflect(TypeBuilder<WeatherConfig>& t) {
+    t.Field("_backgroundColor", &WeatherConfig::_backgroundColor).Field("_lightColor", &WeatherConfig::_lightColor);
+    t.Field("_uniqueId", &WeatherConfig::_uniqueId);
+  }
+
+ private:
+  Color _backgroundColor{0.5f, 0.7f, 0.9f, 1};
+  Color _lightColor{1, 1, 1, 1};
+  std::string _uniqueId;
+};
+
+// On an object that belongs to one weather only: it switches itself off in any other.
+class WeatherObject : public Component {
+  RS_REFLECT(WeatherObject, Component)
+
+ public:
+  void Start() override;
+
+  static void Reflect(TypeBuilder<WeatherObject>& t) { t.Field("_weatherUniqueId", &WeatherObject::_weatherUniqueId); }
+
+ private:
+  std::string _weatherUniqueId;
+};

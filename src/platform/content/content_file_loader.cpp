@@ -1,0 +1,379 @@
+#include "platform/content/content_file_loader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/asset.h"
+#include "platform/content/resources.h"
+#include "platform/instantiate.h"
+#include "platform/scene_object.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ContentFileLoader::Json {
+  json value;
+};
+
+namespace {
+const json& J(const void* p) { return *static_cast<const json*>(p); }
+
+const std::set<std::string> OBJECT_KEYS = {"name",  "active",     "layer",   "position", "rotation",
+                                           "scale", "components", "children", "template", "overrides"};
+}  // namespace
+
+ContentFileLoader::ContentFileLoader(Resources& resources, fs::path file, std::vector<std::string>& errors)
+    : _resources(resources), _file(std::move(file)), _errors(errors) {
+  _fileName = fs::relative(_file, _resources.ContentDir()).generic_string();
+}
+
+ContentFileLoader::~ContentFileLoader() = default;
+
+void ContentFileLoader::Error(std::string_view message) {
+  std::string where = _fileName;
+  if (!_objectPath.empty()) where += ": " + _objectPath;
+  if (!_fields.empty()) {
+    std::string f;
+    for (const std::string& s : _fields) f += (f.empty() || s[0] == '[') ? s : "." + s;
+    where += ": " + f;
+  }
+  _errors.push_back(where + ": " + std::string(message));
+}
+
+bool ContentFileLoader::Parse() {
+  std::ifstream in(_file);
+  if (!in) {
+    Error("cannot be read");
+    return false;
+  }
+  _json = std::make_unique<Json>();
+  try {
+    _json->value = json::parse(in);
+  } catch (const json::parse_error& e) {
+    Error(std::string("bad JSON: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+void ContentFileLoader::DeferObject(std::string path, std::function<void(SceneObject*)> assign) {
+  _deferred.push_back({std::move(path), nullptr, std::move(assign), nullptr, _objectPath, _fields});
+}
+
+void ContentFileLoader::DeferComponent(std::string path, const TypeInfo& type, std::function<void(Component*)> assign) {
+  _deferred.push_back({std::move(path), &type, nullptr, std::move(assign), _objectPath, _fields});
+}
+
+SceneObject* ContentFileLoader::LoadTemplate(std::string_view name) {
+  std::vector<std::string> inner;
+  SceneObject* t = _resources.LoadTemplateCollecting(name, inner);
+  if (!t) {
+    Error("template \"" + std::string(name) + "\" could not be loaded");
+    _errors.insert(_errors.end(), inner.begin(), inner.end());
+  }
+  return t;
+}
+
+Object* ContentFileLoader::LoadAsset(std::string_view name, const TypeInfo& type) {
+  std::vector<std::string> inner;
+  Object* o = _resources.LoadAssetCollecting(name, type, inner);
+  if (!o) {
+    Error(type.name + " \"" + std::string(name) + "\" could not be loaded");
+    _errors.insert(_errors.end(), inner.begin(), inner.end());
+  }
+  return o;
+}
+
+void ContentFileLoader::ReadFields(Object& target, const TypeInfo& type, const void* jsonPtr, bool skipType) {
+  const json& j = J(jsonPtr);
+  void* self = type.fromObject(&target);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (skipType && it.key() == "type") continue;
+    FieldScope scope(*this, it.key());
+    const FieldInfo* f = type.FindField(it.key());
+    if (!f) {
+      Error("unknown field of " + type.name);
+      continue;
+    }
+    f->ops->read(f->access(self), ContentValue(&it.value()), *this);
+  }
+}
+
+Object* ContentFileLoader::LoadAsset(const std::string& name, const TypeInfo& expected) {
+  if (!Parse()) return nullptr;
+  const json& j = _json->value;
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    Error("expected an object with a \"type\"");
+    return nullptr;
+  }
+  const std::string typeName = j["type"].get<std::string>();
+  const TypeInfo* type = TypeInfo::Find(typeName);
+  if (!type || type->kind != TypeKind::Asset || !type->create) {
+    PushField("type");
+    Error("unknown asset type \"" + typeName + "\"");
+    PopField();
+    return nullptr;
+  }
+  if (!type->IsA(expected)) {
+    Error("is a " + typeName + ", but a " + expected.name + " was asked for");
+    return nullptr;
+  }
+  const std::size_t before = _errors.size();
+  std::unique_ptr<Object> owned(type->create());
+  static_cast<Asset*>(owned.get())->SetName(name);
+  Object* raw = owned.get();
+  // Registered before its fields are read, so assets may refer to each other.
+  _resources._assets[name] = std::move(owned);
+  ReadFields(*raw, *type, &j, true);
+  if (!_deferred.empty()) {
+    _objectPath.clear();
+    Error("an asset cannot refer to objects by path; use {\"template\": name}");
+  }
+  if (_errors.size() > before) {
+    _resources._failed[name] = std::vector<std::string>(_errors.begin() + static_cast<long>(before), _errors.end());
+    _resources._assets.erase(name);
+    return nullptr;
+  }
+  return raw;
+}
+
+void ContentFileLoader::ApplyObjectKeys(SceneObject& o, const void* jsonPtr) {
+  const json& j = J(jsonPtr);
+  auto vec = [&](const char* key, auto apply) {
+    if (!j.contains(key)) return;
+    FieldScope scope(*this, key);
+    Vector3 v(0);
+    if (detail::ReadFloats(ContentValue(&j[key]), *this, &v.x, 3, 3)) apply(v);
+  };
+  vec("position", [&](Vector3 v) { o.GetTransform().SetLocalPosition(v); });
+  vec("rotation", [&](Vector3 v) { o.GetTransform().SetLocalRotation(Math::Euler(v)); });
+  vec("scale", [&](Vector3 v) { o.GetTransform().SetLocalScale(v); });
+  if (j.contains("active")) {
+    FieldScope scope(*this, "active");
+    bool active = true;
+    FieldTraits<bool>::Read(active, ContentValue(&j["active"]), *this);
+    o.SetActive(active);
+  }
+  if (j.contains("layer")) {
+    FieldScope scope(*this, "layer");
+    if (!j["layer"].is_string()) {
+      Error("expected a layer name");
+    } else {
+      const int layer = _resources.Layers().NameToLayer(j["layer"].get<std::string>());
+      if (layer == LayerTable::NOT_FOUND) Error("unknown physics layer \"" + j["layer"].get<std::string>() + "\"");
+      else o.SetLayer(layer);
+    }
+  }
+}
+
+SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* parent, const std::string& parentPath) {
+  const json& j = J(jsonPtr);
+  if (!j.is_object()) {
+    _objectPath = parentPath;
+    Error("expected an object, found " + std::string(ContentValue(&j).KindName()));
+    return nullptr;
+  }
+  std::string name;
+  if (j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+  const bool placed = j.contains("template");
+  SceneObject* proto = nullptr;
+  if (placed) {
+    if (!j["template"].is_string()) {
+      _objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+      PushField("template");
+      Error("expected a template name");
+      PopField();
+      return nullptr;
+    }
+    _objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    proto = LoadTemplate(j["template"].get<std::string>());
+    if (!proto) return nullptr;
+    if (name.empty()) name = proto->Name();
+  } else if (name.empty()) {
+    _objectPath = parentPath;
+    Error("an object needs a \"name\"");
+    return nullptr;
+  }
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  _objectPath = path;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!OBJECT_KEYS.count(it.key())) {
+      FieldScope scope(*this, it.key());
+      Error("unknown key of an object");
+    }
+  if (j.contains("overrides") && !placed) Error("\"overrides\" only applies to a placed template");
+
+  SceneObject* o = nullptr;
+  if (placed) {
+    o = CloneInto(*_store, *proto, parent);
+    o->SetName(name);
+  } else {
+    o = _store->Create(name, parent);
+  }
+  ApplyObjectKeys(*o, &j);
+  if (placed && j.contains("overrides")) ApplyOverrides(*o, &j["overrides"]);
+
+  if (j.contains("components")) {
+    const json& comps = j["components"];
+    if (!comps.is_array()) {
+      PushField("components");
+      Error("expected an array");
+      PopField();
+    } else {
+      for (std::size_t i = 0; i < comps.size(); ++i) {
+        _objectPath = path;
+        const json& c = comps[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          PushField("components[" + std::to_string(i) + "]");
+          Error("expected an object with a \"type\"");
+          PopField();
+          continue;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeInfo::Find(typeName);
+        if (!type || type->kind != TypeKind::Component || !type->create) {
+          PushField(typeName);
+          Error("unknown component type");
+          PopField();
+          continue;
+        }
+        Component* comp = o->AddComponent(*type);
+        FieldScope scope(*this, typeName);
+        ReadFields(*comp, *type, &c, true);
+      }
+    }
+  }
+  if (j.contains("children")) {
+    const json& children = j["children"];
+    if (!children.is_array()) {
+      PushField("children");
+      Error("expected an array");
+      PopField();
+    } else {
+      for (const json& child : children) BuildObject(&child, &o->GetTransform(), path);
+    }
+  }
+  _objectPath = path;
+  return o;
+}
+
+void ContentFileLoader::ApplyOverrides(SceneObject& root, const void* jsonPtr) {
+  const json& overrides = J(jsonPtr);
+  const std::string rootPath = _objectPath;
+  if (!overrides.is_object()) {
+    PushField("overrides");
+    Error("expected an object of {\"path\": {\"Component\": {fields}}}");
+    PopField();
+    return;
+  }
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    SceneObject* target = it.key().empty() ? &root : nullptr;
+    if (!target)
+      if (Transform* t = root.GetTransform().Find(it.key())) target = &t->GetSceneObject();
+    _objectPath = it.key().empty() ? rootPath : rootPath + "/" + it.key();
+    if (!target) {
+      Error("the template has no such object");
+      continue;
+    }
+    if (!it.value().is_object()) {
+      Error("expected an object of {\"Component\": {fields}}");
+      continue;
+    }
+    for (auto c = it.value().begin(); c != it.value().end(); ++c) {
+      FieldScope scope(*this, c.key());
+      if (OBJECT_KEYS.count(c.key())) {
+        json single = json::object({{c.key(), c.value()}});
+        _fields.pop_back();
+        ApplyObjectKeys(*target, &single);
+        _fields.push_back(c.key());
+        continue;
+      }
+      const TypeInfo* type = TypeInfo::Find(c.key());
+      Component* comp = type ? target->GetComponent(*type) : nullptr;
+      if (!comp) {
+        Error("no such component on the object");
+        continue;
+      }
+      if (!c.value().is_object()) {
+        Error("expected an object of fields");
+        continue;
+      }
+      ReadFields(*comp, *comp->GetTypeInfo(), &c.value(), false);
+    }
+  }
+  _objectPath = rootPath;
+}
+
+SceneObject* ContentFileLoader::ResolvePath(const std::string& path) const {
+  if (_isTemplate) {
+    if (_roots.empty()) return nullptr;
+    if (path.empty() || path == ".") return _roots[0];
+    Transform* t = _roots[0]->GetTransform().Find(path);
+    return t ? &t->GetSceneObject() : nullptr;
+  }
+  const std::size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  for (SceneObject* r : _roots) {
+    if (r->Name() != first) continue;
+    if (slash == std::string::npos) return r;
+    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetSceneObject();
+  }
+  return nullptr;
+}
+
+void ContentFileLoader::ResolveDeferred() {
+  std::vector<Deferred> deferred = std::move(_deferred);
+  _deferred.clear();
+  for (Deferred& d : deferred) {
+    _objectPath = d.objectPath;
+    _fields = d.fields;
+    SceneObject* target = ResolvePath(d.path);
+    if (!target) {
+      Error("refers to \"" + d.path + "\", which is not an object of this file");
+      continue;
+    }
+    if (!d.type) {
+      d.assignObject(target);
+      continue;
+    }
+    Component* c = target->GetComponent(*d.type);
+    if (!c) {
+      Error("refers to \"" + d.path + "\", which has no " + d.type->name);
+      continue;
+    }
+    d.assignComponent(c);
+  }
+  _fields.clear();
+}
+
+SceneObject* ContentFileLoader::LoadTemplate(ObjectStore& store) {
+  _isTemplate = true;
+  _store = &store;
+  if (!Parse()) return nullptr;
+  SceneObject* root = BuildObject(&_json->value, nullptr, "");
+  if (!root) return nullptr;
+  _roots = {root};
+  ResolveDeferred();
+  return root;
+}
+
+std::vector<SceneObject*> ContentFileLoader::LoadScene(ObjectStore& store) {
+  _store = &store;
+  if (!Parse()) return {};
+  const json& j = _json->value;
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    Error("expected {\"objects\": [...]}");
+    return {};
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "objects") {
+      FieldScope scope(*this, it.key());
+      Error("unknown key of a scene");
+    }
+  for (const json& o : j["objects"])
+    if (SceneObject* root = BuildObject(&o, nullptr, "")) _roots.push_back(root);
+  _objectPath.clear();
+  ResolveDeferred();
+  return _roots;
+}

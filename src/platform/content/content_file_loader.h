@@ -1,0 +1,63 @@
+#pragma once
+// Reads one content file (an asset, a template or a scene) into objects, collecting every problem
+// with its file, object path and field. Used by Resources only.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/load_context.h"
+
+class Resources;
+class ObjectStore;
+class Transform;
+class TypeInfo;
+
+class ContentFileLoader final : public LoadContext {
+ public:
+  ContentFileLoader(Resources& resources, std::filesystem::path file, std::vector<std::string>& errors);
+  ~ContentFileLoader() override;
+
+  Object* LoadAsset(const std::string& name, const TypeInfo& expected);
+  SceneObject* LoadTemplate(ObjectStore& store);
+  std::vector<SceneObject*> LoadScene(ObjectStore& store);
+
+  void Error(std::string_view message) override;
+  void DeferObject(std::string path, std::function<void(SceneObject*)> assign) override;
+  void DeferComponent(std::string path, const TypeInfo& type, std::function<void(Component*)> assign) override;
+  SceneObject* LoadTemplate(std::string_view name) override;
+  Object* LoadAsset(std::string_view name, const TypeInfo& type) override;
+  void PushField(std::string_view name) override { _fields.emplace_back(name); }
+  void PopField() override { _fields.pop_back(); }
+
+ private:
+  struct Json;
+  struct Deferred {
+    std::string path;
+    const TypeInfo* type;
+    std::function<void(SceneObject*)> assignObject;
+    std::function<void(Component*)> assignComponent;
+    std::string objectPath;
+    std::vector<std::string> fields;
+  };
+  bool Parse();
+  SceneObject* BuildObject(const void* json, Transform* parent, const std::string& parentPath);
+  void ReadFields(Object& target, const TypeInfo& type, const void* json, bool skipType);
+  void ApplyOverrides(SceneObject& root, const void* json);
+  void ApplyObjectKeys(SceneObject& object, const void* json);
+  void ResolveDeferred();
+  SceneObject* ResolvePath(const std::string& path) const;
+
+  Resources& _resources;
+  std::filesystem::path _file;
+  std::string _fileName;
+  std::vector<std::string>& _errors;
+  std::unique_ptr<Json> _json;
+  ObjectStore* _store = nullptr;
+  std::string _objectPath;
+  std::vector<std::string> _fields;
+  std::vector<Deferred> _deferred;
+  bool _isTemplate = false;
+  std::vector<SceneObject*> _roots;
+};

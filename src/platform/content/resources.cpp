@@ -1,0 +1,246 @@
+#include "platform/content/resources.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/asset.h"
+#include "platform/content/content_file_loader.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct LoaderEntry {
+  const TypeInfo* type;
+  std::vector<std::string> extensions;
+  Resources::FileLoader load;
+};
+std::vector<LoaderEntry>& FileLoaders() {
+  static std::vector<LoaderEntry> loaders;
+  return loaders;
+}
+const LoaderEntry* LoaderFor(const TypeInfo& type) {
+  for (const LoaderEntry& e : FileLoaders())
+    if (type.IsA(*e.type) || e.type->IsA(type)) return &e;
+  return nullptr;
+}
+}  // namespace
+
+Resources::Resources(fs::path contentDir) : _dir(std::move(contentDir)) { Index(); }
+Resources::~Resources() {
+  _templates.clear();
+  _assets.clear();
+}
+
+fs::path Resources::DefaultContentDir() {
+  if (const char* env = std::getenv("RAILSHOT_CONTENT")) return env;
+  // Next to the executable when installed, else the source tree's content folder.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && fs::is_directory(exe.parent_path() / "content")) return exe.parent_path() / "content";
+  return RAILSHOT_DEFAULT_CONTENT_DIR;
+}
+
+void Resources::RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader) {
+  FileLoaders().push_back({&type, std::move(extensions), std::move(loader)});
+}
+
+void Resources::Index() {
+  std::error_code ec;
+  if (!fs::is_directory(_dir, ec)) {
+    _indexErrors.push_back(_dir.string() + ": the content folder does not exist");
+    return;
+  }
+  for (auto it = fs::recursive_directory_iterator(_dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+    if (!it->is_regular_file()) continue;
+    const fs::path rel = fs::relative(it->path(), _dir);
+    const std::string top = rel.begin()->string();
+    const std::string stem = it->path().stem().string();
+    auto add = [&](auto& map) {
+      if (auto found = map.find(stem); found != map.end()) {
+        _indexErrors.push_back(rel.string() + ": the name \"" + stem + "\" is also used by " +
+                               fs::relative(found->second, _dir).string());
+        return;
+      }
+      map[stem] = it->path();
+    };
+    if (it->path().extension() == ".json" && top == "assets") add(_assetFiles);
+    else if (it->path().extension() == ".json" && top == "templates") add(_templateFiles);
+    else if (top != "scenes" && top != "physics") {
+      auto& map = _otherFiles;
+      std::string key = stem + it->path().extension().string();
+      if (!map.count(key)) map[key] = it->path();
+    }
+  }
+}
+
+void Resources::Report(const std::vector<std::string>& errors) {
+  _lastErrors = errors;
+  for (const std::string& e : errors) Log::Error(e);
+}
+
+Object* Resources::LoadAsset(std::string_view name, const TypeInfo& type) {
+  std::vector<std::string> errors;
+  Object* o = LoadAssetCollecting(name, type, errors);
+  if (!o) Report(errors);
+  return o;
+}
+
+SceneObject* Resources::LoadTemplate(std::string_view name) {
+  std::vector<std::string> errors;
+  SceneObject* t = LoadTemplateCollecting(name, errors);
+  if (!t) Report(errors);
+  return t;
+}
+
+Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& type, std::vector<std::string>& errors) {
+  const std::string key(name);
+  if (auto it = _assets.find(key); it != _assets.end()) {
+    const TypeInfo* actual = it->second->GetTypeInfo();
+    if (!actual || !actual->IsA(type)) {
+      errors.push_back("asset \"" + key + "\" is a " + (actual ? actual->name : "?") + ", not a " + type.name);
+      return nullptr;
+    }
+    return it->second.get();
+  }
+  if (auto f = _failed.find(key); f != _failed.end()) {
+    errors.insert(errors.end(), f->second.begin(), f->second.end());
+    return nullptr;
+  }
+  // Files read by a registered loader (pictures, sounds).
+  if (const LoaderEntry* loader = LoaderFor(type)) {
+    for (const std::string& ext : loader->extensions) {
+      auto it = _otherFiles.find(key + ext);
+      if (it == _otherFiles.end()) continue;
+      std::string error;
+      std::unique_ptr<Object> o = loader->load(it->second, error);
+      if (!o) {
+        const std::string msg = fs::relative(it->second, _dir).string() + ": " + error;
+        errors.push_back(msg);
+        _failed[key] = {msg};
+        return nullptr;
+      }
+      if (auto* a = dynamic_cast<Asset*>(o.get())) a->SetName(key);
+      Object* raw = o.get();
+      _assets[key] = std::move(o);
+      return raw;
+    }
+  }
+  auto file = _assetFiles.find(key);
+  if (file == _assetFiles.end()) {
+    errors.push_back("no asset named \"" + key + "\" (looked for assets/**/" + key + ".json)");
+    return nullptr;
+  }
+  ContentFileLoader loader(*this, file->second, errors);
+  return loader.LoadAsset(key, type);
+}
+
+SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vector<std::string>& errors) {
+  const std::string key(name);
+  if (auto it = _templates.find(key); it != _templates.end()) return it->second.root;
+  if (auto f = _failed.find("template:" + key); f != _failed.end()) {
+    errors.insert(errors.end(), f->second.begin(), f->second.end());
+    return nullptr;
+  }
+  if (_loading.count("template:" + key)) {
+    errors.push_back("template \"" + key + "\" refers to itself");
+    return nullptr;
+  }
+  auto file = _templateFiles.find(key);
+  if (file == _templateFiles.end()) {
+    errors.push_back("no template named \"" + key + "\" (looked for templates/**/" + key + ".json)");
+    return nullptr;
+  }
+  _loading.insert("template:" + key);
+  auto store = std::make_unique<ObjectStore>(false);
+  const std::size_t before = errors.size();
+  SceneObject* root = nullptr;
+  {
+    ContentFileLoader loader(*this, file->second, errors);
+    root = loader.LoadTemplate(*store);
+  }
+  _loading.erase("template:" + key);
+  if (!root || errors.size() > before) {
+    _failed["template:" + key] = std::vector<std::string>(errors.begin() + static_cast<long>(before), errors.end());
+    return nullptr;
+  }
+  _templates[key] = {std::move(store), root};
+  return root;
+}
+
+bool Resources::SceneExists(std::string_view scenePath) const {
+  std::error_code ec;
+  return fs::is_regular_file(_dir / (std::string(scenePath) + ".json"), ec);
+}
+
+Resources::SceneFile Resources::LoadScene(std::string_view scenePath) {
+  SceneFile result;
+  result.store = std::make_unique<ObjectStore>(false);
+  const fs::path file = _dir / (std::string(scenePath) + ".json");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    result.errors.push_back(std::string(scenePath) + ".json: no such scene in " + _dir.string());
+    return result;
+  }
+  ContentFileLoader loader(*this, file, result.errors);
+  result.roots = loader.LoadScene(*result.store);
+  if (!result.errors.empty()) {
+    result.roots.clear();
+    result.store->Clear();
+  }
+  return result;
+}
+
+const LayerTable& Resources::Layers() {
+  if (!_layers) {
+    _layers = std::make_unique<LayerTable>();
+    const fs::path file = _dir / "physics" / "layers.json";
+    std::string error;
+    if (!_layers->Load(file, error)) {
+      Log::Error(error + " (using only the layer \"Default\")");
+      *_layers = LayerTable();
+    }
+  }
+  return *_layers;
+}
+
+std::vector<std::string> Resources::CheckAll() {
+  std::vector<std::string> errors = _indexErrors;
+  {
+    LayerTable table;
+    std::string error;
+    if (!table.Load(_dir / "physics" / "layers.json", error)) errors.push_back(error);
+  }
+  for (const auto& [name, path] : _assetFiles) {
+    std::vector<std::string> e;
+    std::ifstream in(path);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const TypeInfo* type = nullptr;
+    if (!j.is_discarded() && j.is_object() && j.contains("type") && j["type"].is_string())
+      type = TypeInfo::Find(j["type"].get<std::string>());
+    if (!LoadAssetCollecting(name, type ? *type : TypeOf<Asset>(), e) && e.empty())
+      e.push_back(fs::relative(path, _dir).string() + ": could not be loaded");
+    errors.insert(errors.end(), e.begin(), e.end());
+  }
+  for (const auto& [name, path] : _templateFiles) {
+    std::vector<std::string> e;
+    LoadTemplateCollecting(name, e);
+    errors.insert(errors.end(), e.begin(), e.end());
+  }
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(_dir / "scenes", ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    fs::path rel = fs::relative(it->path(), _dir);
+    rel.replace_extension();
+    SceneFile s = LoadScene(rel.generic_string());
+    errors.insert(errors.end(), s.errors.begin(), s.errors.end());
+  }
+  // The same problem can be reached from several files; list it once.
+  std::vector<std::string> unique;
+  std::set<std::string> seen;
+  for (std::string& e : errors)
+    if (seen.insert(e).second) unique.push_back(std::move(e));
+  return unique;
+}

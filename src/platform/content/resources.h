@@ -1,0 +1,80 @@
+#pragma once
+// Content by name: configuration assets (content/assets/**/NAME.json), template objects
+// (content/templates/**/NAME.json), level scenes (by path, e.g. "scenes/Level1"), the layer table
+// (content/physics/layers.json) and files read by registered loaders (pictures, sounds).
+// Everything is validated when loaded; a broken file yields errors naming the file, the object
+// path and the field, and nothing of it is kept.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object_store.h"
+#include "platform/physics/layer_table.h"
+#include "platform/type_info.h"
+
+class SceneObject;
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path contentDir);
+  ~Resources();
+
+  static std::filesystem::path DefaultContentDir();
+  const std::filesystem::path& ContentDir() const { return _dir; }
+
+  template <class T>
+  T* LoadAsset(std::string_view name) {
+    return static_cast<T*>(LoadAsset(name, TypeOf<T>()));
+  }
+  // The asset, or nullptr after logging every problem as an error.
+  Object* LoadAsset(std::string_view name, const TypeInfo& type);
+  // The template's prototype (never part of the scene; clone it with Instantiate), or nullptr.
+  SceneObject* LoadTemplate(std::string_view name);
+
+  struct SceneFile {
+    std::unique_ptr<ObjectStore> store;  // prototypes of the scene's objects
+    std::vector<SceneObject*> roots;
+    std::vector<std::string> errors;
+    bool Ok() const { return errors.empty(); }
+  };
+  SceneFile LoadScene(std::string_view scenePath);
+  bool SceneExists(std::string_view scenePath) const;
+
+  // Loads every content file and returns every problem found.
+  std::vector<std::string> CheckAll();
+
+  const LayerTable& Layers();
+
+  // Problems of the last failed loads, for callers that want to show them.
+  const std::vector<std::string>& LastErrors() const { return _lastErrors; }
+
+  using FileLoader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, std::string& error)>;
+  // Named resources read from files of these extensions (".png", ".wav"), by file name without extension.
+  static void RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader);
+
+ private:
+  friend class ContentFileLoader;
+  struct TemplateEntry {
+    std::unique_ptr<ObjectStore> store;
+    SceneObject* root = nullptr;
+  };
+  void Index();
+  Object* LoadAssetCollecting(std::string_view name, const TypeInfo& type, std::vector<std::string>& errors);
+  SceneObject* LoadTemplateCollecting(std::string_view name, std::vector<std::string>& errors);
+  void Report(const std::vector<std::string>& errors);
+
+  std::filesystem::path _dir;
+  std::map<std::string, std::filesystem::path, std::less<>> _assetFiles, _templateFiles, _otherFiles;
+  std::vector<std::string> _indexErrors;
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> _assets;
+  std::map<std::string, TemplateEntry, std::less<>> _templates;
+  std::map<std::string, std::vector<std::string>, std::less<>> _failed;  // name -> its problems
+  std::set<std::string, std::less<>> _loading;                           // cycle guard
+  std::unique_ptr<LayerTable> _layers;
+  std::vector<std::string> _lastErrors;
+};

@@ -1,0 +1,236 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
+#include "platform/scene_object.h"
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineSettings settings)
+    : _settings(std::move(settings)),
+      _scene(true),
+      _screenWidth(_settings.screenWidth),
+      _screenHeight(_settings.screenHeight) {
+  assert(!g_current && "only one engine runs at a time");
+  g_current = this;
+  _clock.fixedDeltaTime = _settings.fixedDeltaTime;
+  _resources = std::make_unique<Resources>(_settings.contentDir.empty() ? Resources::DefaultContentDir()
+                                                                       : _settings.contentDir);
+  _sceneManager = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  // Tear the live scene down with its hooks, then the modules and prototypes.
+  for (SceneObject* root : _scene.Roots()) DestroyImmediate(root);
+  _routines.Clear();
+  _sceneManager.reset();
+  _scene.Clear();
+  _resources.reset();
+  _modules.clear();
+  _ownedModules.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::AddModule(EngineModule* module) { _modules.push_back(module); }
+
+void Engine::RemoveModule(EngineModule* module) {
+  _modules.erase(std::remove(_modules.begin(), _modules.end(), module), _modules.end());
+}
+
+void Engine::Step(float frameSeconds) {
+  CompactComponents();
+  Clock& c = _clock;
+  ++c.frameCount;
+  c.unscaledDeltaTime = frameSeconds;
+  c.deltaTime = frameSeconds * c.timeScale;
+  c.gameTime += c.deltaTime;
+  c.realTime += frameSeconds;
+
+  // 1. input and widget events
+  for (EngineModule* m : _modules) m->PollInput();
+
+  // 2. fixed physics steps for the scaled time that has accumulated
+  c.fixedAccumulator += c.deltaTime;
+  int steps = 0;
+  while (c.fixedAccumulator >= c.fixedDeltaTime && steps < _settings.maxFixedStepsPerFrame) {
+    RunFixedUpdates();
+    for (EngineModule* m : _modules) m->FixedStep(c.fixedDeltaTime);
+    c.fixedAccumulator -= c.fixedDeltaTime;
+    ++steps;
+  }
+  if (steps == _settings.maxFixedStepsPerFrame) c.fixedAccumulator = std::min<double>(c.fixedAccumulator, c.fixedDeltaTime);
+
+  // 3. Start, then Update, in creation order
+  RunStarts();
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* comp = _components[i];
+    if (comp && comp->_running && comp->_started) comp->Update();
+  }
+
+  // 4. routines whose wait is over
+  _routines.RunDue(c.gameTime, c.realTime, c.frameCount);
+
+  // 5. animation and ragdoll blending, then LateUpdate
+  for (EngineModule* m : _modules) m->Animate(c.deltaTime);
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* comp = _components[i];
+    if (comp && comp->_running && comp->_started) comp->LateUpdate();
+  }
+
+  // 6. end of frame
+  _routines.RunEndOfFrame(c.frameCount);
+  FlushDestructions();
+  _sceneManager->ApplyPendingLoad();
+  FlushDestructions();
+  for (EngineModule* m : _modules) m->EndOfFrame();
+
+  // 7. render
+  for (EngineModule* m : _modules) m->Render();
+}
+
+void Engine::RegisterComponent(Component* c) {
+  c->_slot = _components.size();
+  _components.push_back(c);
+}
+
+void Engine::RunStarts() {
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* comp = _components[i];
+    if (comp && comp->_running && !comp->_started) {
+      comp->_started = true;
+      comp->Start();
+    }
+  }
+}
+
+void Engine::RunFixedUpdates() {
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* comp = _components[i];
+    if (comp && comp->_running && comp->_started) comp->FixedUpdate();
+  }
+}
+
+namespace {
+void MarkSubtree(SceneObject& o, std::vector<Component*>& marked) {
+  for (const auto& c : o.Components())
+    if (c->IsAlive()) marked.push_back(c.get());
+  for (Transform* child : o.GetTransform().Children()) MarkSubtree(child->GetSceneObject(), marked);
+}
+}  // namespace
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || !object->IsAlive()) return;
+  if (object->IsPrototype()) return;  // prototypes belong to their file
+  // Everything below reads as absent from now on; hooks run at the end of the frame.
+  std::vector<Component*> comps;
+  MarkSubtree(*object, comps);
+  std::vector<SceneObject*> stack{object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->MarkDestroyed();
+    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
+  }
+  for (Component* c : comps) c->MarkDestroyed();
+  _pendingObjects.push_back(object->Id());
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || !component->IsAlive()) return;
+  component->MarkDestroyed();
+  _pendingComponents.push_back(component);
+}
+
+void Engine::DestroyImmediate(SceneObject* object) {
+  if (!object) return;
+  if (object->IsAlive()) {
+    Destroy(object);
+    _pendingObjects.pop_back();
+  }
+  std::vector<Component*> comps;
+  std::vector<SceneObject*> stack{object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->Components()) comps.push_back(c.get());
+    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
+  }
+  for (Component* c : comps) {
+    _routines.StopAllOf(c->Id());
+    if (c->_running) {
+      c->_running = false;
+      c->OnDisable();
+    }
+  }
+  for (Component* c : comps) {
+    if (c->_awoken) {
+      c->_awoken = false;
+      c->OnDestroy();
+    }
+  }
+  for (Component* c : comps)
+    if (c->_slot < _components.size() && _components[c->_slot] == c) {
+      _components[c->_slot] = nullptr;
+      _componentsDirty = true;
+    }
+  _scene.Erase(object);
+}
+
+void Engine::FlushDestructions() {
+  while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+    std::vector<ObjectId> objects = std::move(_pendingObjects);
+    std::vector<Component*> components = std::move(_pendingComponents);
+    _pendingObjects.clear();
+    _pendingComponents.clear();
+    for (Component* c : components) {
+      SceneObject& owner = c->GetSceneObject();
+      _routines.StopAllOf(c->Id());
+      if (c->_running) {
+        c->_running = false;
+        c->OnDisable();
+      }
+      if (c->_awoken) {
+        c->_awoken = false;
+        c->OnDestroy();
+      }
+      if (c->_slot < _components.size() && _components[c->_slot] == c) {
+        _components[c->_slot] = nullptr;
+        _componentsDirty = true;
+      }
+      auto& list = owner._components;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+    for (const ObjectId id : objects) {
+      // A root destroyed together with one of its ancestors is already gone.
+      if (auto* o = static_cast<SceneObject*>(Object::FindAllocated(id))) DestroyImmediate(o);
+    }
+  }
+}
+
+void Engine::CompactComponents() {
+  if (!_componentsDirty) return;
+  _componentsDirty = false;
+  _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+  for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+  for (std::size_t i = 0; i < _components.size(); ++i)
+    if (Component* c = _components[i]; c && c->IsAlive()) c->OnApplicationPause(paused);
+}
+
+void Destroy(SceneObject* object) { Engine::Current().Destroy(object); }
+void Destroy(Component* component) { Engine::Current().Destroy(component); }

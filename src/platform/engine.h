@@ -1,0 +1,124 @@
+#pragma once
+// The engine: owns the live scene and runs the frame loop, one Step per frame:
+//   1. input is polled (modules)           2. fixed physics steps for the accumulated game time
+//   3. Start, then Update of components    4. routines whose wait is over
+//   5. animation (modules), LateUpdate     6. end-of-frame routines, destructions, scene load
+//   7. render (modules)
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object_store.h"
+#include "platform/routine_scheduler.h"
+#include "platform/time.h"
+
+class Resources;
+class SceneManager;
+class SceneObject;
+class Component;
+
+// A platform service that takes part in the frame (physics, animation, input, rendering...).
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void PollInput() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void Animate(float /*dt*/) {}
+  virtual void EndOfFrame() {}
+  virtual void Render() {}
+};
+
+struct EngineSettings {
+  std::filesystem::path contentDir;  // empty: the shipped content folder
+  float fixedDeltaTime = 0.02f;
+  int maxFixedStepsPerFrame = 8;
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running; one exists at a time.
+  static Engine& Current();
+  static bool Exists();
+
+  void Step(float frameSeconds);
+
+  const EngineSettings& Settings() const { return _settings; }
+  Clock& GetClock() { return _clock; }
+  ObjectStore& Scene() { return _scene; }
+  RoutineScheduler& Routines() { return _routines; }
+  Resources& GetResources() { return *_resources; }
+  SceneManager& GetSceneManager() { return *_sceneManager; }
+
+  void AddModule(EngineModule* module);  // not owned; must outlive its registration
+  void RemoveModule(EngineModule* module);
+  template <class T>
+  T* FindModule() const {
+    for (EngineModule* m : _modules)
+      if (auto* t = dynamic_cast<T*>(m)) return t;
+    return nullptr;
+  }
+  // Owned services that live as long as the engine (created by whoever needs them first).
+  template <class T>
+  T& Service() {
+    if (T* t = FindModule<T>()) return *t;
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    _ownedModules.push_back(std::move(owned));
+    AddModule(raw);
+    return *raw;
+  }
+
+  // Queues an object (with its children) or a component for destruction at the end of the frame;
+  // from now on it reads as absent.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Destroys at once (scene unload, tests).
+  void DestroyImmediate(SceneObject* object);
+
+  int ScreenWidth() const { return _screenWidth; }
+  int ScreenHeight() const { return _screenHeight; }
+  void SetScreenSize(int w, int h) {
+    _screenWidth = w;
+    _screenHeight = h;
+  }
+
+  // Components receive Update in this order (creation order).
+  void RegisterComponent(Component* c);
+  // Sends the application pause notice to every live component.
+  void NotifyApplicationPause(bool paused);
+
+ private:
+  void RunStarts();
+  void RunFixedUpdates();
+  void FlushDestructions();
+  void CompactComponents();
+
+  EngineSettings _settings;
+  Clock _clock;
+  ObjectStore _scene;
+  RoutineScheduler _routines;
+  std::unique_ptr<Resources> _resources;
+  std::unique_ptr<SceneManager> _sceneManager;
+  std::vector<EngineModule*> _modules;
+  std::vector<std::unique_ptr<EngineModule>> _ownedModules;
+  std::vector<Component*> _components;
+  std::vector<ObjectId> _pendingObjects;
+  std::vector<Component*> _pendingComponents;
+  bool _componentsDirty = false;
+  int _screenWidth;
+  int _screenHeight;
+};
+
+// Shorthands for the current engine.
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+

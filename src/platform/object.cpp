@@ -1,0 +1,66 @@
+#include "platform/object.h"
+
+#include <vector>
+
+namespace {
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+  bool alive = false;
+};
+
+struct Registry {
+  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null id
+  std::vector<std::uint32_t> free;
+};
+
+Registry& Reg() {
+  static Registry registry;
+  return registry;
+}
+}  // namespace
+
+Object::Object() {
+  Registry& r = Reg();
+  std::uint32_t index;
+  if (!r.free.empty()) {
+    index = r.free.back();
+    r.free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(r.slots.size());
+    r.slots.push_back({});
+  }
+  Slot& s = r.slots[index];
+  s.object = this;
+  s.alive = true;
+  _id = {index, s.generation};
+}
+
+Object::~Object() {
+  Registry& r = Reg();
+  Slot& s = r.slots[_id.index];
+  s.object = nullptr;
+  s.alive = false;
+  ++s.generation;
+  r.free.push_back(_id.index);
+}
+
+bool Object::IsAlive() const { return Reg().slots[_id.index].alive; }
+
+void Object::MarkDestroyed() { Reg().slots[_id.index].alive = false; }
+
+Object* Object::Find(ObjectId id) {
+  if (!id) return nullptr;
+  Registry& r = Reg();
+  if (id.index >= r.slots.size()) return nullptr;
+  const Slot& s = r.slots[id.index];
+  return (s.generation == id.generation && s.alive) ? s.object : nullptr;
+}
+
+Object* Object::FindAllocated(ObjectId id) {
+  if (!id) return nullptr;
+  Registry& r = Reg();
+  if (id.index >= r.slots.size()) return nullptr;
+  const Slot& s = r.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}

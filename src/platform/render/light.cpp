@@ -1,0 +1,3 @@
+#include "platform/render/light.h"
+
+RS_REGISTER(Light)

@@ -1,0 +1,87 @@
+#include "platform/scene_object.h"
+
+#include "platform/engine.h"
+#include "platform/object_store.h"
+
+SceneObject::SceneObject(ObjectStore& store, std::string name)
+    : _store(store), _name(std::move(name)), _transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name, Transform* parent) {
+  return Engine::Current().Scene().Create(std::move(name), parent);
+}
+
+bool SceneObject::IsPrototype() const { return !_store.IsLive(); }
+
+void SceneObject::DontDestroyOnLoad() { _transform.Root().GetSceneObject()._surviveLoad = true; }
+
+Component* SceneObject::AddComponent(const TypeInfo& type) {
+  if (!type.create || type.kind != TypeKind::Component) return nullptr;
+  std::unique_ptr<Component> c(static_cast<Component*>(type.create()));
+  Component* raw = c.get();
+  Attach(std::move(c));
+  return raw;
+}
+
+Component* SceneObject::GetComponent(const TypeInfo& type) const {
+  for (const auto& c : _components)
+    if (c->IsAlive() && c->GetTypeInfo() && c->GetTypeInfo()->IsA(type)) return c.get();
+  return nullptr;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->_owner = this;
+  _components.push_back(std::move(component));
+  if (!IsLive()) return;
+  Engine::Current().RegisterComponent(c);
+  if (_activeInHierarchy) {
+    c->RunAwake();
+    c->RefreshRunning();
+  }
+}
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  const bool wasActive = _activeInHierarchy;
+  _activeSelf = active;
+  OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (_layer == layer) return;
+  _layer = layer;
+  for (std::size_t i = 0; i < _components.size(); ++i)
+    if (_components[i]->IsAlive()) _components[i]->OnLayerChanged();
+}
+
+void SceneObject::UpdateActiveInHierarchy() {
+  const Transform* parent = _transform.Parent();
+  _activeInHierarchy = _activeSelf && (!parent || parent->GetSceneObject()._activeInHierarchy);
+}
+
+void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+  UpdateActiveInHierarchy();
+  if (_activeInHierarchy == wasActive) return;
+  if (IsLive() && IsAlive()) {
+    // Hooks may add components or children; walk by index over what exists now.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+      Component* c = _components[i].get();
+      if (_activeInHierarchy) c->RunAwake();
+      c->RefreshRunning();
+      if (!_activeInHierarchy) c->StopAllRoutines();
+    }
+  }
+  const std::vector<Transform*> children = _transform.Children();
+  for (Transform* child : children) {
+    SceneObject& o = child->GetSceneObject();
+    o.OnHierarchyActiveMaybeChanged(o._activeInHierarchy);
+  }
+}
+
+SceneObject* SceneObject::Find(std::string_view name) {
+  for (const auto& o : Engine::Current().Scene().Objects())
+    if (o->IsAlive() && !o->GetTransform().Parent() && o->Name() == name) return o.get();
+  return nullptr;
+}

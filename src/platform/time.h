@@ -1,0 +1,28 @@
+#pragma once
+// The frame clock of the running engine. Game time is frame time scaled by the global time scale;
+// real time is not scaled (on the headless clock it is simulated too, so runs repeat exactly).
+#include <cstdint>
+
+namespace Time {
+float DeltaTime();           // game seconds of this frame
+float UnscaledDeltaTime();   // real seconds of this frame
+float TimeScale();
+void SetTimeScale(float scale);
+float GameTime();            // game seconds since start-up
+double GameTimeAsDouble();
+double RealtimeSinceStartup();
+std::uint64_t FrameCount();
+float FixedDeltaTime();      // the physics step, in game seconds
+}  // namespace Time
+
+// The state behind Time; one per engine.
+struct Clock {
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  double gameTime = 0;
+  double realTime = 0;
+  std::uint64_t frameCount = 0;
+  float fixedDeltaTime = 0.02f;
+  double fixedAccumulator = 0;
+};

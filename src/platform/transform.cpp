@@ -1,0 +1,136 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+
+#include "platform/scene_object.h"
+
+void Transform::MarkDirty() {
+  if (_dirty) return;
+  _dirty = true;
+  for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  _localPosition = p;
+  ++_version;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  _localRotation = glm::normalize(q);
+  ++_version;
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  _localScale = s;
+  ++_version;
+  MarkDirty();
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+  if (_dirty) {
+    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(Matrix4(1), _localScale);
+    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _dirty = false;
+  }
+  return _localToWorld;
+}
+
+Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+
+Quaternion Transform::Rotation() const {
+  return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+
+void Transform::SetPosition(const Vector3& p) {
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+  const Vector3 dir = worldPoint - Position();
+  if (glm::length(dir) < 1e-6f) return;
+  SetRotation(Math::LookRotation(dir, up));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(LocalToWorld() * Vector4(local, 1)); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(glm::inverse(LocalToWorld()) * Vector4(world, 1));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == _parent) return;
+  assert((!parent || !parent->IsChildOf(*this)) && "a transform cannot become a child of its own descendant");
+  const Vector3 worldPos = Position();
+  const Quaternion worldRot = Rotation();
+  const Vector3 worldScale = LossyScale();
+  const bool wasActive = _owner.ActiveInHierarchy();
+  if (_parent) {
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  _parent = parent;
+  if (_parent) _parent->_children.push_back(this);
+  _dirty = false;
+  MarkDirty();
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vector3 parentScale = _parent ? _parent->LossyScale() : Vector3(1);
+    SetLocalScale(worldScale / glm::max(glm::abs(parentScale), Vector3(1e-6f)) * glm::sign(parentScale));
+  }
+  _owner.OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->_parent) t = t->_parent;
+  return *t;
+}
+
+int Transform::SiblingIndex() const {
+  if (!_parent) return 0;
+  const auto& s = _parent->_children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->_children)
+      if (c->_owner.Name() == name) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t == &other) return true;
+  return false;
+}
+
+std::string Transform::Path() const {
+  std::string path = _owner.Name();
+  for (const Transform* t = _parent; t; t = t->_parent) path = t->_owner.Name() + "/" + path;
+  return path;
+}

@@ -1,0 +1,3 @@
+#include "platform/widgets/canvas_group.h"
+
+RS_REGISTER(CanvasGroup)

@@ -1,0 +1,28 @@
+#include "support/test_engine.h"
+
+#include "core/constants.h"
+#include "core/game_logic_helper.h"
+#include "platform/random.h"
+
+TestEngine::TestEngine(std::filesystem::path contentDir, float fps) : _frameTime(1.0f / fps) {
+  EngineSettings settings;
+  settings.contentDir = std::move(contentDir);
+  _engine = std::make_unique<Engine>(settings);
+  Random::Seed(1);
+  LayerMaskStruct::ResetCache();
+  GameLogicHelper::ResetForTests();
+}
+
+TestEngine::~TestEngine() {
+  _engine.reset();
+  GameLogicHelper::ResetForTests();
+}
+
+void TestEngine::Step(int frames) {
+  for (int i = 0; i < frames; ++i) _engine->Step(_frameTime);
+}
+
+void TestEngine::Advance(float seconds) {
+  const double end = _engine->GetClock().realTime + seconds - 1e-6;
+  while (_engine->GetClock().realTime < end) _engine->Step(_frameTime);
+}
