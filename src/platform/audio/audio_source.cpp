@@ -1,0 +1,33 @@
+#include "platform/audio/audio_source.h"
+
+#include "platform/engine.h"
+
+RS_REGISTER(AudioSource)
+
+namespace {
+AudioBackend* Backend() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Current().FindModule<AudioBackend>();
+}
+}  // namespace
+
+void AudioSource::Awake() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Play() {
+  _playing = true;
+  playbackTime = 0;
+  ++_playCount;
+  if (AudioBackend* b = Backend()) b->Play(*this);
+}
+
+void AudioSource::Stop() {
+  if (!_playing) return;
+  _playing = false;
+  if (AudioBackend* b = Backend()) b->Stop(*this);
+}
+
+bool AudioSource::IsPlaying() const { return _playing && (loop || !clip || playbackTime < clip->Length()); }
