@@ -1,9 +1,26 @@
 #include "app/command_line.h"
 
-#include "platform/engine.h"
+#include <cstdio>
 
-int RunRailshot(int, char**) {
-  Engine engine;
-  engine.Step(1.0f / 60);
-  return 0;
+#include "app/check_content.h"
+#include "app/headless_runner.h"
+#include "app/options.h"
+
+int RunRailshot(int argc, char** argv) {
+  const ParseResult parsed = ParseOptions(argc, argv);
+  if (parsed.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "railshot: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.checkContent) return RunCheckContent(options);
+  if (!options.command.empty()) {
+    std::fprintf(stderr, "railshot: unknown command \"%s\"\n%s", options.command[0].c_str(), UsageText().c_str());
+    return 2;
+  }
+  return RunHeadless(options);
 }

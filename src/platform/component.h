@@ -66,4 +66,5 @@ class Component : public Object {
   bool _awoken = false;
   bool _running = false;  // OnEnable called, OnDisable not yet
   bool _started = false;
+  bool _doomed = false;  // destroyed, hooks pending: no more updates
 };

@@ -77,7 +77,7 @@ void Engine::Step(float frameSeconds) {
   RunStarts();
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* comp = _components[i];
-    if (comp && comp->_running && comp->_started) comp->Update();
+    if (comp && comp->_running && comp->_started && !comp->_doomed) comp->Update();
   }
 
   // 4. routines whose wait is over
@@ -87,7 +87,7 @@ void Engine::Step(float frameSeconds) {
   for (EngineModule* m : _modules) m->Animate(c.deltaTime);
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* comp = _components[i];
-    if (comp && comp->_running && comp->_started) comp->LateUpdate();
+    if (comp && comp->_running && comp->_started && !comp->_doomed) comp->LateUpdate();
   }
 
   // 6. end of frame
@@ -109,7 +109,7 @@ void Engine::RegisterComponent(Component* c) {
 void Engine::RunStarts() {
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* comp = _components[i];
-    if (comp && comp->_running && !comp->_started) {
+    if (comp && comp->_running && !comp->_started && !comp->_doomed) {
       comp->_started = true;
       comp->Start();
     }
@@ -119,7 +119,7 @@ void Engine::RunStarts() {
 void Engine::RunFixedUpdates() {
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* comp = _components[i];
-    if (comp && comp->_running && comp->_started) comp->FixedUpdate();
+    if (comp && comp->_running && comp->_started && !comp->_doomed) comp->FixedUpdate();
   }
 }
 
@@ -144,13 +144,17 @@ void Engine::Destroy(SceneObject* object) {
     o->MarkDestroyed();
     for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
   }
-  for (Component* c : comps) c->MarkDestroyed();
+  for (Component* c : comps) {
+    c->MarkDestroyed();
+    c->_doomed = true;
+  }
   _pendingObjects.push_back(object->Id());
 }
 
 void Engine::Destroy(Component* component) {
   if (!component || !component->IsAlive()) return;
   component->MarkDestroyed();
+  component->_doomed = true;
   _pendingComponents.push_back(component);
 }
 

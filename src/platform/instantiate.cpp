@@ -37,6 +37,16 @@ SceneObject* CopyTree(ObjectStore& store, const SceneObject& src, Transform* par
 }
 }  // namespace
 
+std::vector<SceneObject*> CloneAllInto(ObjectStore& store, const std::vector<SceneObject*>& originals) {
+  CloneMap map;
+  std::vector<Pair> pairs;
+  std::vector<SceneObject*> roots;
+  for (const SceneObject* o : originals) roots.push_back(CopyTree(store, *o, nullptr, map, pairs));
+  for (const Pair& p : pairs) p.copy->GetTypeInfo()->CopyFields(*p.copy, *p.original, map);
+  for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(originals[i]->ActiveSelf());
+  return roots;
+}
+
 SceneObject* CloneInto(ObjectStore& store, const SceneObject& original, Transform* parent, bool worldPositionStays) {
   CloneMap map;
   std::vector<Pair> pairs;

@@ -1,6 +1,8 @@
 #pragma once
 // Cloning: a full copy of an object's hierarchy with every component's authored fields; references
 // that pointed inside the original point inside the copy.
+#include <vector>
+
 class SceneObject;
 class Transform;
 class ObjectStore;
@@ -12,3 +14,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullpt
 // A copy into any store (prototypes get no hooks).
 SceneObject* CloneInto(ObjectStore& store, const SceneObject& original, Transform* parent,
                        bool worldPositionStays = false);
+
+// Copies several roots at once, so that references between them point between the copies
+// (a scene's objects). Every field is in place before the first hook runs.
+std::vector<SceneObject*> CloneAllInto(ObjectStore& store, const std::vector<SceneObject*>& originals);

@@ -20,7 +20,7 @@ void SceneManager::ApplyPendingLoad() {
   }
   for (SceneObject* root : _engine.Scene().Roots())
     if (root->IsAlive() && !root->SurvivesSceneLoad()) _engine.DestroyImmediate(root);
-  for (SceneObject* proto : file.roots) Instantiate(*proto);
+  CloneAllInto(_engine.Scene(), file.roots);
   _active = path;
   ++_loads;
 }

@@ -1,0 +1,31 @@
+#include "app/game_session.h"
+
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+GameSession::GameSession(const Options& options) : _options(options) {
+  Log::SetLevel(options.logLevel);
+  Random::Seed(options.seed);
+  EngineSettings settings;
+  settings.contentDir = options.contentDir;
+  settings.screenWidth = options.windowWidth;
+  settings.screenHeight = options.windowHeight;
+  _engine = std::make_unique<Engine>(settings);
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::Start() {
+  Resources::SceneFile startup = _engine->GetResources().LoadScene(STARTUP_SCENE);
+  if (!startup.Ok()) {
+    Log::Error(std::string("the start-up scene ") + STARTUP_SCENE + " cannot be loaded:");
+    for (const std::string& e : startup.errors) Log::Error("  " + e);
+    return false;
+  }
+  _engine->GetSceneManager().LoadScene(STARTUP_SCENE);
+  _engine->GetSceneManager().ApplyPendingLoad();
+  return true;
+}

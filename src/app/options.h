@@ -1,0 +1,36 @@
+#pragma once
+// The options of the railshot command.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;  // stop after this many frames
+  int fps = 60;
+  std::uint64_t seed = 1;
+  std::string contentDir;  // empty: the shipped content
+  std::string dataDir;     // empty: the default data folder
+  LogLevel logLevel = LogLevel::Info;
+  bool checkContent = false;
+  int autoplay = 0;
+  std::string screenshots;
+  int screenshotEvery = 60;
+  std::string ads = "watch";
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::vector<std::string> command;  // "profile show" and the like
+  bool yes = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+  bool help = false;
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+std::string UsageText();

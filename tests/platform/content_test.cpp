@@ -1,0 +1,161 @@
+// Content files: what loads, and how broken files are reported (file, object path, field).
+#include <gtest/gtest.h>
+
+#include "platform/asset.h"
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
+#include "platform/instantiate.h"
+#include "platform/scene_object.h"
+#include "support/test_engine.h"
+
+namespace {
+enum class PaletteKind { Warm, Cold };
+}  // namespace
+RS_ENUM_NAMES(PaletteKind, {"Warm", PaletteKind::Warm}, {"Cold", PaletteKind::Cold})
+
+namespace {
+class TestPalette : public Asset {
+  RS_REFLECT(TestPalette, Asset)
+
+ public:
+  std::vector<Color> colors;
+  PaletteKind kind = PaletteKind::Cold;
+  Handle<SceneObject> crate;
+  static void Reflect(TypeBuilder<TestPalette>& t) {
+    t.Field("colors", &TestPalette::colors).Field("kind", &TestPalette::kind).Field("crate", &TestPalette::crate);
+  }
+};
+RS_REGISTER(TestPalette)
+
+class TestMarker : public Component {
+  RS_REFLECT(TestMarker, Component)
+
+ public:
+  int hitPoints = 0;
+  Handle<SceneObject> target;
+  Handle<TestMarker> lidMarker;
+  TestPalette* palette = nullptr;
+  static void Reflect(TypeBuilder<TestMarker>& t) {
+    t.Field("hitPoints", &TestMarker::hitPoints).Field("target", &TestMarker::target);
+    t.Field("lidMarker", &TestMarker::lidMarker).Field("palette", &TestMarker::palette);
+  }
+};
+RS_REGISTER(TestMarker)
+
+std::filesystem::path Ok() { return TestEngine::Fixtures() / "content_ok"; }
+std::filesystem::path Broken() { return TestEngine::Fixtures() / "content_broken"; }
+}  // namespace
+
+TEST(ContentTest, AssetsReadEveryKindOfField) {
+  TestEngine engine(Ok());
+  auto* p = engine.Get().GetResources().LoadAsset<TestPalette>("Palette");
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->colors.size(), 3u);
+  EXPECT_EQ(p->colors[0], Color(1, 0, 0, 1));
+  EXPECT_EQ(p->colors[2], Color(0, 0, 1, 0.5f));
+  EXPECT_EQ(p->kind, PaletteKind::Warm);
+  ASSERT_TRUE(p->crate);
+  EXPECT_TRUE(p->crate->IsPrototype());
+  EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), p) << "assets are loaded once";
+}
+
+TEST(ContentTest, TemplatesResolveTheirOwnReferences) {
+  TestEngine engine(Ok());
+  SceneObject* crate = engine.Get().GetResources().LoadTemplate("Crate");
+  ASSERT_NE(crate, nullptr);
+  auto* m = crate->GetComponent<TestMarker>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->hitPoints, 3);
+  EXPECT_EQ(m->target.Get(), &crate->GetTransform().Find("Lid")->GetSceneObject());
+  EXPECT_EQ(m->lidMarker.Get(), crate->GetTransform().Find("Lid")->GetSceneObject().GetComponent<TestMarker>());
+  EXPECT_NE(m->palette, nullptr);
+  EXPECT_EQ(crate->Layer(), engine.Get().GetResources().Layers().NameToLayer("Enemy"));
+}
+
+TEST(ContentTest, ScenesPlaceTemplatesWithOverridesAndReplaceTheCurrentScene) {
+  TestEngine engine(Ok());
+  SceneObject* keeper = SceneObject::Create("Keeper");
+  keeper->DontDestroyOnLoad();
+  SceneObject* doomed = SceneObject::Create("Doomed");
+  Handle<SceneObject> doomedHandle(doomed);
+
+  engine.Get().GetSceneManager().LoadScene("scenes/Yard");
+  EXPECT_TRUE(doomedHandle) << "the load waits for the end of the frame";
+  engine.Step();
+  EXPECT_FALSE(doomedHandle);
+  EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
+  SceneObject* big = SceneObject::Find("BigCrate");
+  ASSERT_NE(big, nullptr);
+  EXPECT_TRUE(big->IsLive());
+  EXPECT_NEAR(big->GetTransform().Forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(big->GetComponent<TestMarker>()->hitPoints, 9);
+  SceneObject& lid = big->GetTransform().Find("Lid")->GetSceneObject();
+  EXPECT_EQ(lid.GetComponent<TestMarker>()->hitPoints, 4);
+  EXPECT_FALSE(lid.ActiveSelf());
+  EXPECT_EQ(big->GetComponent<TestMarker>()->target.Get(), &lid) << "references follow the placed copy";
+  auto* pointer = SceneObject::Find("Pointer")->GetComponent<TestMarker>();
+  EXPECT_EQ(pointer->target.Get(), &lid);
+  EXPECT_EQ(pointer->lidMarker.Get(), big->GetComponent<TestMarker>());
+  // The template itself is untouched by the overrides.
+  EXPECT_EQ(engine.Get().GetResources().LoadTemplate("Crate")->GetComponent<TestMarker>()->hitPoints, 3);
+}
+
+struct BrokenCase {
+  const char* scene;
+  const char* expected;  // a fragment of the one problem reported
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.scene; }
+
+class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContentTest, ReportsFileObjectPathAndFieldAndLoadsNothing) {
+  TestEngine engine(Broken());
+  SceneObject* before = SceneObject::Create("Before");
+  Handle<SceneObject> beforeHandle(before);
+  const std::string path = std::string("scenes/") + GetParam().scene;
+  Resources::SceneFile file = engine.Get().GetResources().LoadScene(path);
+  ASSERT_FALSE(file.Ok());
+  bool found = false;
+  for (const std::string& e : file.errors) found |= e.find(GetParam().expected) != std::string::npos;
+  EXPECT_TRUE(found) << "got: " << file.errors.front();
+  EXPECT_TRUE(file.roots.empty());
+
+  engine.Get().GetSceneManager().LoadScene(path);
+  engine.Step();
+  EXPECT_TRUE(beforeHandle) << "a broken scene does not replace the current one";
+  EXPECT_EQ(SceneObject::Find("Good"), nullptr) << "nothing of a broken scene is half-loaded";
+  EXPECT_TRUE(engine.Log().Contains(std::string("scene ") + path + " was not loaded"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContentTest,
+    ::testing::Values(BrokenCase{"BadJson", "scenes/BadJson.json: bad JSON"},
+                      BrokenCase{"UnknownComponent", "scenes/UnknownComponent.json: A/B: NoSuchThing: unknown component type"},
+                      BrokenCase{"UnknownField", "scenes/UnknownField.json: A: TestMarker.hitPionts: unknown field of TestMarker"},
+                      BrokenCase{"DanglingReference", "scenes/DanglingReference.json: A: TestMarker.target: refers to \"A/Nowhere\""},
+                      BrokenCase{"WrongType", "scenes/WrongType.json: A: TestMarker.hitPoints: expected an integer, found a string"},
+                      BrokenCase{"HalfGood", "scenes/HalfGood.json: Bad: layer: unknown physics layer \"NoSuchLayer\""}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(ContentTest, BrokenAssetNamesItsFieldAndIsNotKept) {
+  TestEngine engine(Broken());
+  EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), nullptr);
+  EXPECT_TRUE(engine.Log().Contains("assets/Palette.json: kind: unknown value \"Lukewarm\" (expected one of: Warm, Cold)"));
+  EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), nullptr);
+}
+
+TEST(ContentTest, CheckAllListsEveryProblemOfEveryFile) {
+  {
+    TestEngine engine(Broken());
+    const std::vector<std::string> problems = engine.Get().GetResources().CheckAll();
+    for (const char* file : {"BadJson", "UnknownComponent", "UnknownField", "DanglingReference", "WrongType", "HalfGood",
+                             "assets/Palette"}) {
+      bool found = false;
+      for (const std::string& p : problems) found |= p.find(file) != std::string::npos;
+      EXPECT_TRUE(found) << file;
+    }
+  }
+  TestEngine engine(Ok());
+  EXPECT_EQ(engine.Get().GetResources().CheckAll(), std::vector<std::string>{});
+}

@@ -1,0 +1,171 @@
+// The scene model's lifecycle: the order of the hooks, inactive objects, destruction and handles.
+#include <gtest/gtest.h>
+
+#include "platform/instantiate.h"
+#include "platform/scene_object.h"
+#include "support/test_engine.h"
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+  RS_REFLECT(Recorder, Component)
+
+ public:
+  std::string tag = "r";
+  void Awake() override { g_calls.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag + ".Start"); }
+  void Update() override { g_calls.push_back(tag + ".Update"); }
+  void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
+  void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+  static void Reflect(TypeBuilder<Recorder>& t) { t.Field("tag", &Recorder::tag); }
+};
+RS_REGISTER(Recorder)
+
+Recorder* AddRecorder(SceneObject* o, const std::string& tag) {
+  auto* r = o->AddComponent<Recorder>();
+  r->tag = tag;
+  return r;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  TestEngine engine;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
+  SceneObject* o = SceneObject::Create("A");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  engine.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+  g_calls.clear();
+  Destroy(o);
+  EXPECT_TRUE(g_calls.empty()) << "destruction hooks wait for the end of the frame";
+  engine.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, UpdatesFollowCreationOrder) {
+  AddRecorder(SceneObject::Create("A"), "a");
+  SceneObject* b = SceneObject::Create("B");
+  AddRecorder(b, "b");
+  AddRecorder(SceneObject::Create("C"), "c");
+  engine.Step();
+  g_calls.clear();
+  engine.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                               "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNoHooksUntilActivated) {
+  SceneObject* parent = SceneObject::Create("Parent");
+  SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+  parent->SetActive(false);
+  AddRecorder(child, "c");
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  engine.Step(3);
+  EXPECT_TRUE(g_calls.empty()) << "a component of an inactive object neither wakes nor updates";
+
+  parent->SetActive(true);
+  EXPECT_TRUE(child->ActiveInHierarchy());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  g_calls.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+  g_calls.clear();
+  engine.Step();
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsStarting) {
+  SceneObject* o = SceneObject::Create("A");
+  Recorder* r = AddRecorder(o, "r");
+  r->SetEnabled(false);
+  engine.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+  g_calls.clear();
+  r->SetEnabled(true);
+  engine.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, HandlesReadAbsentFromTheMomentOfDestroy) {
+  SceneObject* parent = SceneObject::Create("Parent");
+  SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+  Recorder* r = AddRecorder(child, "r");
+  Handle<SceneObject> hp(parent), hc(child);
+  Handle<Recorder> hr(r);
+  Destroy(parent);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc) << "children go with their parent";
+  EXPECT_FALSE(hr);
+  EXPECT_EQ(hr.Get(), nullptr);
+  engine.Step();
+  // The slot may be reused by a new object; the old handle still reads absent.
+  SceneObject* fresh = SceneObject::Create("Fresh");
+  EXPECT_FALSE(hp);
+  EXPECT_TRUE(Handle<SceneObject>(fresh));
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+  SceneObject* o = SceneObject::Create("A");
+  Recorder* a = AddRecorder(o, "a");
+  AddRecorder(o, "b");
+  engine.Step();
+  g_calls.clear();
+  Destroy(a);
+  EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u) << "a destroyed component is no longer found";
+  engine.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(o->Components().size(), 1u);
+}
+
+namespace {
+Routine CountFrames(int* counter) {
+  for (;;) {
+    ++*counter;
+    co_await NextFrame{};
+  }
+}
+}  // namespace
+
+TEST_F(LifecycleTest, RoutinesEndWithTheirComponentAndStopWhenDeactivated) {
+  SceneObject* o = SceneObject::Create("A");
+  Recorder* r = AddRecorder(o, "r");
+  int frames = 0;
+  r->StartRoutine(CountFrames(&frames));
+  EXPECT_EQ(frames, 1) << "the first step runs inside StartRoutine";
+  engine.Step(2);
+  EXPECT_EQ(frames, 3);
+  o->SetActive(false);
+  engine.Step(2);
+  EXPECT_EQ(frames, 3);
+  o->SetActive(true);
+  r->StartRoutine(CountFrames(&frames));
+  Destroy(o);
+  engine.Step(2);
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(engine.Get().Routines().Count(), 0u);
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestor) {
+  SceneObject* a = SceneObject::Create("A");
+  SceneObject* b = SceneObject::Create("B", &a->GetTransform());
+  SceneObject* c = SceneObject::Create("C", &b->GetTransform());
+  b->SetActive(false);
+  EXPECT_FALSE(c->ActiveInHierarchy());
+  c->GetTransform().SetParent(&a->GetTransform());
+  EXPECT_TRUE(c->ActiveInHierarchy()) << "moving out from under an inactive parent activates";
+  a->SetActive(false);
+  EXPECT_FALSE(c->ActiveInHierarchy());
+  EXPECT_FALSE(b->ActiveInHierarchy());
+  a->SetActive(true);
+  EXPECT_TRUE(c->ActiveInHierarchy());
+  EXPECT_FALSE(b->ActiveInHierarchy());
+}
