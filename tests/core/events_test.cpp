@@ -1,0 +1,111 @@
+// The event bus: registration order, identity of handlers, changes during a raise, the pause flag.
+#include <gtest/gtest.h>
+
+#include "core/constants.h"
+#include "core/events.h"
+#include "platform/content/resources.h"
+#include "support/test_engine.h"
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Listener {
+  std::string name;
+  Event<int>* event = nullptr;
+  void OnValue(int v) { g_log.push_back(name + ":" + std::to_string(v)); }
+  void OnValueOnce(int v) {
+    g_log.push_back(name + " once:" + std::to_string(v));
+    event->Unsubscribe<&Listener::OnValueOnce>(this);
+  }
+  Listener* other = nullptr;
+  void AddOther(int) { event->Subscribe<&Listener::OnValue>(other); }
+  void RemoveOther(int) { event->Unsubscribe<&Listener::OnValue>(other); }
+};
+
+void FreeHandler(int v) { g_log.push_back("free:" + std::to_string(v)); }
+
+class EventTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  Event<int> event;
+};
+}  // namespace
+
+TEST_F(EventTest, RaiseWithoutHandlersDoesNothing) {
+  event.Raise(1);
+  Event<> empty;
+  empty.Raise();
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(EventTest, HandlersRunInRegistrationOrderAndTwiceWhenAddedTwice) {
+  Listener a{"a"}, b{"b"};
+  event.Subscribe<&Listener::OnValue>(&a);
+  event.Subscribe<&FreeHandler>();
+  event.Subscribe<&Listener::OnValue>(&b);
+  event.Subscribe<&Listener::OnValue>(&a);
+  event.Raise(7);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:7", "free:7", "b:7", "a:7"}));
+}
+
+TEST_F(EventTest, UnsubscribeRemovesTheMostRecentEqualRegistrationOnly) {
+  Listener a{"a"}, b{"b"};
+  event.Subscribe<&Listener::OnValue>(&a);
+  event.Subscribe<&Listener::OnValue>(&b);
+  event.Subscribe<&Listener::OnValue>(&a);
+  event.Unsubscribe<&Listener::OnValue>(&a);
+  event.Unsubscribe<&FreeHandler>();  // never registered: nothing happens
+  event.Unsubscribe<&Listener::OnValueOnce>(&b);  // same object, other method: not equal
+  event.Raise(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:1", "b:1"}));
+}
+
+TEST_F(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
+  Listener self{"self", &event}, adder{"adder", &event}, late{"late"}, victim{"victim"}, remover{"remover", &event};
+  adder.other = &late;
+  remover.other = &victim;
+  event.Subscribe<&Listener::OnValueOnce>(&self);
+  event.Subscribe<&Listener::AddOther>(&adder);
+  event.Subscribe<&Listener::RemoveOther>(&remover);
+  event.Subscribe<&Listener::OnValue>(&victim);
+  event.Raise(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"self once:1", "victim:1"}))
+      << "a handler removed during the raise still runs in it; one added does not";
+  g_log.clear();
+  event.Unsubscribe<&Listener::AddOther>(&adder);
+  event.Raise(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"late:2"})) << "the self-removed handler is gone";
+}
+
+namespace {
+std::vector<bool> g_paused;
+void OnPaused(bool p) { g_paused.push_back(p); }
+}  // namespace
+
+TEST(GlobalEventsTest, SetGamePausedRaisesEveryTime) {
+  g_paused.clear();
+  GlobalEvents::OnPaused.Subscribe<&OnPaused>();
+  GlobalEvents::SetGamePaused(true);
+  GlobalEvents::SetGamePaused(true);
+  EXPECT_TRUE(GlobalEvents::IsPaused());
+  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::OnPaused.Unsubscribe<&OnPaused>();
+  EXPECT_EQ(g_paused, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(GlobalEvents::IsPaused());
+}
+
+TEST(LayerMaskStructTest, CachesNamesIncludingUnknownOnes) {
+  TestEngine engine;
+  const LayerTable& table = engine.Get().GetResources().Layers();
+  const int before = table.LookUps();
+  EXPECT_EQ(LayerMaskStruct::GetIndex("NoSuchLayer"), LayerTable::NOT_FOUND);
+  EXPECT_EQ(table.LookUps(), before + 1);
+  EXPECT_EQ(LayerMaskStruct::GetIndex("NoSuchLayer"), LayerTable::NOT_FOUND);
+  EXPECT_EQ(table.LookUps(), before + 1) << "the second call is answered from the cache";
+  EXPECT_EQ(LayerMaskStruct::Enemy(), table.NameToLayer("Enemy"));
+  const int mask = LayerMaskStruct::ShootMask();
+  for (const char* name : {"Default", "Enemy", "HitEnemy", "Friend"})
+    EXPECT_TRUE(mask & (1 << table.NameToLayer(name))) << name;
+  EXPECT_FALSE(mask & (1 << table.NameToLayer("Bullet")));
+  EXPECT_EQ(static_cast<int>(Constants::PHYSICS_LAYER_FRIEND), table.NameToLayer("Friend"));
+}

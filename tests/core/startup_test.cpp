@@ -1,0 +1,94 @@
+// From the splash to the first level: the fade, the start-up steps in order, the level and its weather.
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+#include "core/config.h"
+#include "core/events.h"
+#include "core/game_controller.h"
+#include "core/game_loader.h"
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/scene_query.h"
+#include "support/test_engine.h"
+
+namespace {
+void StartFromSplash(TestEngine& engine) {
+  engine.Get().GetSceneManager().LoadScene(GameSession::STARTUP_SCENE);
+  engine.Step();
+}
+}  // namespace
+
+TEST(StartupTest, SplashFadesInHoldsThenRunsStartupOnceAndLaunchesTheFirstLevel) {
+  TestEngine engine;
+  StartFromSplash(engine);
+  CanvasGroup* splash = FindObjectOfType<CanvasGroup>();
+  ASSERT_NE(splash, nullptr);
+  engine.Advance(0.25f);
+  EXPECT_GT(splash->alpha, 0.3f);
+  EXPECT_LT(splash->alpha, 0.7f);
+  engine.Advance(0.3f);
+  EXPECT_GE(splash->alpha, 1.0f);
+  EXPECT_FALSE(engine.Log().Contains("**==> GameLogicHelper")) << "the picture is held before start-up";
+  engine.Advance(0.4f);
+
+  const std::vector<std::string> steps = engine.Log().Matching("**==>");
+  const std::vector<std::string> expected = {"**==> GameLogicHelper", "**==> ANALYTI", "**==> ENTITY", "**==> GUI",
+                                             "**==> HIDDEN", "**==> EVENTS", "**==> SOUNDS", "**==> DONE",
+                                             "**==>> Load level scenes/Level1 index= 0 info scenes/Level1"};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level1");
+  EXPECT_EQ(FindObjectOfType<GameLoader>(), nullptr) << "the start-up scene was replaced";
+  EXPECT_TRUE(engine.Log().Contains(">> Loaded GameConfig GameConfig"));
+}
+
+TEST(StartupTest, LevelIndexRepeatsTheListAndWeatherColoursTheLevel) {
+  TestEngine engine;
+  GameConfig* config = GameConfig::GetGameConfig();
+  ASSERT_NE(config, nullptr);
+  const int n = static_cast<int>(config->Levels().Scenes.size());
+  ASSERT_GE(n, 2);
+  struct Case {
+    int index;
+    int entry;
+  };
+  for (Case c : {Case{0, 0}, Case{n, 0}, Case{n + 1, 1}, Case{7 * n + 1, 1}}) {
+    GameController::LaunchLevel(c.index);
+    engine.Step();
+    const GameConfig::LevelInfo& info = config->Levels().Scenes[static_cast<std::size_t>(c.entry)];
+    EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), info.Scene) << c.index;
+    EXPECT_EQ(GlobalEvents::WeatherUniqueId, info.Weather->UniqueId());
+    engine.Step();
+    Camera* main = Camera::Main();
+    ASSERT_NE(main, nullptr);
+    const SceneObject* sun = SceneObject::Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    EXPECT_NE(main->backgroundColor, Color()) << "the weather's sky colour was applied one frame after the load";
+  }
+}
+
+TEST(WeatherTest, ApplyRecoloursDirectionalLightsOnlyAndObjectsOfOtherWeathersSwitchOff) {
+  TestEngine engine(TestEngine::Fixtures() / "content_weather");
+  auto* weather = engine.Get().GetResources().LoadAsset<WeatherConfig>("Rain");
+  ASSERT_NE(weather, nullptr);
+  weather->ApplyPreLoad();
+  engine.Get().GetSceneManager().LoadScene("scenes/Street");
+  engine.Step(2);
+  weather->Apply();
+  EXPECT_EQ(Camera::Main()->backgroundColor, Color::FromBytes(0x30, 0x40, 0x50));
+  EXPECT_EQ(SceneObject::Find("Sun")->GetComponent<Light>()->color, Color::FromBytes(0x80, 0x90, 0xA0));
+  EXPECT_EQ(SceneObject::Find("Lamp")->GetComponent<Light>()->color, Color(1, 0, 0, 1)) << "a point light keeps its colour";
+  EXPECT_TRUE(SceneObject::Find("Puddles")->ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find("Snowmen")->ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find("AnyWeather")->ActiveSelf()) << "no identifier matches only an absent one";
+}
+
+TEST(WeatherTest, ObjectWithoutIdentifierStaysWhileNoWeatherWasApplied) {
+  GlobalEvents::WeatherUniqueId.clear();
+  TestEngine engine(TestEngine::Fixtures() / "content_weather");
+  engine.Get().GetSceneManager().LoadScene("scenes/Street");
+  engine.Step(2);
+  EXPECT_TRUE(SceneObject::Find("AnyWeather")->ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find("Puddles")->ActiveSelf());
+}
