@@ -1,0 +1,56 @@
+// The railshot command as a person runs it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+struct CommandRun {
+  int status;
+  std::string output;
+};
+
+CommandRun RunRailshot(const std::string& args) {
+  const std::string command = std::string(RAILSHOT_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  CommandRun run{-1, {}};
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+}  // namespace
+
+TEST(RailshotCommandTest, HeadlessRunPrintsTheStartupStepsInOrderAndExitsZero) {
+  const CommandRun run = RunRailshot("--headless --frames 600");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::size_t at = 0;
+  for (const char* line : {"**==> GameLogicHelper", "**==> ANALYTI", "**==> ENTITY", "**==> GUI", "**==> HIDDEN",
+                           "**==> EVENTS", "**==> SOUNDS", "**==> DONE", "**==>> Load level "}) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << run.output;
+    at = found;
+  }
+  EXPECT_NE(run.output.find("[headless] done: 600 frames"), std::string::npos) << run.output;
+}
+
+TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsOfBrokenContent) {
+  const CommandRun ok = RunRailshot("--check-content");
+  EXPECT_EQ(ok.status, 0) << ok.output;
+  const CommandRun broken = RunRailshot(std::string("--check-content --content ") + RAILSHOT_FIXTURES_DIR + "/content_broken");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.output.find("scenes/UnknownComponent.json: A/B: NoSuchThing: unknown component type"), std::string::npos)
+      << broken.output;
+  EXPECT_NE(broken.output.find("scenes/BadJson.json: bad JSON"), std::string::npos);
+}
+
+TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {
+  for (const char* args : {"--fps zero", "--log-level loud", "--window 12", "--bogus"}) {
+    const CommandRun run = RunRailshot(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.output.find("usage: railshot"), std::string::npos) << args;
+  }
+}

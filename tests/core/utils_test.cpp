@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "core/constants.h"
+#include "core/utils.h"
+#include "platform/render/camera.h"
+#include "platform/widgets/canvas_group.h"
+#include "support/test_engine.h"
+
+TEST(UtilsTest, IsEnemyForStandingAndKnockedDownCharactersOnly) {
+  TestEngine engine;
+  SceneObject* o = SceneObject::Create("Body");
+  struct Case {
+    const char* layer;
+    bool enemy;
+  };
+  for (Case c : {Case{"Enemy", true}, Case{"HitEnemy", true}, Case{"Friend", false}, Case{"Default", false}}) {
+    o->SetLayer(LayerMaskStruct::GetIndex(c.layer));
+    EXPECT_EQ(Utils::IsEnemy(*o), c.enemy) << c.layer;
+  }
+}
+
+TEST(UtilsTest, CloneObjectTakesTheTemplatesPlaceActiveAndUnscaled) {
+  TestEngine engine;
+  SceneObject* parent = SceneObject::Create("Row");
+  SceneObject* tile = SceneObject::Create("Tile", &parent->GetTransform());
+  tile->AddComponent<CanvasGroup>()->alpha = 0.25f;
+  tile->GetTransform().SetLocalPosition({3, 0, 1});
+  tile->GetTransform().SetLocalRotation(Math::Euler({0, 45, 0}));
+  tile->GetTransform().SetLocalScale(Vector3(4));
+  tile->SetActive(false);
+
+  CanvasGroup* clone = Utils::CloneObject<CanvasGroup>(*tile);
+  ASSERT_NE(clone, nullptr);
+  Transform& t = clone->GetTransform();
+  EXPECT_TRUE(clone->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(t.Parent(), &parent->GetTransform());
+  EXPECT_EQ(t.LocalPosition(), Vector3(3, 0, 1));
+  EXPECT_NEAR(std::abs(glm::dot(t.LocalRotation(), tile->GetTransform().LocalRotation())), 1.0f, 1e-6f);
+  EXPECT_EQ(t.LocalScale(), Vector3(1));
+  EXPECT_FLOAT_EQ(clone->alpha, 0.25f);
+  EXPECT_FALSE(tile->ActiveSelf()) << "the template itself stays as it was";
+}
+
+TEST(UtilsTest, GetOrAddComponentAddsOnlyOnce) {
+  TestEngine engine;
+  SceneObject* o = SceneObject::Create("A");
+  Component* host = o->AddComponent<Camera>();
+  CanvasGroup* first = Utils::GetOrAddComponent<CanvasGroup>(*host);
+  CanvasGroup* second = Utils::GetOrAddComponent<CanvasGroup>(*host);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(o->GetComponents<CanvasGroup>().size(), 1u);
+}
