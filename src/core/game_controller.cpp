@@ -3,9 +3,12 @@
 #include "core/config.h"
 #include "core/events.h"
 #include "core/timers.h"
+#include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
+#include "platform/instantiate.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "simulation/entity_manager.h"
 
 void GameController::LoadAndLaunchMyLevel() { LaunchLevel(0); }
 
@@ -32,4 +35,12 @@ void GameController::LaunchLevel(int levelIndex) {
 void GameController::LoadLevel(const std::string& sceneName) {
   GlobalEvents::OnChangeSplashState.Raise(true);
   Engine::Current().GetSceneManager().LoadScene(sceneName);
+  EntityManager::CleanUp();
+}
+
+void GameController::CreateNewPlayer() {
+  SceneObject* player = Engine::Current().GetResources().LoadTemplate("Player");
+  if (!player) return;
+  Instantiate(*player);
+  GlobalEvents::OnLevelStarted.Raise();
 }

@@ -7,4 +7,6 @@ class GameController {
   static void LoadAndLaunchMyLevel();
   static void LaunchLevel(int levelIndex);
   static void LoadLevel(const std::string& sceneName);
+  // Clones the "Player" template into the level and announces the level start.
+  static void CreateNewPlayer();
 };

@@ -2,6 +2,7 @@
 
 #include "core/events.h"
 #include "platform/log.h"
+#include "simulation/entity_manager.h"
 
 void GameLogicHelper::Init() {
   if (_inited) return;
@@ -9,6 +10,7 @@ void GameLogicHelper::Init() {
   Log::Info("**==> GameLogicHelper");
   Log::Info("**==> ANALYTI");
   Log::Info("**==> ENTITY");
+  EntityManager::Init();
   Log::Info("**==> GUI");
   Log::Info("**==> HIDDEN");
   Log::Info("**==> EVENTS");

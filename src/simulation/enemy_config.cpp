@@ -1,0 +1,3 @@
+#include "simulation/enemy_config.h"
+
+RS_REGISTER(EnemyConfig)

@@ -1,0 +1,5 @@
+#include "simulation/head_manager.h"
+
+RS_REGISTER(HeadManager)
+RS_REGISTER(HeadTag)
+RS_REGISTER(ColliderHitManager)

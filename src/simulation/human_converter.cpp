@@ -1,0 +1,58 @@
+#include "simulation/human_converter.h"
+
+#include "simulation/animation_handler.h"
+#include "simulation/enemy_info.h"
+#include "simulation/entity_manager.h"
+#include "simulation/head_manager.h"
+
+RS_REGISTER(HumanConverter)
+RS_REGISTER(EnemyConverter)
+RS_REGISTER(FriendConverter)
+
+Transform& HumanConverter::GetTransform() const {
+  Transform& own = Component::GetTransform();
+  return own.Parent() ? *own.Parent() : own;
+}
+
+namespace {
+HeadManager* FindHead(Transform& t) {
+  if (auto* h = t.GetSceneObject().GetComponent<HeadManager>()) return h;
+  for (Transform* c : t.Children())
+    if (HeadManager* h = FindHead(*c)) return h;
+  return nullptr;
+}
+}  // namespace
+
+Transform& HumanConverter::GetHeadTransform() const {
+  HeadManager* head = FindHead(GetTransform());
+  return head ? head->GetTargetPivot() : GetTransform();
+}
+
+void HumanConverter::Awake() {
+  EnemyInfo* info = GetTransform().GetSceneObject().GetComponent<EnemyInfo>();
+  if (!info) return;
+  WayPoint = info->WayPoint;
+  if (const EnemyConfig* config = info->Config) {
+    _speed = config->MoveSpeed();
+    _rotateSpeed = config->RotationSpeedInDegrees();
+  }
+  AnimationHandler = GetTransform().GetSceneObject().GetComponent<::AnimationHandler>();
+  info->SetEntity(this);
+  _enemyInfo = info;
+}
+
+EnemyInfo* HumanConverter::GetEnemyInfo() const { return _enemyInfo.Get(); }
+
+void HumanConverter::StartBattle() {
+  if (EnemyInfo* info = _enemyInfo.Get()) info->StartBattle();
+}
+
+void EnemyConverter::Awake() {
+  HumanConverter::Awake();
+  EntityManager::Enemies.emplace_back(this);
+}
+
+void FriendConverter::Awake() {
+  HumanConverter::Awake();
+  EntityManager::Friends.emplace_back(this);
+}

@@ -1,0 +1,160 @@
+#include "simulation/player_logic_system.h"
+
+#include "core/constants.h"
+#include "core/events.h"
+#include "core/timers.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "simulation/entity_manager.h"
+#include "simulation/player_converter.h"
+
+void PlayerLogicSystem::OnCreate() {
+  GlobalEvents::OnLevelFailed.Subscribe<&PlayerLogicSystem::OnDefeat>(this);
+  GlobalEvents::OnResurrectPlayer.Subscribe<&PlayerLogicSystem::ResurrectPlayer>(this);
+  GlobalEvents::OnLevelStarted.Subscribe<&PlayerLogicSystem::LevelStarted>(this);
+}
+
+void PlayerLogicSystem::OnDestroy() {
+  GlobalEvents::OnLevelFailed.Unsubscribe<&PlayerLogicSystem::OnDefeat>(this);
+  GlobalEvents::OnResurrectPlayer.Unsubscribe<&PlayerLogicSystem::ResurrectPlayer>(this);
+  GlobalEvents::OnLevelStarted.Unsubscribe<&PlayerLogicSystem::LevelStarted>(this);
+}
+
+void PlayerLogicSystem::OnDefeat() {
+  if (PlayerConverter* p = PlayerConverter::Instance()) p->GameStoppedTag = true;
+}
+
+void PlayerLogicSystem::ResurrectPlayer() {
+  PlayerConverter* p = PlayerConverter::Instance();
+  if (!p) return;
+  p->GameStoppedTag = false;
+  KillAllEnemiesAtMyPoint(p->NextWayPoint.Get());
+}
+
+void PlayerLogicSystem::KillAllEnemiesAtMyPoint(WayPointConverter* point) {
+  // Copied: a kill may lead to handlers that touch the list.
+  const std::vector<Handle<EnemyConverter>> enemies = EntityManager::Enemies;
+  for (const auto& h : enemies)
+    if (EnemyConverter* e = h.Get(); e && e->WayPoint.Get() == point) GlobalEvents::OnKillEnemy.Raise(e);
+}
+
+void PlayerLogicSystem::LevelStarted() {
+  Coroutines::WaitOneFrame([] { GlobalEvents::OnTotalEnemiesWereCalculated.Raise(static_cast<int>(EntityManager::Enemies.size())); });
+}
+
+void PlayerLogicSystem::OnUpdate() {
+  PlayerConverter* player = PlayerConverter::Instance();
+  if (!player) return;
+  TryToStartBattle(*player);
+  TryToStopBattle(*player);
+  UpdateTimer(*player);
+  TryToStartWalking(*player);
+  FriendsWalkingLogic();
+}
+
+void PlayerLogicSystem::TryToStartBattle(PlayerConverter& player) {
+  if (player.GameStoppedTag || player.InBattle || player.MoveTo || !player.NextWayPoint) return;
+  const Vector3 p = player.GetTransform().Position();
+  WayPointConverter* w = player.NextWayPoint.Get();
+  bool found = false;
+  for (const auto& h : EntityManager::Enemies) {
+    EnemyConverter* e = h.Get();
+    if (!e || e->WayPoint.Get() != w || e->IsDead) continue;
+    const Vector3 from = e->Component::GetTransform().Position();
+    Vector3 look = p - from;
+    look.y = 0;
+    e->MoveTo = MoveTo{from, p, Math::Normalized(look)};
+    e->StartBattle();
+    found = true;
+  }
+  for (const auto& h : EntityManager::Friends)
+    if (FriendConverter* f = h.Get(); f && f->WayPoint.Get() == w && !f->IsDead) f->StartBattle();
+  if (found) player.InBattle = true;
+}
+
+void PlayerLogicSystem::TryToStopBattle(PlayerConverter& player) {
+  if (player.GameStoppedTag || !player.InBattle || player.MoveTo || !player.NextWayPoint) return;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get(); e && !e->IsDead && e->WayPoint.Get() == player.NextWayPoint.Get()) return;
+  player.InBattle = false;
+  player.WaitTime = Constants::WAVE_END_DELAY;
+}
+
+void PlayerLogicSystem::UpdateTimer(PlayerConverter& player) {
+  if (player.WaitTime > 0) player.WaitTime -= Time::DeltaTime();
+}
+
+bool PlayerLogicSystem::TryToStartWalking(PlayerConverter& player) {
+  if (player.GameStoppedTag || player.InBattle || player.MoveTo || !player.NextWayPoint || player.WaitTime > 0) return false;
+  WayPointConverter* c = player.NextWayPoint.Get();
+  WayPointConverter* next = c->NextWayPoint();
+  if (!next) {
+    player.GameStoppedTag = true;
+    MoveAllFriendsToSafeZone(player.GetTransform().Position());
+    CheckForLevelComplete();
+    return false;
+  }
+  CheckForSavedFriends(c);
+  player.NextWayPoint = next;
+  player.MoveTo = MoveTo{player.GetTransform().Position(), next->GetTransform().Position(), next->GetTransform().Forward()};
+  return true;
+}
+
+void PlayerLogicSystem::CheckForSavedFriends(WayPointConverter* point) {
+  const std::vector<Handle<FriendConverter>> friends = EntityManager::Friends;
+  for (const auto& h : friends)
+    if (FriendConverter* f = h.Get(); f && f->WayPoint.Get() == point) GlobalEvents::OnFriendWasSavedEntity.Raise(f);
+}
+
+void PlayerLogicSystem::MoveAllFriendsToSafeZone(const Vector3& playerPos) {
+  WayPointConverter* s = WayPointConverter::WayPointStartFriendTag.Get();
+  // A level with friends but no friends' start way point is refused by the content check.
+  if (!s) return;
+  const Vector3 sPos = s->GetTransform().Position();
+  Vector3 d = playerPos - sPos;
+  float r = glm::length(d);
+  d = Math::Normalized(d);
+  int i = 0;
+  for (const auto& h : EntityManager::Friends) {
+    FriendConverter* f = h.Get();
+    if (!f || f->IsDead) {
+      Log::Error("Friend is dead");
+      continue;
+    }
+    const float sign = i % 2 == 0 ? -1.0f : 1.0f;
+    const Vector3 v = Math::AngleAxis(sign * FRIENDS_ANGLE, Math::Up) * d;
+    const float extra = Random::Range(FRIENDS_SPACING_MIN, FRIENDS_SPACING_MAX);
+    const Vector3 q = sPos + v * r;
+    Transform& root = f->GetTransform();
+    root.SetPosition(q);
+    if (glm::length(v) > 1e-6f) root.SetRotation(Math::LookRotation(-v, Math::Up));
+    f->WayPoint = s;
+    f->NextWayPoint = s;
+    f->MoveTo = MoveTo{q, sPos, s->GetTransform().Forward()};
+    ++i;
+    r += extra;
+  }
+}
+
+void PlayerLogicSystem::FriendsWalkingLogic() {
+  for (const auto& h : EntityManager::Friends) {
+    FriendConverter* f = h.Get();
+    if (!f || f->MoveTo || !f->NextWayPoint) continue;
+    WayPointConverter* next = f->NextWayPoint->NextWayPoint();
+    if (!next) {
+      f->NextWayPoint.Reset();
+      CheckForLevelComplete();
+      continue;
+    }
+    f->NextWayPoint = next;
+    f->MoveTo = MoveTo{f->GetTransform().Position(), next->GetTransform().Position(), next->GetTransform().Forward()};
+  }
+}
+
+void PlayerLogicSystem::CheckForLevelComplete() {
+  if (!PlayerConverter::Instance()) return;
+  for (const auto& h : EntityManager::Friends)
+    if (FriendConverter* f = h.Get(); f && f->MoveTo) return;
+  GlobalEvents::OnLevelFinished.Raise();
+}
