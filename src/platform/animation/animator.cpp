@@ -51,6 +51,8 @@ Animator::Parameter* Animator::Find(int id, AnimatorParameterType type) {
 }
 
 const Animator::Parameter* Animator::Find(int id, AnimatorParameterType type) const {
+  // The controller may have been set after creation: its parameters come with it.
+  if (_bound != controller) const_cast<Animator*>(this)->Bind();
   for (const Parameter& p : _parameters)
     if (p.id == id) {
       if (p.type == type) return &p;
