@@ -180,7 +180,6 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& s, float dt) {
     s.time = 0;
     s.fade = 0;
     s.fadeDuration = std::max(t.duration, 0.0f);
-    if (s.fadeDuration <= 0) s.previous = -1;
     return;
   }
 }
@@ -215,9 +214,11 @@ void Animator::Evaluate(float dt) {
     if (s.current < 0) continue;
     const AnimatorState& current = layer.states[static_cast<std::size_t>(s.current)];
     if (s.previous >= 0) {
-      // Cross-fade: the old state's pose, then the new one over it by the fade's progress.
+      // Cross-fade: the old state's pose, then the new one over it by the fade's progress. A cut
+      // still shows where the old state ended, under the new state's bones.
       Apply(BindingOf(layer.states[static_cast<std::size_t>(s.previous)]), s.previousTime, layer.weight);
       Apply(BindingOf(current), s.time, layer.weight * (s.fadeDuration > 0 ? s.fade / s.fadeDuration : 1.0f));
+      if (s.fadeDuration <= 0) s.previous = -1;
     } else {
       Apply(BindingOf(current), s.time, layer.weight);
     }
