@@ -82,7 +82,7 @@ int RunProfileCommand(const std::vector<std::string>& args, const fs::path& data
   }
   const fs::path folder = dataDir.empty() ? SettingsStore::DefaultDataDir() : dataDir;
   if (folder.empty()) {
-    err << "No data folder: set XDG_DATA_HOME or HOME, or give --data-dir\n";
+    err << "No data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir\n";
     return 1;
   }
   // Looking must not create a store where there is none.

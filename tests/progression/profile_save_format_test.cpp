@@ -64,6 +64,16 @@ TEST(ProfileSaveFormat, FullProfileIsWrittenByteForByte) {
   EXPECT_EQ(ProfileSaveFormat::Write(back), ProfileSaveFormat::Write(p));
 }
 
+TEST(ProfileSaveFormat, NameThatIsNotUtf8IsSavedWithAReplacementCharacter) {
+  Profile p;
+  p.ActiveWeapon = "Ax\xff";
+  const std::string text = ProfileSaveFormat::Write(p);
+  EXPECT_NE(text.find("\"ActiveWeapon\":\"Ax\xef\xbf\xbd\""), std::string::npos) << text;
+  Profile back;
+  std::string problem;
+  EXPECT_TRUE(ProfileSaveFormat::Read(text, back, problem)) << problem;
+}
+
 TEST(ProfileSaveFormat, MissingKeysKeepFreshValuesAndUnknownKeysAreIgnored) {
   struct Case {
     const char* text;

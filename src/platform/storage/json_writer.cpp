@@ -19,31 +19,17 @@ void JsonWriter::AppendString(std::string_view value) {
   _text += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-JsonWriter& JsonWriter::BeginObject() {
+JsonWriter& JsonWriter::Open(char bracket) {
   BeforeValue();
-  _text += '{';
+  _text += bracket;
   _needsComma.push_back(false);
   return *this;
 }
 
-JsonWriter& JsonWriter::EndObject() {
-  assert(!_needsComma.empty() && !_afterKey && "EndObject without an open object");
+JsonWriter& JsonWriter::Close(char bracket) {
+  assert(!_needsComma.empty() && !_afterKey && "closing without an open object or array, or after a key");
   _needsComma.pop_back();
-  _text += '}';
-  return *this;
-}
-
-JsonWriter& JsonWriter::BeginArray() {
-  BeforeValue();
-  _text += '[';
-  _needsComma.push_back(false);
-  return *this;
-}
-
-JsonWriter& JsonWriter::EndArray() {
-  assert(!_needsComma.empty() && "EndArray without an open array");
-  _needsComma.pop_back();
-  _text += ']';
+  _text += bracket;
   return *this;
 }
 
@@ -59,12 +45,6 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 JsonWriter& JsonWriter::Int(long long value) {
   BeforeValue();
   _text += std::to_string(value);
-  return *this;
-}
-
-JsonWriter& JsonWriter::Bool(bool value) {
-  BeforeValue();
-  _text += value ? "true" : "false";
   return *this;
 }
 

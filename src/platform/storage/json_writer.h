@@ -11,19 +11,20 @@
 
 class JsonWriter {
  public:
-  JsonWriter& BeginObject();
-  JsonWriter& EndObject();
-  JsonWriter& BeginArray();
-  JsonWriter& EndArray();
+  JsonWriter& BeginObject() { return Open('{'); }
+  JsonWriter& EndObject() { return Close('}'); }
+  JsonWriter& BeginArray() { return Open('['); }
+  JsonWriter& EndArray() { return Close(']'); }
   // Inside an object: the key of the next value.
   JsonWriter& Key(std::string_view key);
   JsonWriter& Int(long long value);
-  JsonWriter& Bool(bool value);
   JsonWriter& String(std::string_view value);
 
   const std::string& Text() const { return _text; }
 
  private:
+  JsonWriter& Open(char bracket);
+  JsonWriter& Close(char bracket);
   void BeforeValue();
   void AppendString(std::string_view value);
 

@@ -58,6 +58,10 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFolder(const fs::path& folder, std::string& error) {
+  if (folder.empty()) {
+    error = "no data folder (neither XDG_DATA_HOME nor HOME is set)";
+    return nullptr;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {

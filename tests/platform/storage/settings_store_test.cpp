@@ -126,6 +126,8 @@ TEST(SettingsStore, FolderThatCannotBeMadeIsReported) {
   std::string error;
   EXPECT_FALSE(SettingsStore::OpenFolder(blocker / "railshot", error));
   EXPECT_NE(error.find((blocker / "railshot").string()), std::string::npos) << error;
+  EXPECT_FALSE(SettingsStore::OpenFolder("", error));
+  EXPECT_NE(error.find("no data folder"), std::string::npos) << error;
 }
 
 TEST(SettingsStore, DefaultDataDirFollowsXdgDataHome) {
