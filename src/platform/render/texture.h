@@ -29,10 +29,15 @@ class Texture : public Asset {
   std::uint32_t _version = 0;
 };
 
+// Content may declare one as an asset: {"type": "RenderTexture", "width": 256, "height": 256}.
 class RenderTexture : public Texture {
   RS_REFLECT(RenderTexture, Texture)
 
  public:
   RenderTexture() = default;
   RenderTexture(int width, int height) { _width = width, _height = height; }
+
+  static void Reflect(TypeBuilder<RenderTexture>& t) {
+    t.Field("width", &RenderTexture::_width).Field("height", &RenderTexture::_height);
+  }
 };

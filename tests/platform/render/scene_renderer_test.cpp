@@ -133,9 +133,9 @@ TEST_F(RenderTest, SwappingTheSharedMaterialRecoloursTheWholeCharacter) {
 TEST_F(RenderTest, CameraRendersIntoATextureShownOnScreen) {
   const Color screenSky(0.1f, 0.1f, 0.1f), textureSky(0.9f, 0.9f, 0.2f);
   AddCamera({0, 0, -5}, screenSky);
-  RenderTexture target(32, 32);
-  SceneObject* rig = SceneObject::Create("Preview");
-  rig->GetTransform().SetPosition({100, 0, 0});
+  RenderTexture* asset = engine->Get().GetResources().LoadAsset<RenderTexture>("PreviewTarget");
+  ASSERT_NE(asset, nullptr);
+  RenderTexture& target = *asset;
   Camera* preview = AddCamera({100, 0, -3}, textureSky);
   preview->isMain = false;
   preview->GetTransform().SetForward({0, 0, 1});
@@ -153,7 +153,7 @@ TEST_F(RenderTest, CameraRendersIntoATextureShownOnScreen) {
   ExpectColorNear(picture.At(1, 1), textureSky);
 
   // The texture drawn as a screen quad (as a raw image widget does).
-  renderer->DrawScreenQuad({0, 0}, {float(SIZE), float(SIZE)}, &target, Color(1, 1, 1));
+  renderer->DrawScreenQuad({0, 0}, {float(SIZE), float(SIZE)}, asset, Color(1, 1, 1));
   screen = Frame();
   ExpectColorNear(screen.At(SIZE / 2, SIZE / 2), Color(0, 0, 1));
   ExpectColorNear(screen.At(2, 2), textureSky);
