@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/storage/settings_store.h"
 
 GameSession::GameSession(const Options& options) : _options(options) {
   Log::SetLevel(options.logLevel);
@@ -14,6 +16,11 @@ GameSession::GameSession(const Options& options) : _options(options) {
   settings.screenWidth = options.windowWidth;
   settings.screenHeight = options.windowHeight;
   _engine = std::make_unique<Engine>(settings);
+  PlayerPrefs::Use(SettingsStore::OpenOrFallBack(DataDir()));
+}
+
+std::filesystem::path GameSession::DataDir() const {
+  return _options.dataDir.empty() ? SettingsStore::DefaultDataDir() : std::filesystem::path(_options.dataDir);
 }
 
 GameSession::~GameSession() = default;

@@ -6,7 +6,7 @@
 #include "core/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/content/scene_manager.h"
-#include "platform/device/vibration.h"
+#include "platform/device/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/storage/player_prefs.h"

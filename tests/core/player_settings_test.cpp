@@ -3,7 +3,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
-#include "platform/device/vibration.h"
+#include "platform/device/device.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/game_progress.h"
 #include "support/test_engine.h"

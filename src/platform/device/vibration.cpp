@@ -1,14 +1,20 @@
-#include "platform/device/vibration.h"
-
+#include "platform/device/device.h"
 #include "platform/log.h"
 
 namespace {
-int vibrations = 0;
+int g_vibrations = 0;
+std::function<bool()>& Rumble() {
+  static std::function<bool()> rumble;
+  return rumble;
 }
+}  // namespace
 
-void Device::Vibrate() {
-  ++vibrations;
+namespace Device {
+void Vibrate() {
+  ++g_vibrations;
+  if (Rumble() && Rumble()()) return;
   Log::Info("Vibrate");
 }
-
-int Device::VibrationCount() { return vibrations; }
+int VibrationCount() { return g_vibrations; }
+void SetRumble(std::function<bool()> rumble) { Rumble() = std::move(rumble); }
+}  // namespace Device
