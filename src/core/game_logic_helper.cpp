@@ -1,12 +1,15 @@
 #include "core/game_logic_helper.h"
 
 #include "core/events.h"
+#include "core/timers.h"
 #include "platform/log.h"
+#include "services/ads_manager.h"
 
 void GameLogicHelper::Init() {
   if (_inited) return;
   _inited = true;
   Log::Info("**==> GameLogicHelper");
+  AdsManager::Init();
   Log::Info("**==> ANALYTI");
   Log::Info("**==> ENTITY");
   Log::Info("**==> GUI");
@@ -16,6 +19,15 @@ void GameLogicHelper::Init() {
   Log::Info("**==> SOUNDS");
   LoadSoundsSettings();
   Log::Info("**==> DONE");
+  _adsAvailable = AdsManager::IsRewardedAvailable();
+  Coroutines::Periodic(1.0f, &GameLogicHelper::CheckAds);
+}
+
+void GameLogicHelper::CheckAds() {
+  const bool available = AdsManager::IsRewardedAvailable();
+  if (available == _adsAvailable) return;
+  _adsAvailable = available;
+  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(available);
 }
 
 void GameLogicHelper::LoadSoundsSettings() {}
@@ -26,4 +38,5 @@ void GameLogicHelper::ResetForTests() {
   if (_inited) GlobalEvents::OnTotalEnemiesWereCalculated.Unsubscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
   _inited = false;
   _totalEnemies = 0;
+  _adsAvailable = false;
 }
