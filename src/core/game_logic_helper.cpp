@@ -1,5 +1,6 @@
 #include "core/game_logic_helper.h"
 
+#include "core/config.h"
 #include "core/events.h"
 #include "core/timers.h"
 #include "platform/log.h"
@@ -11,6 +12,8 @@ void GameLogicHelper::Init() {
   Log::Info("**==> GameLogicHelper");
   AdsManager::Init();
   Log::Info("**==> ANALYTI");
+  if (const GameConfig* config = GameConfig::GetGameConfig(); config && config->AnalyticsController())
+    config->AnalyticsController()->Init();
   Log::Info("**==> ENTITY");
   Log::Info("**==> GUI");
   Log::Info("**==> HIDDEN");
