@@ -10,33 +10,27 @@
 #include "support/test_engine.h"
 
 namespace {
-struct Notice {
-  std::string what;
-  double at;  // real seconds since start-up
-};
+// The notices a network sends, with the real time each came at.
+struct NoticeLog {
+  struct Notice {
+    std::string what;
+    double at;  // real seconds since start-up
+  };
+  std::vector<Notice> notices;
 
-// A network of the test engine whose notices are recorded with the real time they came at.
-class TestAdNetworkTest : public ::testing::Test {
- protected:
-  void Start(TestAdNetworkSettings settings) {
-    network = &engine.Get().Service<TestAdNetwork>();
-    network->Configure(settings);
-    auto record = [this](const char* what) {
-      return [this, what](const auto&...) { notices.push_back({what, Time::RealtimeSinceStartup()}); };
-    };
+  void Listen(TestAdNetwork& network) {
+    auto record = [this](std::string what) { notices.push_back({std::move(what), Time::RealtimeSinceStartup()}); };
+    auto as = [record](const char* what) { return [record, what](const auto&...) { record(what); }; };
     RewardedVideoNotices n;
-    n.opened = record("opened");
-    n.clicked = record("clicked");
-    n.closed = record("closed");
-    n.availabilityChanged = [this](bool available) {
-      notices.push_back({available ? "available" : "unavailable", Time::RealtimeSinceStartup()});
-    };
-    n.started = record("started");
-    n.ended = record("ended");
-    n.rewarded = record("rewarded");
-    n.showFailed = [this](const AdError& e) { notices.push_back({"failed " + e.ToString(), Time::RealtimeSinceStartup()}); };
-    network->SetRewardedVideoNotices(std::move(n));
-    network->Init("key");
+    n.opened = as("opened");
+    n.clicked = as("clicked");
+    n.closed = as("closed");
+    n.availabilityChanged = [record](bool available) { record(available ? "available" : "unavailable"); };
+    n.started = as("started");
+    n.ended = as("ended");
+    n.rewarded = as("rewarded");
+    n.showFailed = [record](const AdError& e) { record("failed " + e.ToString()); };
+    network.SetRewardedVideoNotices(std::move(n));
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
@@ -48,10 +42,19 @@ class TestAdNetworkTest : public ::testing::Test {
       if (n.what == what) return n.at;
     return NAN;
   }
+};
+
+class TestAdNetworkTest : public ::testing::Test, protected NoticeLog {
+ protected:
+  void Start(TestAdNetworkSettings settings) {
+    network = &engine.Get().Service<TestAdNetwork>();
+    network->Configure(settings);
+    Listen(*network);
+    network->Init("key");
+  }
 
   TestEngine engine;
   TestAdNetwork* network = nullptr;
-  std::vector<Notice> notices;
 };
 
 TestAdNetworkSettings With(TestAdMode mode) {
@@ -114,20 +117,13 @@ TEST(TestAdNetworkModes, DecideWhatARequestGets) {
     TestEngine caseEngine;
     TestAdNetwork& net = caseEngine.Get().Service<TestAdNetwork>();
     net.Configure(With(c.mode));
-    std::vector<std::string> got;
-    RewardedVideoNotices n;
-    n.availabilityChanged = [&](bool a) { got.push_back(a ? "available" : "unavailable"); };
-    n.opened = [&] { got.push_back("opened"); };
-    n.started = [&] { got.push_back("started"); };
-    n.rewarded = [&](const AdPlacementRecord&) { got.push_back("rewarded"); };
-    n.closed = [&] { got.push_back("closed"); };
-    n.showFailed = [&](const AdError& e) { got.push_back("failed " + e.ToString()); };
-    net.SetRewardedVideoNotices(std::move(n));
+    NoticeLog log;
+    log.Listen(net);
     net.Init("key");
     caseEngine.Advance(1.1f);
     net.ShowRewardedVideo();
     caseEngine.Advance(6);
-    EXPECT_EQ(got, c.notices) << "mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(log.Names(), c.notices) << "mode " << static_cast<int>(c.mode);
     EXPECT_EQ(net.IsRewardedVideoAvailable(), c.mode != TestAdMode::None && c.mode != TestAdMode::Editor);
   }
 }
