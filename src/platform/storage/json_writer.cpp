@@ -1,0 +1,75 @@
+#include "platform/storage/json_writer.h"
+
+#include <cassert>
+#include <nlohmann/json.hpp>
+
+void JsonWriter::BeforeValue() {
+  if (_afterKey) {
+    _afterKey = false;
+    return;
+  }
+  if (!_needsComma.empty()) {
+    if (_needsComma.back()) _text += ',';
+    _needsComma.back() = true;
+  }
+}
+
+void JsonWriter::AppendString(std::string_view value) {
+  // Text that is not valid UTF-8 gets replacement characters rather than failing the whole save.
+  _text += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+JsonWriter& JsonWriter::BeginObject() {
+  BeforeValue();
+  _text += '{';
+  _needsComma.push_back(false);
+  return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+  assert(!_needsComma.empty() && !_afterKey && "EndObject without an open object");
+  _needsComma.pop_back();
+  _text += '}';
+  return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+  BeforeValue();
+  _text += '[';
+  _needsComma.push_back(false);
+  return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+  assert(!_needsComma.empty() && "EndArray without an open array");
+  _needsComma.pop_back();
+  _text += ']';
+  return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key) {
+  assert(!_afterKey && "two keys in a row");
+  BeforeValue();
+  AppendString(key);
+  _text += ':';
+  _afterKey = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::Int(long long value) {
+  BeforeValue();
+  _text += std::to_string(value);
+  return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value) {
+  BeforeValue();
+  _text += value ? "true" : "false";
+  return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view value) {
+  BeforeValue();
+  AppendString(value);
+  return *this;
+}
