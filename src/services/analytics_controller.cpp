@@ -4,6 +4,7 @@
 #include "platform/analytics/analytics_services.h"
 #include "platform/device/network.h"
 #include "platform/log.h"
+#include "progression/game_progress.h"
 #include "services/analytics_providers.h"
 
 RS_REGISTER(AnalyticsController)
@@ -54,6 +55,9 @@ void AnalyticsController::SendEvent(const std::string& eventName, EventParameter
 }
 
 void AnalyticsController::AddDefaultParams(EventParameters& parameters) {
+  const Profile* profile = GameProgress::Profile();
+  parameters.Set("level", std::int32_t{profile->LevelIndex + 1});
+  parameters.Set("coins", std::int32_t{profile->Coins + 1});
   parameters.Set("connection", Device::IsInternetReachable());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/content/resources.h"
 #include "platform/device/network.h"
 #include "platform/scene_object.h"
+#include "progression/game_progress.h"
 #include "services/analytics_providers.h"
 #include "services/analytics_test_support.h"
 
@@ -26,9 +27,8 @@ class AnalyticsControllerTest : public ::testing::Test, protected AnalyticsFixtu
   static std::string Connection() { return Device::IsInternetReachable() ? "True" : "False"; }
   static std::string ConnectionJson() { return Device::IsInternetReachable() ? "true" : "false"; }
   // The default parameters in each service's form.
-  static std::string TextDefaults() { return R"("connection":")" + Connection() + R"(")"; }
-  static std::string TypedDefaults() { return ""; }
-  static std::string JsonDefaults() { return R"("connection":)" + ConnectionJson(); }
+  static std::string TextDefaults() { return R"("level":"1","coins":"1","connection":")" + Connection() + R"(")"; }
+  static std::string JsonDefaults() { return R"("level":1,"coins":1,"connection":)" + ConnectionJson(); }
 };
 }  // namespace
 
@@ -72,6 +72,21 @@ TEST_F(AnalyticsControllerTest, LevelEventsAreLoggedSentAndFlushMetrica) {
                                          R"({"message":"level_finish","parameters":{"Status":"win",)" + d + "}}",
                                          R"({"message":"level_finish","parameters":{"Status":"lose",)" + d + "}}",
                                      }));
+}
+
+TEST_F(AnalyticsControllerTest, TheDefaultsFollowTheProfile) {
+  Profile* profile = GameProgress::Profile();
+  profile->SetCount(41);
+  profile->NextLevel();
+  profile->NextLevel();
+  AnalyticsController& hub = Hub();
+  hub.Init();
+  GlobalEvents::OnLevelFailed.Raise();
+  const std::string d = R"("level":"3","coins":"42","connection":")" + Connection() + R"(")";
+  EXPECT_EQ(outbox.Lines("appsflyer"), (std::vector<std::string>{
+                                           R"({"eventName":"af_open","eventValues":{)" + d + "}}",
+                                           R"({"eventName":"level_finish","eventValues":{"Status":"lose",)" + d + "}}",
+                                       }));
 }
 
 TEST_F(AnalyticsControllerTest, AnEmptyProviderListSendsNothing) {
@@ -154,9 +169,9 @@ TEST_F(AnalyticsControllerTest, AnAdvertThatCannotBeShownIsReportedNotAvailable)
   AdsManager::Instance()->RewardedVideoAdClickedEvent(AdPlacementRecord{});
   EXPECT_EQ(outbox.Lines("d2d"),
             (std::vector<std::string>{
-                R"({"event":"af_open","parameters":{}})",
-                R"({"event":"video_ads_available","parameters":{"ad_type":"Rewarded","result":"not_available","placement":"LoseContinue"}})",
-                R"({"event":"video_ads_watch","parameters":{"ad_type":"Rewarded","result":"clicked","placement":"LoseContinue"}})",
+                R"({"event":"af_open","parameters":{"level":1,"coins":1}})",
+                R"({"event":"video_ads_available","parameters":{"ad_type":"Rewarded","result":"not_available","placement":"LoseContinue","level":1,"coins":1}})",
+                R"({"event":"video_ads_watch","parameters":{"ad_type":"Rewarded","result":"clicked","placement":"LoseContinue","level":1,"coins":1}})",
             }));
 }
 

@@ -1,17 +1,11 @@
 #include "platform/analytics/analytics_services.h"
 
-#include <cstdlib>
+#include "platform/storage/settings_store.h"
 
 namespace {
 std::filesystem::path& DataFolder() {
   static std::filesystem::path folder;
   return folder;
-}
-
-std::filesystem::path DefaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "railshot";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/railshot";
-  return "railshot-data";
 }
 
 AnalyticsOutbox OutboxOf(const char* service) { return AnalyticsOutbox(Analytics::OutboxFolder() / (std::string(service) + ".jsonl")); }
@@ -28,7 +22,8 @@ namespace Analytics {
 void SetDataFolder(std::filesystem::path dataDir) { DataFolder() = std::move(dataDir); }
 
 std::filesystem::path OutboxFolder() {
-  return (DataFolder().empty() ? DefaultDataFolder() : DataFolder()) / "analytics";
+  const std::filesystem::path data = DataFolder().empty() ? SettingsStore::DefaultDataDir() : DataFolder();
+  return data.empty() ? data : data / "analytics";
 }
 
 AnalyticsServices& Services() { return Engine::Current().Service<AnalyticsServices>(); }

@@ -31,7 +31,7 @@ class AnalyticsServices : public EngineModule {
 namespace Analytics {
 // The data folder of the run (--data-dir); clients made from now on write below it.
 void SetDataFolder(std::filesystem::path dataDir);
-// <data folder>/analytics
+// <data folder>/analytics; empty when there is no data folder at all (no home folder).
 std::filesystem::path OutboxFolder();
 // The clients of the running engine.
 AnalyticsServices& Services();
