@@ -190,3 +190,15 @@ TEST_F(AdsManagerTest, ThePollRaisesTheBusOncePerChange) {
   engine.Advance(1);
   EXPECT_EQ(events.bus, (std::vector<bool>{true, true, false, false}));
 }
+
+TEST_F(AdsManagerTest, AnApplicationPauseHoldsTheVideoBeingWatched) {
+  Start(TestAdMode::Watch);
+  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(success));
+  engine.Advance(1);
+  engine.Get().NotifyApplicationPause(true);
+  engine.Advance(5);
+  EXPECT_EQ(success, 0);
+  engine.Get().NotifyApplicationPause(false);
+  engine.Advance(1.1f);
+  EXPECT_EQ(success, 1);
+}
