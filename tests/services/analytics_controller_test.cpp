@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/events.h"
 #include "core/game_logic_helper.h"
