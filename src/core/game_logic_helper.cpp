@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/events.h"
+#include "core/game_controller.h"
 #include "core/timers.h"
 #include "platform/log.h"
 #include "services/ads_manager.h"
@@ -33,7 +34,7 @@ void GameLogicHelper::CheckAds() {
   GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(available);
 }
 
-void GameLogicHelper::LoadSoundsSettings() {}
+void GameLogicHelper::LoadSoundsSettings() { GameController::LoadSettings(); }
 
 void GameLogicHelper::OnTotalEnemiesWereCalculated(int count) { _totalEnemies = count; }
 
