@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "app/check_content.h"
-#include "app/headless_runner.h"
+#include "app/game_runner.h"
+#include "app/profile_command.h"
 #include "app/options.h"
 
 int RunRailshot(int argc, char** argv) {
@@ -19,8 +20,13 @@ int RunRailshot(int argc, char** argv) {
   const Options& options = parsed.options;
   if (options.checkContent) return RunCheckContent(options);
   if (!options.command.empty()) {
+    if (options.command[0] == "profile") {
+      std::vector<std::string> args(options.command.begin() + 1, options.command.end());
+      if (options.yes) args.push_back("--yes");
+      return RunProfileCommand(args, options.dataDir);
+    }
     std::fprintf(stderr, "railshot: unknown command \"%s\"\n%s", options.command[0].c_str(), UsageText().c_str());
     return 2;
   }
-  return RunHeadless(options);
+  return RunGame(options);
 }

@@ -4,16 +4,27 @@
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/analytics/analytics_services.h"
 #include "platform/random.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/storage/settings_store.h"
 
 GameSession::GameSession(const Options& options) : _options(options) {
   Log::SetLevel(options.logLevel);
   Random::Seed(options.seed);
+  ConfigureTestAdNetwork(options.ads);
   EngineSettings settings;
   settings.contentDir = options.contentDir;
   settings.screenWidth = options.windowWidth;
   settings.screenHeight = options.windowHeight;
   _engine = std::make_unique<Engine>(settings);
+  PlayerPrefs::Use(SettingsStore::OpenOrFallBack(DataDir()));
+  Analytics::SetDataFolder(DataDir());
+}
+
+std::filesystem::path GameSession::DataDir() const {
+  return _options.dataDir.empty() ? SettingsStore::DefaultDataDir() : std::filesystem::path(_options.dataDir);
 }
 
 GameSession::~GameSession() = default;

@@ -1,5 +1,6 @@
 #pragma once
 // One run of the game: the engine with its services, started from the start-up scene.
+#include <filesystem>
 #include <memory>
 
 #include "app/options.h"
@@ -14,6 +15,8 @@ class GameSession {
   // Loads the start-up scene; false (after logging why) when it cannot start.
   bool Start();
   Engine& GetEngine() { return *_engine; }
+  // Where the settings store and the analytics outboxes live.
+  std::filesystem::path DataDir() const;
 
   static constexpr const char* STARTUP_SCENE = "scenes/Startup";
 

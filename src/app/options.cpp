@@ -4,6 +4,8 @@
 #include <cstring>
 
 namespace {
+constexpr long MIN_WINDOW = 64;
+
 bool ToLong(const std::string& text, long& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
@@ -54,7 +56,10 @@ ParseResult ParseOptions(int argc, char** argv) {
       o.yes = true;
     } else if (arg == "--frames" || arg == "--fps" || arg == "--seed" || arg == "--autoplay" || arg == "--every") {
       if (!value(v) || !ToLong(v, n) || n < 0) return fail(arg + " needs a number, got \"" + v + "\"");
-      if (arg == "--frames") o.frames = n;
+      if (arg == "--frames") {
+        if (n == 0) return fail("--frames must be at least 1");
+        o.frames = n;
+      }
       else if (arg == "--fps") {
         if (n == 0) return fail("--fps must be above 0");
         o.fps = static_cast<int>(n);
@@ -73,8 +78,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else if (arg == "--window") {
       long w = 0, h = 0;
       const std::size_t x = value(v) ? v.find('x') : std::string::npos;
-      if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w <= 0 || h <= 0)
-        return fail("--window takes WIDTHxHEIGHT, e.g. 540x960");
+      if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < MIN_WINDOW || h < MIN_WINDOW)
+        return fail("--window takes WIDTHxHEIGHT of at least " + std::to_string(MIN_WINDOW) + " pixels, e.g. 540x960");
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
     } else if (!arg.empty() && arg[0] == '-') {

@@ -6,6 +6,7 @@
 #include "core/weather.h"
 #include "platform/asset.h"
 #include "platform/scene_object.h"
+#include "services/analytics_controller.h"
 
 class GameConfig : public Asset {
   RS_REFLECT(GameConfig, Asset)
@@ -26,18 +27,21 @@ class GameConfig : public Asset {
   // The configuration asset "GameConfig", loaded on first use.
   static GameConfig* GetGameConfig();
 
+  class AnalyticsController* AnalyticsController() const { return _analyticsController; }
   SceneObject* GUIManager() const { return _guiManager.Get(); }
   SceneObject* GameDataManager() const { return _gameDataManager.Get(); }
   const std::string& IronSourceAppKey() const { return _ironSourceAppKey; }
   const LevelsSettings& Levels() const { return _levelsSettings; }
 
   static void Reflect(TypeBuilder<GameConfig>& t) {
+    t.Field("_analyticsController", &GameConfig::_analyticsController);
     t.Field("_guiManager", &GameConfig::_guiManager).Field("_gameDataManager", &GameConfig::_gameDataManager);
     t.Field("_ironSourceAppKey", &GameConfig::_ironSourceAppKey).Field("_levelsSettings", &GameConfig::_levelsSettings);
   }
 
  private:
   static inline Handle<GameConfig> _loaded;
+  class AnalyticsController* _analyticsController = nullptr;
   Handle<SceneObject> _guiManager;
   Handle<SceneObject> _gameDataManager;
   std::string _ironSourceAppKey;

@@ -1,16 +1,31 @@
 #include "core/game_controller.h"
 
 #include "core/config.h"
+#include "core/constants.h"
 #include "core/events.h"
+#include "core/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
+<<<<<<< HEAD
 #include "platform/instantiate.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "simulation/entity_manager.h"
+=======
+#include "platform/device/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/game_progress.h"
+>>>>>>> main
 
-void GameController::LoadAndLaunchMyLevel() { LaunchLevel(0); }
+namespace {
+constexpr float VOLUME_ON = 0;
+constexpr float VOLUME_OFF = -80;
+}  // namespace
+
+void GameController::LoadAndLaunchMyLevel() { LaunchLevel(GameProgress::Profile()->LevelIndex); }
 
 void GameController::LaunchLevel(int levelIndex) {
   GameConfig* config = GameConfig::GetGameConfig();
@@ -43,4 +58,38 @@ void GameController::CreateNewPlayer() {
   if (!player) return;
   Instantiate(*player);
   GlobalEvents::OnLevelStarted.Raise();
+}
+
+void GameController::SetVolume(AudioMixer* mixer, bool isOn) {
+  if (mixer) mixer->SetFloat("volume", isOn ? VOLUME_ON : VOLUME_OFF);
+}
+
+void GameController::SetMusic(bool isOn) {
+  SetVolume(GameDataManager::Instance()->MusicMixer, isOn);
+  PlayerPrefs::SetInt(Constants::MUSIC_ON, isOn ? 1 : 0);
+}
+
+void GameController::SetSounds(bool isOn) {
+  SetVolume(GameDataManager::Instance()->SoundsMixer, isOn);
+  PlayerPrefs::SetInt(Constants::SOUNDS_ON, isOn ? 1 : 0);
+}
+
+void GameController::SetVibrate(bool isOn) {
+  _canVibrate = isOn;
+  PlayerPrefs::SetInt(Constants::CAN_VIBRATE, isOn ? 1 : 0);
+}
+
+void GameController::LoadSettings() {
+  _canVibrate = PlayerPrefs::GetInt(Constants::CAN_VIBRATE, 1) == 1;
+  GameDataManager* data = GameDataManager::Instance();
+  SetVolume(data->SoundsMixer, GetSounds());
+  SetVolume(data->MusicMixer, GetMusic());
+}
+
+bool GameController::GetMusic() { return PlayerPrefs::GetInt(Constants::MUSIC_ON, 1) == 1; }
+
+bool GameController::GetSounds() { return PlayerPrefs::GetInt(Constants::SOUNDS_ON, 1) == 1; }
+
+void GameController::Vibrate() {
+  if (_canVibrate) Device::Vibrate();
 }

@@ -8,6 +8,8 @@ class GameLogicHelper {
   static void Init();
   static int TotalEnemiesOnLevel() { return _totalEnemies; }
   static void LoadSoundsSettings();
+  // The availability poll: raises the bus event when rewarded-advert availability changed.
+  static void CheckAds();
 
   static void OnTotalEnemiesWereCalculated(int count);
 
@@ -17,4 +19,5 @@ class GameLogicHelper {
  private:
   static inline bool _inited = false;
   static inline int _totalEnemies = 0;
+  static inline bool _adsAvailable = false;
 };

@@ -12,7 +12,8 @@ struct CommandRun {
 };
 
 CommandRun RunRailshot(const std::string& args) {
-  const std::string command = std::string(RAILSHOT_BINARY) + " " + args + " 2>&1";
+  // Runs keep their settings store out of the user's data folder.
+  const std::string command = "XDG_DATA_HOME='" + ::testing::TempDir() + "' " + std::string(RAILSHOT_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   CommandRun run{-1, {}};
   if (!pipe) return run;
@@ -34,7 +35,7 @@ TEST(RailshotCommandTest, HeadlessRunPrintsTheStartupStepsInOrderAndExitsZero) {
     ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << run.output;
     at = found;
   }
-  EXPECT_NE(run.output.find("[headless] done: 600 frames"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("[railshot] done: 600 frames"), std::string::npos) << run.output;
 }
 
 TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsOfBrokenContent) {

@@ -33,7 +33,9 @@ TEST(StartupTest, SplashFadesInHoldsThenRunsStartupOnceAndLaunchesTheFirstLevel)
   EXPECT_FALSE(engine.Log().Contains("**==> GameLogicHelper")) << "the picture is held before start-up";
   engine.Advance(0.4f);
 
-  const std::vector<std::string> steps = engine.Log().Matching("**==>");
+  std::vector<std::string> steps;
+  for (const std::string& line : engine.Log().Matching("**==>"))
+    if (line.rfind("**==> ", 0) == 0 || line.rfind("**==>> Load level", 0) == 0) steps.push_back(line);
   const std::vector<std::string> expected = {"**==> GameLogicHelper", "**==> ANALYTI", "**==> ENTITY", "**==> GUI",
                                              "**==> HIDDEN", "**==> EVENTS", "**==> SOUNDS", "**==> DONE",
                                              "**==>> Load level scenes/Level1 index= 0 info scenes/Level1"};

@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include "platform/engine.h"
+#include "platform/render/texture.h"
 #include "platform/scene_query.h"
 
 RS_REGISTER(Camera)
@@ -50,4 +51,10 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   if (std::abs(clip.w) < 1e-6f) return {0, 0, local.z};
   const Vector2 ndc = Vector2(clip) / clip.w;
   return {(ndc.x + 1) * 0.5f * size.x, (ndc.y + 1) * 0.5f * size.y, local.z};
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture) {
+  _targetTexture = texture;
+  if (texture) SetTargetSize(texture->Width(), texture->Height());
+  else SetTargetSize(0, 0);
 }

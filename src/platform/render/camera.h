@@ -3,6 +3,14 @@
 // are in pixels with (0, 0) at the bottom left, as the pointer reports them.
 #include "platform/component.h"
 
+class RenderTexture;
+
+// What a camera clears before drawing: everything to its background colour, only depth (to draw
+// over another camera's picture), or nothing.
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth},
+              {"Nothing", CameraClearFlags::Nothing})
+
 class Camera : public Component {
   RS_REFLECT(Camera, Component)
 
@@ -13,6 +21,8 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   bool isMain = false;
   int depth = 0;  // cameras draw in increasing depth
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  int cullingMask = -1;  // bit per physics layer of the objects drawn
 
   static Camera* Main();
 
@@ -31,14 +41,19 @@ class Camera : public Component {
     _targetWidth = width;
     _targetHeight = height;
   }
+  // Draws into `texture` instead of the screen (nullptr: the screen again). Not owned.
+  void SetTargetTexture(RenderTexture* texture);
+  RenderTexture* TargetTexture() const { return _targetTexture; }
 
   static void Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView).Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane).Field("backgroundColor", &Camera::backgroundColor);
     t.Field("isMain", &Camera::isMain).Field("depth", &Camera::depth);
+    t.Field("clearFlags", &Camera::clearFlags).Field("cullingMask", &Camera::cullingMask);
   }
 
  private:
   int _targetWidth = 0;
   int _targetHeight = 0;
+  RenderTexture* _targetTexture = nullptr;
 };

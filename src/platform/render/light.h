@@ -16,6 +16,7 @@ class Light : public Component {
   float spotAngle = 30;  // full cone angle in degrees
 
   static void Reflect(TypeBuilder<Light>& t) {
+    // "type" in content names the component, so the light's kind is authored as "lightType".
     t.Field("lightType", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
     t.Field("range", &Light::range).Field("spotAngle", &Light::spotAngle);
   }

@@ -1,0 +1,204 @@
+// A battle of 30 ragdolls falling and settling: one physics step through the engine's physics layer
+// beside the same Bullet bodies and joints stepped directly, and the heap allocations of a settled step.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/content/resources.h"
+#include "platform/engine.h"
+#include "platform/instantiate.h"
+#include "platform/log.h"
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene_object.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+constexpr int RAGDOLLS = 30;
+constexpr float STEP = 0.02f;
+
+btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+Vector3 Place(int i) { return Vector3((i % 6) * 1.5f, 0.2f * (i % 3), (i / 6) * 1.5f); }
+
+// The battle through the engine: ragdolls from content, dead from the start.
+struct LayerBattle {
+  LogCapture quiet;
+  Engine engine;
+  std::vector<SceneObject*> roots;
+  LayerBattle() {
+    SceneObject* ground = SceneObject::Create("Ground");
+    ground->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->SetSize(Vector3(60, 1, 60));
+    SceneObject* prototype = engine.GetResources().LoadTemplate("RagdollHumanoid");
+    for (int i = 0; i < RAGDOLLS; ++i) {
+      SceneObject* r = Instantiate(*prototype);
+      r->GetTransform().SetPosition(Place(i));
+      auto* ragdoll = r->GetComponent<ActiveRagdoll>();
+      ragdoll->SetState(RagdollState::Dead);
+      ragdoll->SetMappingWeight(1);
+      roots.push_back(r);
+    }
+    engine.Step(STEP);  // joints are made on the first step
+  }
+  void Step() { PhysicsWorld::Get().FixedStep(STEP); }
+};
+
+// The same bodies, shapes and joints made with Bullet alone, from the same template.
+struct RawBattle {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+  RawBattle() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)));
+    Add(0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), shapes.back().get(), 0);
+    LogCapture quiet;
+    Engine engine;
+    SceneObject* prototype = engine.GetResources().LoadTemplate("RagdollHumanoid");
+    for (int i = 0; i < RAGDOLLS; ++i) {
+      SceneObject* r = Instantiate(*prototype);
+      r->GetTransform().SetPosition(Place(i));
+      AddRagdoll(*r);
+      Destroy(r);
+    }
+  }
+
+  btRigidBody* Add(float mass, const btTransform& pose, btCollisionShape* shape, float angularDamping) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    btRigidBody* b = bodies.back().get();
+    b->setWorldTransform(pose);
+    b->setDamping(0, angularDamping);
+    world.addRigidBody(b);
+    return b;
+  }
+
+  void AddRagdoll(SceneObject& root) {
+    struct Part {
+      RigidBody* source;
+      btRigidBody* body;
+      btTransform centre;  // body frame in the object frame
+    };
+    std::vector<Part> parts;
+    for (RigidBody* rb : root.GetComponentsInChildren<RigidBody>()) {
+      Collider* c = rb->GetComponent<Collider>();
+      const Transform& t = rb->GetTransform();
+      Quaternion shapeRot(1, 0, 0, 0);
+      std::unique_ptr<btCollisionShape> shape;
+      if (auto* s = dynamic_cast<SphereCollider*>(c)) shape = std::make_unique<btSphereShape>(s->Radius());
+      if (auto* b = dynamic_cast<BoxCollider*>(c)) shape = std::make_unique<btBoxShape>(Bt(b->Size() * 0.5f));
+      if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+        shape = std::make_unique<btCapsuleShape>(k->Radius(), k->Height() - 2 * k->Radius());
+        if (k->Direction() == 0) shapeRot = Math::AngleAxis(-90, Math::Forward);
+      }
+      const btTransform centre(Bt(shapeRot), Bt(c->Center()));
+      const btTransform pose = btTransform(Bt(t.Rotation()), Bt(t.Position())) * centre;
+      shapes.push_back(std::move(shape));
+      btRigidBody* body = Add(rb->Mass(), pose, shapes.back().get(), 1.0f - std::exp(-rb->AngularDrag()));
+      parts.push_back({rb, body, centre});
+    }
+    for (CharacterJoint* j : root.GetComponentsInChildren<CharacterJoint>()) {
+      auto find = [&](const RigidBody* b) -> Part& {
+        for (Part& p : parts)
+          if (p.source == b) return p;
+        std::abort();
+      };
+      Part& own = find(j->GetComponent<RigidBody>());
+      Part& other = find(j->connectedBody.Get());
+      const Transform& t = j->GetTransform();
+      const Vector3 x = Math::Normalized(j->axis);
+      const Vector3 z = Math::Normalized(glm::cross(x, j->swingAxis));
+      const Quaternion frameRot = t.Rotation() * glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
+      const btTransform frame(Bt(frameRot), Bt(t.TransformPoint(j->anchor)));
+      auto* c = new btGeneric6DofSpring2Constraint(*other.body, *own.body,
+                                                   other.body->getWorldTransform().inverse() * frame,
+                                                   own.body->getWorldTransform().inverse() * frame);
+      c->setLinearLowerLimit(btVector3(0, 0, 0));
+      c->setLinearUpperLimit(btVector3(0, 0, 0));
+      c->setAngularLowerLimit(btVector3(j->lowTwistLimit, -j->swing1Limit, -j->swing2Limit) * Math::Deg2Rad);
+      c->setAngularUpperLimit(btVector3(j->highTwistLimit, j->swing1Limit, j->swing2Limit) * Math::Deg2Rad);
+      joints.emplace_back(c);
+      world.addConstraint(c, true);
+    }
+  }
+
+  ~RawBattle() {
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  void Step() { world.stepSimulation(STEP, 0); }
+};
+
+void BM_LayerStep(benchmark::State& state) {
+  LayerBattle battle;
+  for (auto _ : state) battle.Step();
+}
+BENCHMARK(BM_LayerStep)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void BM_RawBulletStep(benchmark::State& state) {
+  RawBattle battle;
+  for (auto _ : state) battle.Step();
+}
+BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// Seconds for the first `steps` steps of a fresh battle: the fall and the settling.
+template <class Battle>
+double TimeSteps(int steps) {
+  Battle battle;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < steps; ++i) battle.Step();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+
+  constexpr int STEPS = 500;  // ten seconds of game time
+  double layer = 0, raw = 0;
+  for (int round = 0; round < 3; ++round) {
+    layer += TimeSteps<LayerBattle>(STEPS);
+    raw += TimeSteps<RawBattle>(STEPS);
+  }
+  std::printf("physics step, %d ragdolls: layer %.1f us, Bullet alone %.1f us, ratio %.2f (budget 1.30)\n", RAGDOLLS,
+              layer / (3 * STEPS) * 1e6, raw / (3 * STEPS) * 1e6, layer / raw);
+
+  LayerBattle settled;
+  for (int i = 0; i < STEPS; ++i) settled.Step();
+  const long before = g_allocations.load();
+  for (int i = 0; i < 100; ++i) settled.Step();
+  std::printf("heap allocations in 100 settled steps: %ld\n", g_allocations.load() - before);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,57 @@
+// A frame of a level with 100 characters, rendered offscreen; reports the draw calls per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/content/resources.h"
+#include "platform/engine.h"
+#include "platform/instantiate.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/scene_object.h"
+
+namespace {
+void BM_RenderCrowdFrame(benchmark::State& state) {
+  EngineSettings settings;
+  settings.contentDir = std::string(RAILSHOT_FIXTURES_DIR) + "/render";
+  Engine engine(settings);
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  if (!renderer) {
+    state.SkipWithError("no GPU driver for offscreen rendering");
+    return;
+  }
+  SceneObject* camera = SceneObject::Create("Camera");
+  camera->GetTransform().SetPosition({0, 8, -20});
+  camera->GetTransform().LookAt({0, 0, 8});
+  camera->AddComponent<Camera>()->isMain = true;
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<Light>();
+  SceneObject* ground = SceneObject::Create("Ground");
+  ground->GetTransform().SetLocalScale({4, 1, 4});
+  ground->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Plane;
+  const SceneObject* prototype = engine.GetResources().LoadTemplate("Character");
+  if (!prototype) {
+    state.SkipWithError("the Character template is missing");
+    return;
+  }
+  const char* materials[] = {"Enemy", "Skin", "Dead"};
+  for (int i = 0; i < 100; ++i) {
+    SceneObject* c = Instantiate(*prototype);
+    c->GetTransform().SetPosition({float(i % 10) * 1.5f - 7, 0, float(i / 10) * 1.5f});
+    c->GetComponent<SkinnedMeshRenderer>()->sharedMaterial = engine.GetResources().LoadAsset<Material>(materials[i % 3]);
+  }
+  for (auto _ : state) {
+    engine.Step(1.0f / 60);
+    // Wait for the GPU so the time is the whole frame's.
+    benchmark::DoNotOptimize(renderer->ReadScreen().rgba.data());
+  }
+  state.counters["draw_calls"] = renderer->DrawCalls();
+}
+BENCHMARK(BM_RenderCrowdFrame)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

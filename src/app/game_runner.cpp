@@ -1,0 +1,34 @@
+#include "app/game_runner.h"
+
+#include <cstdio>
+
+#include "app/game_session.h"
+#include "platform/content/scene_manager.h"
+#include "platform/engine.h"
+#include "platform/window/app_runner.h"
+
+int RunGame(const Options& options) {
+  GameSession session(options);
+  if (!session.Start()) return 1;
+  Engine& engine = session.GetEngine();
+  RunOptions run;
+  run.headless = options.headless;
+  run.frames = static_cast<int>(options.frames.value_or(0));
+  run.fps = static_cast<float>(options.fps);
+  run.screenshots = options.screenshots;
+  run.every = options.screenshotEvery;
+  run.width = options.windowWidth;
+  run.height = options.windowHeight;
+  int loads = engine.GetSceneManager().LoadCount();
+  run.afterFrame = [&](int frame) {
+    if (engine.GetSceneManager().LoadCount() == loads) return;
+    loads = engine.GetSceneManager().LoadCount();
+    std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());
+    std::fflush(stdout);
+  };
+  const int status = RunFrames(engine, run);
+  std::printf("[railshot] done: %llu frames, %.2f s of game time, scene %s\n",
+              static_cast<unsigned long long>(engine.GetClock().frameCount), engine.GetClock().gameTime,
+              engine.GetSceneManager().ActiveScenePath().c_str());
+  return status;
+}

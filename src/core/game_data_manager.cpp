@@ -1,0 +1,80 @@
+#include "core/game_data_manager.h"
+
+#include "core/config.h"
+#include "platform/instantiate.h"
+#include "platform/log.h"
+
+RS_REGISTER(GameDataManager)
+
+GameDataManager* GameDataManager::Instance() {
+  if (GameDataManager* instance = _instance.Get()) return instance;
+  const GameConfig* config = GameConfig::GetGameConfig();
+  if (SceneObject* original = config ? config->GameDataManager() : nullptr) Instantiate(*original);
+  if (!_instance) {
+    Log::Error("GameDataManager: the game configuration names no template with a GameDataManager; using the defaults");
+    SceneObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+  }
+  return _instance.Get();
+}
+
+void GameDataManager::Awake() {
+  GetSceneObject().DontDestroyOnLoad();
+  _instance = this;
+}
+
+const std::map<int, SpetialWeapon>& GameDataManager::NewWeaponUnlockLevels() const {
+  if (!newWeaponUnlockLevels) {
+    newWeaponUnlockLevels.emplace();
+    for (const SpetialWeapon& row : spetialWeapon)
+      if (!newWeaponUnlockLevels->emplace(row.GetLevel(), row).second)
+        Log::Error("GameDataManager: the weapon-unlock table has level " + std::to_string(row.levelIndex) +
+                   " twice; the row \"" + row.name + "\" is ignored");
+  }
+  return *newWeaponUnlockLevels;
+}
+
+int GameDataManager::GetLastUnlockLvl() const { return spetialWeapon.empty() ? -1 : spetialWeapon.back().GetLevel(); }
+
+int GameDataManager::GetLastLvl(int levelIndex) const {
+  Log::Info("GetLevelNewWeaponProgress " + std::to_string(levelIndex));
+  const int last = GetLastUnlockLvl();
+  if (levelIndex > last) return last;
+  for (const SpetialWeapon& row : spetialWeapon)
+    if (row.GetLevel() >= levelIndex) return row.GetLevel();
+  return last;
+}
+
+float GameDataManager::GetLevelNewWeaponProgress(int levelIndex) const {
+  if (levelIndex > GetLastUnlockLvl()) return 1;
+  const int first = spetialWeapon.front().GetLevel();
+  if (levelIndex <= first) return float(levelIndex + 1) / float(first + 1);
+  for (std::size_t k = 1; k < spetialWeapon.size(); ++k) {
+    const int to = spetialWeapon[k].GetLevel();
+    if (to < levelIndex) continue;
+    const int from = spetialWeapon[k - 1].GetLevel();
+    return float(levelIndex - from) / float(to - from);
+  }
+  return 1;
+}
+
+WeaponConfig* GameDataManager::GetDefaultWeapon() const {
+  if (StorePages.empty() || !StorePages[0] || StorePages[0]->Weapons().empty()) return nullptr;
+  for (WeaponConfig* w : StorePages[0]->Weapons())
+    if (w && w->InitialState() == WeaponState::Available) return w;
+  return StorePages[0]->Weapons().front();
+}
+
+WeaponConfig* GameDataManager::GetWeaponConfigByName(std::string_view name) const {
+  for (const StorePageConfig* page : StorePages)
+    if (page)
+      for (WeaponConfig* w : page->Weapons())
+        if (w && w->Name() == name) return w;
+  if (SpecialWeaponConfig)
+    for (WeaponConfig* w : SpecialWeaponConfig->Weapons())
+      if (w && w->Name() == name) return w;
+  return nullptr;
+}
+
+void GameDataManager::PlayButtonClick() {
+  if (AudioSource* sound = ButtonSound.Get()) sound->Play();
+}

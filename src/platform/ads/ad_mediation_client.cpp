@@ -1,0 +1,12 @@
+#include "platform/ads/ad_mediation_client.h"
+
+#include "platform/ads/test_ad_network.h"
+#include "platform/engine.h"
+
+std::string AdError::ToString() const { return std::to_string(code) + ": " + description; }
+
+namespace AdMediation {
+// The desktop build has no outside ad service; the local network serves in its place.
+AdMediationClient& Client() { return Engine::Current().Service<TestAdNetwork>(); }
+bool InEditor() { return Engine::Current().Service<TestAdNetwork>().Settings().mode == TestAdMode::Editor; }
+}  // namespace AdMediation

@@ -1,0 +1,30 @@
+#include "platform/analytics/analytics_services.h"
+
+#include "platform/storage/settings_store.h"
+
+namespace {
+std::filesystem::path& DataFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+AnalyticsOutbox OutboxOf(const char* service) { return AnalyticsOutbox(Analytics::OutboxFolder() / (std::string(service) + ".jsonl")); }
+}  // namespace
+
+AnalyticsServices::AnalyticsServices()
+    : _appsFlyer(OutboxOf("appsflyer")),
+      _d2d(OutboxOf("d2d")),
+      _facebook(OutboxOf("facebook")),
+      _firebase(OutboxOf("firebase")),
+      _metrica(OutboxOf("metrica")) {}
+
+namespace Analytics {
+void SetDataFolder(std::filesystem::path dataDir) { DataFolder() = std::move(dataDir); }
+
+std::filesystem::path OutboxFolder() {
+  const std::filesystem::path data = DataFolder().empty() ? SettingsStore::DefaultDataDir() : DataFolder();
+  return data.empty() ? data : data / "analytics";
+}
+
+AnalyticsServices& Services() { return Engine::Current().Service<AnalyticsServices>(); }
+}  // namespace Analytics

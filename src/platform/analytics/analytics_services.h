@@ -1,0 +1,38 @@
+#pragma once
+// The clients of the outside analytics services, one set per engine. Each writes its events to
+// its own outbox, <data folder>/analytics/<service>.jsonl.
+#include <filesystem>
+
+#include "platform/analytics/appsflyer_client.h"
+#include "platform/analytics/d2d_client.h"
+#include "platform/analytics/facebook_client.h"
+#include "platform/analytics/firebase_client.h"
+#include "platform/analytics/metrica_client.h"
+#include "platform/engine.h"
+
+class AnalyticsServices : public EngineModule {
+ public:
+  AnalyticsServices();  // outboxes in Analytics::OutboxFolder()
+
+  AppsFlyerClient& AppsFlyer() { return _appsFlyer; }
+  D2DClient& D2D() { return _d2d; }
+  FacebookClient& Facebook() { return _facebook; }
+  FirebaseClient& Firebase() { return _firebase; }
+  MetricaClient& Metrica() { return _metrica; }
+
+ private:
+  AppsFlyerClient _appsFlyer;
+  D2DClient _d2d;
+  FacebookClient _facebook;
+  FirebaseClient _firebase;
+  MetricaClient _metrica;
+};
+
+namespace Analytics {
+// The data folder of the run (--data-dir); clients made from now on write below it.
+void SetDataFolder(std::filesystem::path dataDir);
+// <data folder>/analytics; empty when there is no data folder at all (no home folder).
+std::filesystem::path OutboxFolder();
+// The clients of the running engine.
+AnalyticsServices& Services();
+}  // namespace Analytics

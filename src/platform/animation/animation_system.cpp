@@ -1,0 +1,21 @@
+#include "platform/animation/animation_system.h"
+
+#include <algorithm>
+
+#include "platform/animation/animator.h"
+
+void AnimationSystem::Animate(float dt) {
+  // Index loops: a hook may add or remove entries.
+  for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->BeforeAnimation();
+  for (std::size_t i = 0; i < _animators.size(); ++i) _animators[i]->Evaluate(dt);
+  for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->AfterAnimation();
+}
+
+void AnimationSystem::Add(Animator* animator) { _animators.push_back(animator); }
+void AnimationSystem::Remove(Animator* animator) {
+  _animators.erase(std::remove(_animators.begin(), _animators.end(), animator), _animators.end());
+}
+void AnimationSystem::Add(PoseStage* stage) { _stages.push_back(stage); }
+void AnimationSystem::Remove(PoseStage* stage) {
+  _stages.erase(std::remove(_stages.begin(), _stages.end(), stage), _stages.end());
+}

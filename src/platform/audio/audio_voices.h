@@ -1,0 +1,33 @@
+#pragma once
+// The sounds being played: one voice per playing source. The game thread starts, stops and syncs
+// voices (gain from the source's volume and its mixer's "volume"; playback time back into the
+// source); the device mixes them into its output. The owner guards both sides with one lock.
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+
+class AudioVoices {
+ public:
+  void Start(const AudioSource& source);
+  void Stop(const AudioSource& source);
+  // Game thread: refreshes gains and loop flags, reports playback time to the sources, drops
+  // voices whose source is gone or whose clip ended.
+  void Sync();
+  // Device side: adds `frames` stereo frames at `sampleRate` to `out` (interleaved left, right).
+  void Mix(float* out, int frames, int sampleRate);
+  // Moves every voice on by `seconds` without producing sound.
+  void Advance(double seconds);
+  std::size_t Count() const { return _voices.size(); }
+
+ private:
+  struct Voice {
+    ObjectId source;
+    const AudioClip* clip;
+    double position;  // in clip frames
+    float gain;
+    bool loop;
+    bool ended;
+  };
+  static void Step(Voice& v, double frames);
+  std::vector<Voice> _voices;
+};

@@ -1,0 +1,58 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/device/device.h"
+#include "platform/log.h"
+
+namespace {
+std::string& BrowserCommand() {
+  static std::string command = "xdg-open";
+  return command;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+}  // namespace
+
+namespace Device {
+bool IsWebAddress(std::string_view url) {
+  std::string_view rest;
+  if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
+  else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
+  else return false;
+  if (rest.empty() || rest.front() == '/') return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+void SetBrowserCommand(std::string program) { BrowserCommand() = std::move(program); }
+
+bool OpenURL(std::string_view url) {
+  if (!IsWebAddress(url)) {
+    Log::Warning("Refused to open \"" + std::string(url) + "\": only http and https addresses are opened");
+    return false;
+  }
+  const std::string address(url);
+  const std::string program = BrowserCommand();
+  // Two forks: the browser is adopted by init, so no child is left to reap.
+  const pid_t child = fork();
+  if (child < 0) {
+    Log::Warning("Could not start the browser for " + address);
+    return false;
+  }
+  if (child == 0) {
+    if (fork() == 0) {
+      char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()), nullptr};
+      execvp(argv[0], argv);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return true;
+}
+}  // namespace Device

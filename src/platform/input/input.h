@@ -1,0 +1,73 @@
+#pragma once
+// The primary pointer (a touch or the first mouse button) and the keyboard, as the game reads them
+// each frame. Every source (the window, the headless bot, tests) queues the same events through
+// Input::Queue...; they take effect at the start of the next frame, so a tap from a person, the bot
+// or a test goes the same way. Positions are pixels with (0, 0) at the bottom left, as the cameras
+// take them.
+#include <span>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input/key_code.h"
+#include "platform/math.h"
+
+struct PointerEvent {
+  enum class Kind { Press, Move, Release };
+  Kind kind;
+  Vector2 position;
+};
+
+// The engine module that turns queued events into this frame's state (frame stage 1).
+class InputModule : public EngineModule {
+ public:
+  void PollInput() override { Apply(); }
+
+  // Events queued during a frame (or before the first) belong to the next one.
+  void QueuePointer(PointerEvent e) { _queuedPointer.push_back({e, CurrentFrame()}); }
+  void QueueKey(KeyCode key, bool down) { _queuedKeys.push_back({key, down, CurrentFrame()}); }
+
+  // Applies what was queued since the last frame, once per frame; readers call it too, so the
+  // order of the engine's modules does not matter.
+  void Apply();
+
+  bool pointerDown = false;      // pressed this frame
+  bool pointerUp = false;        // released this frame
+  bool pointerHeld = false;      // pressed now
+  Vector2 pointerPosition{0};
+  std::vector<PointerEvent> pointerEvents;  // this frame's, in order
+  std::vector<KeyCode> keysDown, keysUp, keysHeld;
+
+ private:
+  struct QueuedPointer {
+    PointerEvent event;
+    std::uint64_t frame;
+  };
+  struct KeyEvent {
+    KeyCode key;
+    bool down;
+    std::uint64_t frame;
+  };
+  static std::uint64_t CurrentFrame() { return Engine::Current().GetClock().frameCount; }
+  std::vector<QueuedPointer> _queuedPointer;
+  std::vector<KeyEvent> _queuedKeys;
+  std::uint64_t _appliedFrame = ~std::uint64_t(0);
+};
+
+namespace Input {
+// Button 0 is the primary pointer; there are no others.
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+bool GetMouseButton(int button);
+Vector2 MousePosition();
+// This frame's pointer events in order (a press and its release may come in one frame).
+std::span<const PointerEvent> PointerEvents();
+
+bool GetKeyDown(KeyCode key);
+bool GetKeyUp(KeyCode key);
+bool GetKey(KeyCode key);
+
+void QueuePointer(PointerEvent::Kind kind, Vector2 position);
+void QueueKey(KeyCode key, bool down);
+// A press and a release at one point, seen in the next frame.
+void QueueTap(Vector2 position);
+}  // namespace Input

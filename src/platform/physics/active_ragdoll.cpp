@@ -1,0 +1,144 @@
+#include "platform/physics/active_ragdoll.h"
+
+#include "platform/physics/bullet_convert.h"
+
+using namespace BulletConvert;
+
+RS_REGISTER(ActiveRagdoll)
+
+void ActiveRagdoll::OnEnable() {
+  PhysicsWorld::Get().AddStepListener(this);
+  AnimationSystem::Get().Add(this);
+}
+
+void ActiveRagdoll::OnDisable() {
+  if (!Engine::Exists()) return;
+  PhysicsWorld::Get().RemoveStepListener(this);
+  AnimationSystem::Get().Remove(this);
+  Release();
+}
+
+std::vector<RigidBody*> ActiveRagdoll::Bodies() const {
+  std::vector<RigidBody*> out;
+  for (const Bone& b : _bones)
+    if (RigidBody* body = b.body.Get()) out.push_back(body);
+  return out;
+}
+
+void ActiveRagdoll::EnsureBones() {
+  if (_bonesReady) return;
+  _bonesReady = true;
+  _bones.clear();
+  for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
+    if (b->_ragdoll && b->_ragdoll != this) continue;
+    b->_ragdoll = this;
+    Transform& t = b->GetTransform();
+    Bone bone;
+    bone.body = b;
+    bone.transform = &t;
+    bone.animatedLocalPosition = t.LocalPosition();
+    bone.animatedLocalRotation = t.LocalRotation();
+    bone.animatedPosition = t.Position();
+    bone.animatedRotation = t.Rotation();
+    bone.writtenVersion = t.Version();
+    _bones.push_back(bone);
+    // Bones of one ragdoll do not collide with each other; the pair filter needs a fresh look.
+    if (b->_world) b->_world->ReaddBody(*b);
+  }
+}
+
+void ActiveRagdoll::Release() {
+  for (const Bone& bone : _bones) {
+    RigidBody* b = bone.body.Get();
+    if (!b) continue;
+    b->_ragdoll = nullptr;
+    b->_ragdollKinematic = false;
+    b->_syncedPosition = b->GetTransform().Position();
+    b->_syncedRotation = b->GetTransform().Rotation();
+    if (!b->_world) continue;
+    b->ApplyMotionType();
+    b->_world->ReaddBody(*b);
+  }
+  _bones.clear();
+  _bonesReady = false;
+}
+
+void ActiveRagdoll::BeforePhysicsStep(float dt) {
+  EnsureBones();
+  const bool kinematic = _mode == RagdollMode::Disabled;
+  for (Bone& bone : _bones) {
+    RigidBody* b = bone.body.Get();
+    if (!b || !b->InWorld()) continue;
+    if (b->_ragdollKinematic != kinematic) {
+      b->_ragdollKinematic = kinematic;
+      b->ApplyMotionType();
+      b->_world->ReaddBody(*b);
+    }
+    if (kinematic) {
+      // Bullet takes the kinematic body's velocity from this move.
+      b->_body->setWorldTransform(ToBt(bone.animatedPosition + bone.animatedRotation * b->_comOffset,
+                                       bone.animatedRotation * b->_comRotation));
+    } else if (_state == RagdollState::Alive && _pinWeight > 0) {
+      Drive(bone, *b, dt);
+    }
+  }
+}
+
+void ActiveRagdoll::Drive(Bone& bone, RigidBody& body, float dt) const {
+  // The muscle: blend the body's velocities toward those that reach the animated pose in one step,
+  // as far as the pin weight says (gravity of the coming step already paid for).
+  btRigidBody& rb = *body._body;
+  const btTransform& now = rb.getWorldTransform();
+  const btVector3 targetPos = ToBt(bone.animatedPosition + bone.animatedRotation * body._comOffset);
+  const btQuaternion targetRot = ToBt(bone.animatedRotation * body._comRotation);
+  const btVector3 wantV = (targetPos - now.getOrigin()) / dt - rb.getGravity() * dt;
+  btQuaternion dq = targetRot * now.getRotation().inverse();
+  if (dq.getW() < 0) dq = -dq;
+  const btScalar angle = dq.getAngle();
+  const btVector3 wantW = angle > 1e-6f ? dq.getAxis() * (angle / dt) : btVector3(0, 0, 0);
+  const btScalar p = _pinWeight;
+  rb.setLinearVelocity(rb.getLinearVelocity().lerp(wantV, p));
+  rb.setAngularVelocity(rb.getAngularVelocity().lerp(wantW, p));
+  rb.activate(true);
+}
+
+void ActiveRagdoll::BeforeAnimation() {
+  EnsureBones();
+  for (Bone& bone : _bones) {
+    RigidBody* b = bone.body.Get();
+    if (!b) continue;
+    Transform& t = *bone.transform;
+    if (t.Version() != bone.writtenVersion && _mode == RagdollMode::Active && b->InWorld()) {
+      // Someone placed the bone since we showed it: the body goes there.
+      const btTransform pose = ToBt(t.Position() + t.Rotation() * b->_comOffset, t.Rotation() * b->_comRotation);
+      b->_body->setWorldTransform(pose);
+      b->_body->setInterpolationWorldTransform(pose);
+      b->_body->activate(true);
+    }
+    // Back to the animated pose, for the animation to carry on from.
+    t.SetLocalPosition(bone.animatedLocalPosition);
+    t.SetLocalRotation(bone.animatedLocalRotation);
+  }
+}
+
+void ActiveRagdoll::AfterAnimation() {
+  for (Bone& bone : _bones) {
+    if (!bone.body) continue;
+    const Transform& t = *bone.transform;
+    bone.animatedLocalPosition = t.LocalPosition();
+    bone.animatedLocalRotation = t.LocalRotation();
+    bone.animatedPosition = t.Position();
+    bone.animatedRotation = t.Rotation();
+  }
+  const float mapping = _mode == RagdollMode::Disabled ? 0.0f : _mappingWeight;
+  for (Bone& bone : _bones) {
+    RigidBody* b = bone.body.Get();
+    if (!b) continue;
+    Transform& t = *bone.transform;
+    if (mapping > 0 && b->InWorld()) {
+      t.SetPositionAndRotation(Math::Lerp(bone.animatedPosition, b->Position(), mapping),
+                               Math::Slerp(bone.animatedRotation, b->Rotation(), mapping));
+    }
+    bone.writtenVersion = t.Version();
+  }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The active ragdoll of a character: the bodies of its bones (rigid bodies with joints below this
+// object) kept beside the animated skeleton. Four settings:
+//  - mode: Disabled, purely animated (the bodies follow the bones kinematically); Active, the bodies run;
+//  - state: Alive, muscles pull each body toward its animated pose; Dead, limp within the joint limits;
+//  - pin weight (0..1): how strongly the muscles pull;
+//  - mapping weight (0..1): what the bones show, the animation (0) or the bodies (1).
+#include <vector>
+
+#include "platform/animation/animation_system.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene_object.h"
+
+enum class RagdollMode { Active, Disabled };
+RS_ENUM_NAMES(RagdollMode, {"Active", RagdollMode::Active}, {"Disabled", RagdollMode::Disabled})
+enum class RagdollState { Alive, Dead };
+RS_ENUM_NAMES(RagdollState, {"Alive", RagdollState::Alive}, {"Dead", RagdollState::Dead})
+
+class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
+  RS_REFLECT(ActiveRagdoll, Component)
+
+ public:
+  RagdollMode Mode() const { return _mode; }
+  void SetMode(RagdollMode mode) { _mode = mode; }
+  RagdollState State() const { return _state; }
+  void SetState(RagdollState state) { _state = state; }
+  float PinWeight() const { return _pinWeight; }
+  void SetPinWeight(float weight) { _pinWeight = Math::Clamp01(weight); }
+  float MappingWeight() const { return _mappingWeight; }
+  void SetMappingWeight(float weight) { _mappingWeight = Math::Clamp01(weight); }
+
+  // The bone bodies, parents before children (the first is the hips).
+  std::vector<RigidBody*> Bodies() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(TypeBuilder<ActiveRagdoll>& t) {
+    t.Field("mode", &ActiveRagdoll::_mode).Field("state", &ActiveRagdoll::_state);
+    t.Field("pinWeight", &ActiveRagdoll::_pinWeight).Field("mappingWeight", &ActiveRagdoll::_mappingWeight);
+  }
+
+ private:
+  struct Bone {
+    Handle<RigidBody> body;
+    Transform* transform = nullptr;
+    Vector3 animatedLocalPosition{0};
+    Quaternion animatedLocalRotation{1, 0, 0, 0};
+    Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
+    Quaternion animatedRotation{1, 0, 0, 0};
+    std::uint32_t writtenVersion = 0;  // the bone's version after our last write
+  };
+
+  void BeforePhysicsStep(float dt) override;
+  void BeforeAnimation() override;
+  void AfterAnimation() override;
+  void EnsureBones();
+  void Release();
+  void Drive(Bone& bone, RigidBody& body, float dt) const;
+
+  RagdollMode _mode = RagdollMode::Active;
+  RagdollState _state = RagdollState::Alive;
+  float _pinWeight = 1;
+  float _mappingWeight = 1;
+  std::vector<Bone> _bones;
+  bool _bonesReady = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Scene queries and world settings of the running engine's physics. Casts return the nearest hit
+// (an empty record when nothing was hit), see layer changes at once and skip triggers unless asked.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace Physics {
+inline constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+inline constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+
+bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+             QueryTriggers triggers = QueryTriggers::Ignore);
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE, std::uint32_t layerMask = ALL_LAYERS);
+bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                float maxDistance = INFINITE_DISTANCE, std::uint32_t layerMask = ALL_LAYERS,
+                QueryTriggers triggers = QueryTriggers::Ignore);
+bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE,
+                std::uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::Ignore);
+std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask = ALL_LAYERS,
+                                     QueryTriggers triggers = QueryTriggers::Ignore);
+
+Vector3 Gravity();
+void SetGravity(const Vector3& gravity);
+}  // namespace Physics

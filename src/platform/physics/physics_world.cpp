@@ -1,0 +1,657 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_table.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene_object.h"
+
+using namespace BulletConvert;
+
+namespace {
+constexpr float MAX_QUERY_DISTANCE = 1e4f;
+// Bullet keeps contact points a little apart; closer than this counts as touching.
+constexpr float TOUCH_DISTANCE = 0.01f;
+
+const PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<const PhysicsEntry*>(o->getUserPointer()); }
+
+// The collider of an entry that a Bullet contact or hit refers to (a child index for compound bodies).
+Collider* ColliderOf(const PhysicsEntry& e, int childIndex) {
+  if (e.collider) return e.collider;
+  return e.body->ColliderAt(childIndex);
+}
+
+bool PassesQuery(const PhysicsEntry& e, std::uint32_t mask, QueryTriggers triggers) {
+  if (!((mask >> e.Owner().Layer()) & 1u)) return false;
+  return !(e.collider && e.collider->IsTrigger() && triggers == QueryTriggers::Ignore);
+}
+}  // namespace
+
+SceneObject& PhysicsEntry::Owner() const { return collider ? collider->GetSceneObject() : body->GetSceneObject(); }
+
+struct PhysicsWorld::Bullet {
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const PhysicsEntry& a = *EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+      const PhysicsEntry& b = *EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+      if (!a.body && !b.body) return false;  // two static colliders never meet
+      if (a.body == b.body) return false;    // a trigger riding on its own body
+      if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
+      return PhysicsLayers::Table().Collides(a.Owner().Layer(), b.Owner().Layer());
+    }
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Filter filter;
+
+  Bullet() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+};
+
+bool PhysicsWorld::PairKey::operator<(const PairKey& o) const {
+  auto key = [](const ObjectId& id) { return (std::uint64_t(id.index) << 32) | id.generation; };
+  return key(a) != key(o.a) ? key(a) < key(o.a) : key(b) < key(o.b);
+}
+
+PhysicsWorld::PhysicsWorld() : _bt(std::make_unique<Bullet>()) {
+  _bt->world.setGravity(ToBt(_gravity));
+  for (auto* v : {&_touching, &_touchingNow, &_triggers, &_triggersNow}) v->reserve(256);
+  _contactEvents.reserve(128);
+  _contactData.reserve(512);
+  _triggerEvents.reserve(64);
+  _collision.contacts.reserve(16);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outlive the world only when the engine is torn down without a scene unload.
+  while (!_joints.empty()) RemoveJoint(*_joints.back());
+  while (!_colliders.empty()) RemoveCollider(*_colliders.back());
+  while (!_bodies.empty()) RemoveBody(*_bodies.back());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+  _gravity = g;
+  _bt->world.setGravity(ToBt(g));
+  for (RigidBody* b : _bodies) b->ApplySettings();
+}
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener* listener) { _listeners.push_back(listener); }
+
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener* listener) {
+  _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+}
+
+// ---- structure ---------------------------------------------------------------------------------
+
+RigidBody* PhysicsWorld::FindBody(Collider& collider) const {
+  for (Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    for (const auto& c : t->GetSceneObject().Components())
+      if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->_world == this) return b;
+  return nullptr;
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+  assert(!_stepping && "bodies cannot be added during a physics step");
+  body._world = this;
+  body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr});
+  body._compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, body._compound.get());
+  body._body = new btRigidBody(info);
+  body._body->setUserPointer(body._entry.get());
+  _bodies.push_back(&body);
+  // Colliders below that belonged to a body further up (or to none) move to this one.
+  for (Collider* c : _colliders) {
+    if (c->_body == &body || !c->GetTransform().IsChildOf(body.GetTransform())) continue;
+    if (FindBody(*c) != &body) continue;
+    Detach(*c);
+    c->_body = &body;
+    Attach(*c);
+  }
+  RebuildBody(body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+  assert(!_stepping && "bodies cannot be removed during a physics step");
+  DropJointsOf(body);
+  _bt->world.removeRigidBody(body._body);
+  _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
+  body._world = nullptr;
+  // Its colliders fall to the next body up, or become static.
+  const std::vector<Collider*> own = body._colliders;
+  for (Collider* c : _colliders) {
+    if (c->_body != &body) continue;
+    if (c->Standalone()) _bt->world.removeCollisionObject(c->_object.get());
+    c->_object.reset();
+    c->_entry.reset();
+    c->_body = FindBody(*c);
+    Attach(*c);
+  }
+  body._colliders.clear();
+  body._compound.reset();
+  delete body._body;
+  body._body = nullptr;
+  body._shape = nullptr;
+  body._entry.reset();
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+  if (c._isTrigger || !c._body) {
+    AddStandalone(c);
+    return;
+  }
+  c._body->_colliders.push_back(&c);
+  RebuildBody(*c._body);
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+  if (c.Standalone()) {
+    _bt->world.removeCollisionObject(c._object.get());
+    c._object.reset();
+    c._entry.reset();
+  } else if (c._body) {
+    auto& list = c._body->_colliders;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    RebuildBody(*c._body);
+  }
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  assert(!_stepping && "colliders cannot be added during a physics step");
+  c._world = this;
+  c._shape = c.MakeShape(c.GetTransform().LossyScale());
+  c._body = FindBody(c);
+  _colliders.push_back(&c);
+  Attach(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  assert(!_stepping && "colliders cannot be removed during a physics step");
+  _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &c), _colliders.end());
+  Detach(c);
+  c._body = nullptr;
+  c._world = nullptr;
+  EndPairsOf(c.Id(), true);
+  c._shape.reset();
+}
+
+void PhysicsWorld::RefilterCollider(Collider& c) {
+  if (c.Standalone()) {
+    _bt->world.removeCollisionObject(c._object.get());
+    _bt->world.addCollisionObject(c._object.get());
+  }
+}
+
+void PhysicsWorld::AddStandalone(Collider& c) {
+  c._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{c._body, &c});
+  c._object = std::make_unique<btCollisionObject>();
+  c._object->setCollisionShape(c._shape.get());
+  c._object->setUserPointer(c._entry.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c._isTrigger) {
+    // Triggers are looked at every step, also beside resting bodies.
+    flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c._object->setActivationState(DISABLE_DEACTIVATION);
+  }
+  c._object->setCollisionFlags(flags);
+  PlaceStandalone(c);
+  _bt->world.addCollisionObject(c._object.get());
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& c) {
+  const Transform& t = c.GetTransform();
+  c._syncedPosition = t.Position();
+  c._syncedRotation = t.Rotation();
+  const Vector3 centre = c._syncedPosition + c._syncedRotation * (t.LossyScale() * c._center);
+  c._object->setWorldTransform(ToBt(centre, c._syncedRotation * c.ShapeRotation()));
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b) {
+  if (!b._body) return;
+  DropJointsOf(b);  // their frames depend on where the body's centre sits
+  if (b._body->isInWorld()) _bt->world.removeRigidBody(b._body);
+  while (b._compound->getNumChildShapes() > 0) b._compound->removeChildShapeByIndex(b._compound->getNumChildShapes() - 1);
+
+  const Transform& t = b.GetTransform();
+  const Vector3 pos = t.Position();
+  const Quaternion rot = t.Rotation();
+  const bool single = b._colliders.size() == 1 && &b._colliders[0]->GetSceneObject() == &b.GetSceneObject();
+  if (single) {
+    // One collider on the body's own object: the body sits at the collider's centre.
+    Collider& c = *b._colliders[0];
+    b._shape = c._shape.get();
+    b._comOffset = t.LossyScale() * c._center;
+    b._comRotation = c.ShapeRotation();
+  } else {
+    const Quaternion invRot = glm::inverse(rot);
+    for (Collider* c : b._colliders) {
+      const Transform& ct = c->GetTransform();
+      const Vector3 centre = ct.Position() + ct.Rotation() * (ct.LossyScale() * c->_center);
+      b._compound->addChildShape(ToBt(invRot * (centre - pos), invRot * ct.Rotation() * c->ShapeRotation()),
+                                 c->_shape.get());
+    }
+    b._shape = b._compound.get();
+    b._comOffset = Vector3(0);
+    b._comRotation = Quaternion(1, 0, 0, 0);
+  }
+  b._body->setCollisionShape(b._shape);
+  b._body->setWorldTransform(ToBt(pos + rot * b._comOffset, rot * b._comRotation));
+  b._body->setInterpolationWorldTransform(b._body->getWorldTransform());
+  b._syncedPosition = pos;
+  b._syncedRotation = rot;
+  b.ApplyMotionType();
+  b.ApplySettings();
+  ReaddBody(b);
+}
+
+void PhysicsWorld::ReaddBody(RigidBody& b) {
+  if (!b._body) return;
+  if (b._body->isInWorld()) _bt->world.removeRigidBody(b._body);
+  _bt->world.addRigidBody(b._body);
+  b.ApplySettings();  // adding resets the gravity to the world's
+}
+
+// ---- joints ------------------------------------------------------------------------------------
+
+void PhysicsWorld::AddJoint(CharacterJoint& joint) {
+  _joints.push_back(&joint);
+  _jointsPending = true;
+}
+
+void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
+  DropJoint(joint);
+  _joints.erase(std::remove(_joints.begin(), _joints.end(), &joint), _joints.end());
+}
+
+void PhysicsWorld::DropJoint(CharacterJoint& j) {
+  if (!j._constraint) return;
+  _bt->world.removeConstraint(j._constraint.get());
+  j._constraint.reset();
+  j._ownBody = j._otherBody = nullptr;
+  _jointsPending = true;
+}
+
+void PhysicsWorld::DropJointsOf(const RigidBody& body) {
+  for (CharacterJoint* j : _joints)
+    if (j->_ownBody == &body || j->_otherBody == &body) DropJoint(*j);
+}
+
+void PhysicsWorld::BuildJoints() {
+  _jointsPending = false;
+  for (CharacterJoint* j : _joints) {
+    if (j->_constraint || !j->IsAlive()) continue;
+    RigidBody* own = j->GetComponent<RigidBody>();
+    RigidBody* other = j->connectedBody.Get();
+    if (!own || !own->InWorld() || (j->connectedBody.Id() && (!other || !other->InWorld()))) {
+      _jointsPending = true;
+      continue;
+    }
+    const Transform& t = j->GetTransform();
+    if (!j->_framesReady) {
+      // The joint frame in the world now: this rest pose is where the limits are measured from.
+      const Vector3 x = Math::Normalized(j->axis);
+      const Vector3 z = Math::Normalized(glm::cross(x, j->swingAxis));
+      const Vector3 y = glm::cross(z, x);
+      const Quaternion frameRot = t.Rotation() * glm::quat_cast(glm::mat3(x, y, z));
+      const Vector3 framePos = t.TransformPoint(j->anchor);
+      j->_ownFramePos = glm::inverse(t.Rotation()) * (framePos - t.Position());
+      j->_ownFrameRot = glm::inverse(t.Rotation()) * frameRot;
+      const Vector3 op = other ? other->GetTransform().Position() : Vector3(0);
+      const Quaternion oq = other ? other->GetTransform().Rotation() : Quaternion(1, 0, 0, 0);
+      j->_otherFramePos = glm::inverse(oq) * (framePos - op);
+      j->_otherFrameRot = glm::inverse(oq) * frameRot;
+      j->_framesReady = true;
+    }
+    // Object frames to body frames (a body sits at its collider's centre).
+    auto inBody = [](const RigidBody* b, const Vector3& p, const Quaternion& q) {
+      const Quaternion inv = glm::inverse(b->_comRotation);
+      return ToBt(inv * (p - b->_comOffset), inv * q);
+    };
+    const btTransform ownFrame = inBody(own, j->_ownFramePos, j->_ownFrameRot);
+    btGeneric6DofSpring2Constraint* c;
+    if (other)
+      c = new btGeneric6DofSpring2Constraint(*other->_body, *own->_body, inBody(other, j->_otherFramePos, j->_otherFrameRot),
+                                             ownFrame);
+    else
+      c = new btGeneric6DofSpring2Constraint(*own->_body, ownFrame);
+    c->setLinearLowerLimit(btVector3(0, 0, 0));
+    c->setLinearUpperLimit(btVector3(0, 0, 0));
+    c->setAngularLowerLimit(btVector3(j->lowTwistLimit, -j->swing1Limit, -j->swing2Limit) * Math::Deg2Rad);
+    c->setAngularUpperLimit(btVector3(j->highTwistLimit, j->swing1Limit, j->swing2Limit) * Math::Deg2Rad);
+    j->_constraint.reset(c);
+    j->_ownBody = own;
+    j->_otherBody = other;
+    _bt->world.addConstraint(c, true);
+  }
+}
+
+// ---- stepping ----------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncBodyToTransform(RigidBody& b) {
+  const Transform& t = b.GetTransform();
+  const Vector3 pos = t.Position();
+  const Quaternion rot = t.Rotation();
+  if (pos == b._syncedPosition && rot == b._syncedRotation) return;
+  b._syncedPosition = pos;
+  b._syncedRotation = rot;
+  const btTransform pose = ToBt(pos + rot * b._comOffset, rot * b._comRotation);
+  b._body->setWorldTransform(pose);
+  if (!b._isKinematic) b._body->setInterpolationWorldTransform(pose);
+  b._body->activate(true);
+  _bt->world.updateSingleAabb(b._body);
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+  for (RigidBody* b : _bodies)
+    if (!b->_ragdoll) SyncBodyToTransform(*b);
+  for (Collider* c : _colliders) {
+    if (!c->Standalone()) continue;
+    const Transform& t = c->GetTransform();
+    if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
+    PlaceStandalone(*c);
+    _bt->world.updateSingleAabb(c->_object.get());
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  // Bodies and colliders destroyed earlier in this frame leave before the step.
+  for (std::size_t i = _colliders.size(); i-- > 0;)
+    if (!_colliders[i]->IsAlive()) RemoveCollider(*_colliders[i]);
+  for (std::size_t i = _bodies.size(); i-- > 0;)
+    if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
+
+  SyncFromTransforms();
+  if (_jointsPending) BuildJoints();
+  for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
+  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+
+  _stepping = true;
+  _bt->world.stepSimulation(dt, 0);
+  _stepping = false;
+
+  for (RigidBody* b : _bodies) {
+    btRigidBody& rb = *b->_body;
+    if (!b->Simulated()) continue;
+    const btVector3 w = rb.getAngularVelocity();
+    if (w.length2() > b->_maxAngularVelocity * b->_maxAngularVelocity)
+      rb.setAngularVelocity(w * (b->_maxAngularVelocity / w.length()));
+    if (!b->_ragdoll && rb.isActive()) {
+      Transform& t = b->GetTransform();
+      t.SetPositionAndRotation(b->Position(), b->Rotation());
+      b->_syncedPosition = t.Position();
+      b->_syncedRotation = t.Rotation();
+    }
+  }
+  CollectContacts();
+  DispatchEvents();
+}
+
+void PhysicsWorld::CollectContacts() {
+  _touchingNow.clear();
+  _triggersNow.clear();
+  _contactEvents.clear();
+  _contactData.clear();
+  _triggerEvents.clear();
+  btCollisionDispatcher& d = _bt->dispatcher;
+  const int manifolds = d.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    const PhysicsEntry& ea = *EntryOf(m->getBody0());
+    const PhysicsEntry& eb = *EntryOf(m->getBody1());
+    const btManifoldPoint& first = m->getContactPoint(0);
+    Collider* ca = ColliderOf(ea, first.m_index0);
+    Collider* cb = ColliderOf(eb, first.m_index1);
+    if (!ca || !cb) continue;
+    float closest = std::numeric_limits<float>::max();
+    for (int p = 0; p < n; ++p) closest = std::min(closest, m->getContactPoint(p).getDistance());
+    const bool swap = cb->Id().index < ca->Id().index;
+    const PairKey key = swap ? PairKey{cb->Id(), ca->Id()} : PairKey{ca->Id(), cb->Id()};
+    if (ca->IsTrigger() || cb->IsTrigger()) {
+      if (closest <= 0) _triggersNow.push_back(key);
+      continue;
+    }
+    const bool dynamicA = ea.body && ea.body->Simulated(), dynamicB = eb.body && eb.body->Simulated();
+    if ((!dynamicA && !dynamicB) || closest > TOUCH_DISTANCE) continue;
+    if (std::find(_touchingNow.begin(), _touchingNow.end(), key) != _touchingNow.end()) continue;
+    _touchingNow.push_back(key);
+    if (std::binary_search(_touching.begin(), _touching.end(), key)) continue;
+    ContactEvent e{key, static_cast<int>(_contactData.size()), 0, Vector3(0), Vector3(0)};
+    for (int p = 0; p < n; ++p) {
+      const btManifoldPoint& mp = m->getContactPoint(p);
+      if (mp.getDistance() > TOUCH_DISTANCE) continue;
+      // Stored from the key's first collider's side.
+      ContactData cd{FromBt(mp.getPositionWorldOnA()), FromBt(mp.getPositionWorldOnB()), FromBt(mp.m_normalWorldOnB),
+                     mp.getDistance()};
+      if (swap) {
+        std::swap(cd.pointOnA, cd.pointOnB);
+        cd.normalOnB = -cd.normalOnB;
+      }
+      _contactData.push_back(cd);
+      ++e.contactCount;
+    }
+    const Vector3 va = ea.body ? ea.body->_preStepVelocity : Vector3(0);
+    const Vector3 vb = eb.body ? eb.body->_preStepVelocity : Vector3(0);
+    e.velocityA = swap ? vb : va;
+    e.velocityB = swap ? va : vb;
+    _contactEvents.push_back(e);
+  }
+  std::sort(_touchingNow.begin(), _touchingNow.end());
+  std::swap(_touching, _touchingNow);
+
+  std::sort(_triggersNow.begin(), _triggersNow.end());
+  _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());
+  for (const PairKey& k : _triggersNow)
+    if (!std::binary_search(_triggers.begin(), _triggers.end(), k)) _triggerEvents.push_back({k, true});
+  for (const PairKey& k : _triggers)
+    if (!std::binary_search(_triggersNow.begin(), _triggersNow.end(), k)) _triggerEvents.push_back({k, false});
+  std::swap(_triggers, _triggersNow);
+}
+
+// ---- notices -----------------------------------------------------------------------------------
+
+namespace {
+// The components that hear about a collider: those on its object, and on its body's object.
+template <class F>
+void ForEachReceiver(Collider& c, F&& call) {
+  const Handle<Collider> self(&c);
+  auto run = [&](SceneObject& o) {
+    for (std::size_t i = 0; i < o.Components().size(); ++i) {
+      Component* comp = o.Components()[i].get();
+      if (comp->IsAlive() && comp->IsActiveAndEnabled()) call(*comp);
+      if (!self) return;
+    }
+  };
+  SceneObject& own = c.GetSceneObject();
+  RigidBody* body = c.AttachedRigidbody();
+  SceneObject* bodyObject = body ? &body->GetSceneObject() : nullptr;
+  run(own);
+  if (bodyObject && bodyObject != &own && self) run(*bodyObject);
+}
+
+Collider* Live(ObjectId id) { return static_cast<Collider*>(Object::Find(id)); }
+}  // namespace
+
+void PhysicsWorld::DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA) {
+  Collision& c = _collision;
+  c.collider = &other;
+  c.rigidbody = other.AttachedRigidbody();
+  c.gameObject = &other.GetSceneObject();
+  c.transform = c.rigidbody ? &c.rigidbody->GetTransform() : &other.GetTransform();
+  c.relativeVelocity = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+  c.contacts.clear();
+  for (int i = 0; i < e.contactCount; ++i) {
+    const ContactData& d = _contactData[static_cast<std::size_t>(e.firstContact + i)];
+    // normalOnB points from the second collider toward the first.
+    c.contacts.push_back({sideA ? d.pointOnB : d.pointOnA, sideA ? d.normalOnB : -d.normalOnB, d.separation, &self, &other});
+  }
+  const Handle<Collider> otherHandle(&other);
+  ForEachReceiver(self, [&](Component& comp) {
+    if (otherHandle) comp.OnCollisionEnter(c);
+  });
+}
+
+void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, bool enter) {
+  // A collider on its way out (destroyed) is still named in its own leave notices.
+  const Handle<Collider> otherHandle(&other);
+  const bool otherLeaving = !other.IsAlive();
+  ForEachReceiver(self, [&](Component& comp) {
+    if (!otherLeaving && !otherHandle) return;
+    if (enter) comp.OnTriggerEnter(other);
+    else comp.OnTriggerExit(other);
+  });
+}
+
+void PhysicsWorld::DispatchEvents() {
+  // Handlers may create, move or destroy anything; the events hold ids and are checked before use.
+  for (std::size_t i = 0; i < _contactEvents.size(); ++i) {
+    const ContactEvent e = _contactEvents[i];
+    if (Collider* a = Live(e.pair.a); a && Live(e.pair.b)) DeliverCollision(*a, *Live(e.pair.b), e, true);
+    if (Collider* b = Live(e.pair.b); b && Live(e.pair.a)) DeliverCollision(*b, *Live(e.pair.a), e, false);
+  }
+  for (std::size_t i = 0; i < _triggerEvents.size(); ++i) {
+    const TriggerEvent e = _triggerEvents[i];
+    if (Collider* a = Live(e.pair.a); a && Live(e.pair.b)) DeliverTrigger(*a, *Live(e.pair.b), e.enter);
+    if (Collider* b = Live(e.pair.b); b && Live(e.pair.a)) DeliverTrigger(*b, *Live(e.pair.a), e.enter);
+  }
+}
+
+void PhysicsWorld::EndPairsOf(ObjectId id, bool notify) {
+  auto involves = [id](const PairKey& k) { return k.a == id || k.b == id; };
+  _touching.erase(std::remove_if(_touching.begin(), _touching.end(), involves), _touching.end());
+  // The collider is going (disabled, deactivated or destroyed): whoever it was inside hears it leave.
+  std::vector<PairKey> ended;
+  for (const PairKey& k : _triggers)
+    if (involves(k)) ended.push_back(k);
+  if (ended.empty()) return;
+  _triggers.erase(std::remove_if(_triggers.begin(), _triggers.end(), involves), _triggers.end());
+  if (!notify) return;
+  for (const PairKey& k : ended) {
+    Collider* a = static_cast<Collider*>(Object::FindAllocated(k.a));
+    Collider* b = static_cast<Collider*>(Object::FindAllocated(k.b));
+    if (!a || !b) continue;
+    DeliverTrigger(*a, *b, false);
+    DeliverTrigger(*b, *a, false);
+  }
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+namespace {
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  std::uint32_t mask;
+  QueryTriggers triggers;
+  int child = -1;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
+      : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  std::uint32_t mask;
+  QueryTriggers triggers;
+  int child = -1;
+};
+
+void FillHit(const btCollisionObject* o, int child, const Vector3& point, const Vector3& normal, float distance,
+             RaycastHit& hit) {
+  const PhysicsEntry& e = *EntryOf(o);
+  hit.collider = ColliderOf(e, child);
+  hit.rigidbody = hit.collider ? hit.collider->AttachedRigidbody() : nullptr;
+  hit.transform = hit.rigidbody ? &hit.rigidbody->GetTransform() : hit.collider ? &hit.collider->GetTransform() : nullptr;
+  hit.point = point;
+  hit.normal = normal;
+  hit.distance = distance;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers,
+                           RaycastHit& hit) {
+  hit = RaycastHit{};
+  const Vector3 dir = Math::Normalized(ray.direction);
+  const float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
+  if (dir == Vector3(0) || dist <= 0) return false;
+  SyncFromTransforms();
+  const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * dist);
+  RayCallback cb(from, to, layerMask, triggers);
+  _bt->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  FillHit(cb.m_collisionObject, cb.child, FromBt(cb.m_hitPointWorld), Math::Normalized(FromBt(cb.m_hitNormalWorld)),
+          cb.m_closestHitFraction * dist, hit);
+  return hit.collider != nullptr;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit) {
+  hit = RaycastHit{};
+  const Vector3 dir = Math::Normalized(direction);
+  const float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
+  if (dir == Vector3(0) || dist <= 0 || radius <= 0) return false;
+  SyncFromTransforms();
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
+  SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, triggers);
+  _bt->world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hasHit()) return false;
+  FillHit(cb.m_hitCollisionObject, cb.child, FromBt(cb.m_hitPointWorld), Math::Normalized(FromBt(cb.m_hitNormalWorld)),
+          cb.m_closestHitFraction * dist, hit);
+  return hit.collider != nullptr;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask, QueryTriggers triggers,
+                                 std::vector<Collider*>& out) {
+  out.clear();
+  SyncFromTransforms();
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+      if (cp.getDistance() > 0) return 0;
+      const bool probeFirst = w0->getCollisionObject() == probe;
+      const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+      Collider* c = ColliderOf(*EntryOf(other), probeFirst ? index1 : index0);
+      if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+      return 0;
+    }
+    std::uint32_t mask = 0;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+    std::vector<Collider*>* out = nullptr;
+    const btCollisionObject* probe = nullptr;
+  } cb;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.out = &out;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  cb.probe = &probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  _bt->world.contactTest(&probe, cb);
+}

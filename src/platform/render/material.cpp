@@ -1,0 +1,3 @@
+#include "platform/render/material.h"
+
+RS_REGISTER(Material)

@@ -1,0 +1,18 @@
+#pragma once
+// How a surface looks: a colour, optionally multiplied by a picture. Materials are assets shared by
+// every renderer that names them, so changing one changes them all.
+#include "platform/asset.h"
+#include "platform/render/texture.h"
+
+class Material : public Asset {
+  RS_REFLECT(Material, Asset)
+
+ public:
+  Color color{1, 1, 1, 1};
+  Texture* mainTexture = nullptr;
+  bool unlit = false;  // ignores lights and fog (skies, effects)
+
+  static void Reflect(TypeBuilder<Material>& t) {
+    t.Field("color", &Material::color).Field("mainTexture", &Material::mainTexture).Field("unlit", &Material::unlit);
+  }
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Draws the scene once per frame (the last stage of the frame): every enabled camera in depth
+// order, into its render texture or the screen, lit by up to MAX_LIGHTS lights, with the
+// scene's fog; then the screen quads queued during the frame (pictures and text of the widgets).
+// Shapes of one mesh and picture are drawn together as instances, so a crowd costs a handful of
+// draw calls. The screen is an offscreen picture: a window copies it to its surface with Present,
+// a headless run reads it back.
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/render/image.h"
+
+class Texture;
+class RenderTexture;
+
+class SceneRenderer : public EngineModule {
+ public:
+  static constexpr int MAX_LIGHTS = 8;
+
+  // On the headless GPU context; nullptr when there is none.
+  static std::unique_ptr<SceneRenderer> CreateHeadless();
+  // On the OpenGL ES context that is current (a window's).
+  static std::unique_ptr<SceneRenderer> CreateForCurrentContext();
+  // The renderer of the running engine, or nullptr.
+  static SceneRenderer* Current();
+
+  ~SceneRenderer() override;
+
+  void Render() override;
+  // Copies the last frame onto the current context's default framebuffer of the given size.
+  void Present(int width, int height);
+
+  // The last frame drawn to the screen, and the last picture drawn into a render texture.
+  Image ReadScreen() const;
+  Image ReadTexture(const RenderTexture& texture) const;
+  // Draw calls of the last frame.
+  int DrawCalls() const;
+
+  // A picture (or plain colour when texture is null) over the screen, in pixels from the bottom
+  // left; `uv` selects the part of the picture (min, max). Drawn in the order queued, at the next
+  // Render.
+  void DrawScreenQuad(Vector2 min, Vector2 max, const Texture* texture, Color color,
+                      Vector4 uv = {0, 0, 1, 1});
+
+ private:
+  struct Impl;
+  explicit SceneRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> _impl;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// A picture: RGBA pixels, rows from the bottom up as the GPU reads them. PNG files in content load
+// as textures by name. A render texture is a picture that a camera draws into.
+#include <cstdint>
+#include <vector>
+
+#include "platform/asset.h"
+
+class Texture : public Asset {
+  RS_REFLECT(Texture, Asset)
+
+ public:
+  Texture() = default;
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+  // Bumped whenever the pixels change, so the GPU copy is refreshed.
+  std::uint32_t Version() const { return _version; }
+  void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+ protected:
+  int _width = 0;
+  int _height = 0;
+
+ private:
+  std::vector<std::uint8_t> _pixels;
+  std::uint32_t _version = 0;
+};
+
+// Content may declare one as an asset: {"type": "RenderTexture", "width": 256, "height": 256}.
+class RenderTexture : public Texture {
+  RS_REFLECT(RenderTexture, Texture)
+
+ public:
+  RenderTexture() = default;
+  RenderTexture(int width, int height) { _width = width, _height = height; }
+
+  static void Reflect(TypeBuilder<RenderTexture>& t) {
+    t.Field("width", &RenderTexture::_width).Field("height", &RenderTexture::_height);
+  }
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The game's way to the settings store: static calls on the store the engine holds. The app hands
+// the engine the store it opened at start-up; until then (and in tests) the store is in memory.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/storage/settings_store.h"
+
+class SettingsService : public EngineModule {
+ public:
+  // The store in use; an in-memory one when none was given.
+  SettingsStore& Store();
+  void Use(std::unique_ptr<SettingsStore> store) { _store = std::move(store); }
+
+ private:
+  std::unique_ptr<SettingsStore> _store;
+};
+
+namespace PlayerPrefs {
+// Replaces the current engine's store (the app calls this once, before the game reads settings).
+void Use(std::unique_ptr<SettingsStore> store);
+SettingsStore& Store();
+
+bool HasKey(std::string_view key);
+int GetInt(std::string_view key, int defaultValue = 0);
+std::string GetString(std::string_view key, std::string_view defaultValue = {});
+void SetInt(std::string_view key, int value);
+void SetString(std::string_view key, std::string_view value);
+void DeleteKey(std::string_view key);
+}  // namespace PlayerPrefs

@@ -1,0 +1,153 @@
+#include "platform/window/app_runner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <memory>
+
+#include "platform/audio/audio_device.h"
+#include "platform/device/application.h"
+#include "platform/device/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screen_capture.h"
+#include "platform/window/sdl_events.h"
+
+namespace {
+// Numbered frames in the screenshot folder.
+class FrameWriter {
+ public:
+  explicit FrameWriter(const RunOptions& o) : _dir(o.screenshots), _every(o.every > 0 ? o.every : 1) {}
+  void AfterFrame(int frame, bool rendering) {
+    if (_dir.empty() || frame % _every != 0 || !rendering) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+    if (ScreenCapture::CaptureScreenshot(_dir / name)) ++_written;
+  }
+  void Report() const {
+    if (!_dir.empty()) Log::Info("Wrote " + std::to_string(_written) + " screenshots to " + _dir.string());
+  }
+
+ private:
+  std::filesystem::path _dir;
+  int _every;
+  int _written = 0;
+};
+
+bool Done(const RunOptions& o, int frame) { return (o.frames > 0 && frame >= o.frames) || Application::IsQuitRequested(); }
+
+int RunHeadless(Engine& engine, const RunOptions& o) {
+  engine.SetScreenSize(o.width, o.height);
+  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  SilentAudioDevice audio;
+  FrameWriter writer(o);
+  const float frameTime = 1.0f / (o.fps > 0 ? o.fps : 60);
+  Application::ClearQuitRequest();
+  for (int frame = 1;; ++frame) {
+    engine.Step(frameTime);
+    writer.AfterFrame(frame, renderer != nullptr);
+    if (o.afterFrame) o.afterFrame(frame);
+    if (Done(o, frame)) break;
+  }
+  writer.Report();
+  return 0;
+}
+
+// A game controller that can rumble, for vibration.
+SDL_GameController* OpenRumbleController() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    if (SDL_GameController* c = SDL_GameControllerOpen(i)) {
+      if (SDL_GameControllerHasRumble(c)) return c;
+      SDL_GameControllerClose(c);
+    }
+  }
+  return nullptr;
+}
+
+int RunWindow(Engine& engine, const RunOptions& o) {
+  // One renderer everywhere: ask SDL for an OpenGL ES context through EGL.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning(std::string("No display for a window (") + SDL_GetError() + "): running headless");
+    return RunHeadless(engine, o);
+  }
+  // Without a display SDL quietly picks a window-less driver; that is no window to show.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    Log::Warning("No display for a window: running headless");
+    SDL_Quit();
+    return RunHeadless(engine, o);
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window = SDL_CreateWindow("Railshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    Log::Warning(std::string("Could not open an OpenGL ES window (") + SDL_GetError() + "): running headless");
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return RunHeadless(engine, o);
+  }
+  SDL_GL_SetSwapInterval(1);
+  {
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateForCurrentContext();
+    std::unique_ptr<AudioDevice> audio = SdlAudioDevice::Open();
+    if (!audio) audio = std::make_unique<SilentAudioDevice>();
+    SDL_GameController* controller = OpenRumbleController();
+    if (controller) Device::SetRumble([controller] { return SDL_GameControllerRumble(controller, 0xC000, 0xC000, 200) == 0; });
+    SdlEvents events(engine);
+    FrameWriter writer(o);
+    int shots = 0;
+    Application::ClearQuitRequest();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int frame = 1;; ++frame) {
+      int ww = 0, wh = 0, dw = 0, dh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      SDL_GL_GetDrawableSize(window, &dw, &dh);
+      if (dw != engine.ScreenWidth() || dh != engine.ScreenHeight()) engine.SetScreenSize(dw, dh);
+      bool quit = false, screenshot = false;
+      for (SDL_Event e; SDL_PollEvent(&e);) {
+        const SdlEvents::Action a = events.Handle(e, ww, wh);
+        quit |= a == SdlEvents::Action::Quit;
+        screenshot |= a == SdlEvents::Action::Screenshot;
+      }
+      if (quit) break;
+      const Uint64 now = SDL_GetPerformanceCounter();
+      // A long stall (a dragged window) is not replayed as one huge step.
+      const float dt = std::min(0.1f, float(double(now - last) / double(SDL_GetPerformanceFrequency())));
+      last = now;
+      engine.Step(dt > 0 ? dt : 1.0f / 60);
+      if (renderer) renderer->Present(dw, dh);
+      SDL_GL_SwapWindow(window);
+      writer.AfterFrame(frame, renderer != nullptr);
+      if (o.afterFrame) o.afterFrame(frame);
+      if (screenshot) {
+        const std::filesystem::path dir = o.screenshots.empty() ? std::filesystem::current_path() : o.screenshots;
+        const std::filesystem::path file = dir / ("screenshot_" + std::to_string(++shots) + ".png");
+        if (ScreenCapture::CaptureScreenshot(file)) Log::Info("Saved to: " + file.string());
+      }
+      if (Done(o, frame)) break;
+    }
+    writer.Report();
+    Device::SetRumble(nullptr);
+    if (controller) SDL_GameControllerClose(controller);
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+}  // namespace
+
+int RunFrames(Engine& engine, const RunOptions& options) {
+  return options.headless ? RunHeadless(engine, options) : RunWindow(engine, options);
+}

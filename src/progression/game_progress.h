@@ -1,0 +1,20 @@
+#pragma once
+// The one profile of the installation: loaded from the settings store on first use and saved
+// whole on every change. It lives as long as the engine.
+#include "progression/profile.h"
+
+class GameProgress {
+ public:
+  static constexpr const char* PROFILE_FILE = "Profile.save";
+  // Where a saved text that cannot be read is kept; later ones get ".2", ".3", ...
+  static constexpr const char* PROFILE_BACKUP = "Profile.save.bad";
+
+  // The loaded profile: read from the store, or fresh (nothing written until its first change).
+  static ::Profile* Profile();
+  static void Save();
+  // Removes the saved text; the loaded profile stays in memory.
+  static void Delete();
+
+ private:
+  static void KeepUnreadable(const std::string& text, const std::string& problem);
+};

@@ -1,0 +1,96 @@
+#include "progression/profile.h"
+
+#include "core/events.h"
+#include "core/game_data_manager.h"
+#include "progression/weapon_config.h"
+
+void Profile::NextLevel() {
+  ++LevelIndex;
+  Notify();
+}
+
+void Profile::Updated() { Notify(); }
+
+void Profile::SetCount(int coins) {
+  Coins = coins;
+  GlobalEvents::OnResourcesChanged.Raise(coins);
+  Notify();
+}
+
+void Profile::AddCoins(int coins) { SetCount(Coins + coins); }
+
+bool Profile::TryToSpendCoins(int coins) {
+  if (Coins < coins) return false;
+  SetCount(Coins - coins);
+  return true;
+}
+
+void Profile::LevelCompleted(int coins) {
+  SetCount(Coins + coins);
+  GetSpecialWeapon().LevelCompleted();
+}
+
+bool Profile::AddWeaponUnlockCoins(const std::map<int, SpetialWeapon>& levels) const {
+  return levels.contains(LevelIndex + 1);
+}
+
+const std::string& Profile::GetActiveWeapon() {
+  if (ActiveWeapon.empty())
+    if (const WeaponConfig* weapon = GameDataManager::Instance()->GetDefaultWeapon()) ActiveWeapon = weapon->Name();
+  return ActiveWeapon;
+}
+
+void Profile::SetActiveWeapon(const std::string& name) {
+  ActiveWeapon = name;
+  GlobalEvents::OnActiveWeaponChanged.Raise(name);
+  Notify();
+}
+
+SpecialWeaponInfo& Profile::GetSpecialWeapon() {
+  if (!SpecialWeapon) SpecialWeapon.emplace();
+  return *SpecialWeapon;
+}
+
+std::string Profile::GetCurrentWeaponInHands() {
+  const SpecialWeaponInfo& special = GetSpecialWeapon();
+  return special.ActiveWeapon.empty() ? GetActiveWeapon() : special.ActiveWeapon;
+}
+
+void Profile::TryToUnlockWeaponWithProgress(WeaponConfig* config) { GlobalEvents::OnTryToUnlockWeaponWithProgress.Raise(config); }
+
+Weapon* Profile::FindWeapon(const std::string& name) {
+  for (Weapon& w : Weapons)
+    if (w.Name == name) return &w;
+  return nullptr;
+}
+
+Weapon& Profile::GetOrCreateWeapon(const WeaponConfig& config) {
+  if (Weapon* w = FindWeapon(config.Name())) return *w;
+  return Weapons.emplace_back(config);
+}
+
+void Profile::UnlockNewWeapon(const WeaponConfig& config) {
+  Weapon& w = GetOrCreateWeapon(config);
+  w.State = w.AdsLeft <= 0 ? WeaponState::Available : WeaponState::Unlocked;
+  WeaponWasUpdated();
+  Notify();
+}
+
+void Profile::FullUnlockNewWeapon(const WeaponConfig& config) {
+  GetOrCreateWeapon(config).State = WeaponState::Available;
+  WeaponWasUpdated();
+  Notify();
+}
+
+bool Profile::AdWasWatchedForWeapon(const WeaponConfig& config) {
+  Weapon& w = GetOrCreateWeapon(config);
+  --w.AdsLeft;
+  if (w.AdsLeft <= 0) w.State = WeaponState::Available;
+  // Read before the handlers run: one of them may add an entry and move the list.
+  const bool available = w.State == WeaponState::Available;
+  WeaponWasUpdated();
+  Notify();
+  return available;
+}
+
+void Profile::WeaponWasUpdated() { GlobalEvents::OnWeaponStateWasUpdated.Raise(); }

@@ -1,0 +1,49 @@
+#pragma once
+// When special weapons are offered and how many won levels they last. Level numbers here count
+// from 1, as the authors number levels.
+#include <string_view>
+#include <vector>
+
+#include "platform/asset.h"
+#include "progression/weapon_config.h"
+
+class SpecialWeaponConfig : public Asset {
+  RS_REFLECT(SpecialWeaponConfig, Asset)
+
+ public:
+  // An extra offer level with its own duration.
+  struct SpecialWeaponBonusInfo {
+    RS_RECORD(SpecialWeaponBonusInfo)
+    int Level = 0;
+    int Duration = 0;
+    static void Reflect(TypeBuilder<SpecialWeaponBonusInfo>& t) {
+      t.Field("Level", &SpecialWeaponBonusInfo::Level).Field("Duration", &SpecialWeaponBonusInfo::Duration);
+    }
+  };
+
+  // The special weapons, in slot order.
+  const std::vector<WeaponConfig*>& Weapons() const { return _weaponConfigs; }
+
+  // The first bonus row of that level number, or nullptr.
+  const SpecialWeaponBonusInfo* GetWeaponBonus(int level) const;
+  // Whether the win of the level with this index (from 0) brings an offer.
+  bool CanGiveSpecialWeapon(int levelIndex) const;
+  // Duration of a weapon given now: the bonus row of the profile's level, else the usual one.
+  int GetSpecialWeaponLevelsDuration() const;
+  bool HasWeaponConfig(std::string_view name) const;
+
+  static void Reflect(TypeBuilder<SpecialWeaponConfig>& t) {
+    t.Field("_weaponConfigs", &SpecialWeaponConfig::_weaponConfigs);
+    t.Field("_specialWeaponGivePeriod", &SpecialWeaponConfig::_specialWeaponGivePeriod);
+    t.Field("_firstSpecialWeaponLevel", &SpecialWeaponConfig::_firstSpecialWeaponLevel);
+    t.Field("_levelsDuration", &SpecialWeaponConfig::_levelsDuration);
+    t.Field("_specialWeaponAdditionalLevels", &SpecialWeaponConfig::_specialWeaponAdditionalLevels);
+  }
+
+ private:
+  std::vector<WeaponConfig*> _weaponConfigs;
+  int _specialWeaponGivePeriod = 8;
+  int _firstSpecialWeaponLevel = 10;
+  int _levelsDuration = 3;
+  std::vector<SpecialWeaponBonusInfo> _specialWeaponAdditionalLevels;
+};

@@ -1,0 +1,23 @@
+#include "progression/special_weapon_info.h"
+
+#include "core/events.h"
+
+void SpecialWeaponInfo::TryToGiveSpecialWeapon() { GlobalEvents::OnTryToGiveSpecialWeapon.Raise(); }
+
+void SpecialWeaponInfo::GiveSpecialWeapon(const std::string& name, int duration) {
+  LevelsLeft = duration;
+  LevelsTotal = duration;
+  SetActiveWeapon(name);
+}
+
+void SpecialWeaponInfo::SetActiveWeapon(const std::string& value) {
+  ActiveWeapon = value;
+  GlobalEvents::OnSpecialWeaponWasChanged.Raise();
+}
+
+void SpecialWeaponInfo::RemoveWeapon() { SetActiveWeapon(""); }
+
+void SpecialWeaponInfo::LevelCompleted() {
+  --LevelsLeft;
+  if (!ActiveWeapon.empty() && LevelsLeft <= 0) RemoveWeapon();
+}

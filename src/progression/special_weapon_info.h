@@ -1,0 +1,20 @@
+#pragma once
+// The special weapon lent to the player, counted down by won levels. Part of the profile; its
+// changes reach storage with the profile's next change.
+#include <string>
+
+class SpecialWeaponInfo {
+ public:
+  std::string ActiveWeapon;  // empty when none is lent
+  int LevelsLeft = 0;
+  int LevelsTotal = 0;
+
+  bool IsActive() const { return !ActiveWeapon.empty(); }
+  // Asks for an offer (the special-weapon window answers); changes nothing.
+  void TryToGiveSpecialWeapon();
+  void GiveSpecialWeapon(const std::string& name, int duration);
+  void SetActiveWeapon(const std::string& value);
+  void RemoveWeapon();
+  // One won level: counts down (also with no weapon lent) and removes the weapon once used up.
+  void LevelCompleted();
+};

@@ -1,0 +1,3 @@
+#include "progression/weapon_config.h"
+
+RS_REGISTER(WeaponConfig)

@@ -1,0 +1,140 @@
+#include "services/ads_manager.h"
+
+#include <utility>
+
+#include "core/config.h"
+#include "core/events.h"
+#include "core/timers.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+
+RS_REGISTER(AdsManager)
+
+namespace {
+template <class E>
+std::string_view NameOf(E value) {
+  for (const auto& e : EnumNames<E>::Entries())
+    if (e.value == value) return e.name;
+  return {};
+}
+
+// The delay after which the editor grants an advert, standing in for a watched video.
+constexpr float EDITOR_REWARD_DELAY = 0.01f;
+}  // namespace
+
+AdsManager* AdsManager::Instance() {
+  if (AdsManager* m = _instance.Get()) return m;
+  SceneObject* o = SceneObject::Create("AdsManager");
+  o->DontDestroyOnLoad();
+  AdsManager* m = o->AddComponent<AdsManager>();
+  _instance = m;
+  m->InitAds();
+  return m;
+}
+
+void AdsManager::InitAds() {
+  const GameConfig* config = GameConfig::GetGameConfig();
+  AdMediation::Client().Init(config ? config->IronSourceAppKey() : std::string());
+}
+
+void AdsManager::Init() {
+  Instance()->Verify();
+  Instance()->InitCallbacks();
+}
+
+void AdsManager::Verify() { AdMediation::Client().ValidateIntegration(); }
+
+void AdsManager::InitCallbacks() {
+  // The handlers outlive nothing: a notice after this manager is gone is dropped.
+  const Handle<AdsManager> self(this);
+  auto to = [self](auto method) {
+    return [self, method](const auto&... args) {
+      if (AdsManager* m = self.Get()) (m->*method)(args...);
+    };
+  };
+  RewardedVideoNotices n;
+  n.opened = to(&AdsManager::RewardedVideoAdOpenedEvent);
+  n.clicked = to(&AdsManager::RewardedVideoAdClickedEvent);
+  n.closed = to(&AdsManager::RewardedVideoAdClosedEvent);
+  n.availabilityChanged = to(&AdsManager::RewardedVideoAvailabilityChangedEvent);
+  n.started = to(&AdsManager::RewardedVideoAdStartedEvent);
+  n.ended = to(&AdsManager::RewardedVideoAdEndedEvent);
+  n.rewarded = to(&AdsManager::RewardedVideoAdRewardedEvent);
+  n.showFailed = to(&AdsManager::RewardedVideoAdShowFailedEvent);
+  AdMediation::Client().SetRewardedVideoNotices(std::move(n));
+}
+
+bool AdsManager::IsRewardedAvailable() {
+  if (AdMediation::InEditor()) return true;
+  return AdMediation::Client().IsRewardedVideoAvailable();
+}
+
+void AdsManager::WatchRewardedAd(AdPlacement placement, Callback onSuccess, Callback onFail) {
+  AdsManager* m = Instance();
+  m->_watchAdSuccess.push_back(std::move(onSuccess));
+  m->_placement = placement;
+  if (onFail) m->_watchAdFail.push_back(std::move(onFail));
+  if (AdMediation::InEditor()) {
+    Coroutines::Wait(EDITOR_REWARD_DELAY, [] {
+      if (AdsManager* current = _instance.Get()) current->RewardedVideoAdRewardedEvent(AdPlacementRecord{});
+    });
+    return;
+  }
+  VideoAdsAvailable.Raise(AdType::Rewarded, placement, IsRewardedAvailable());
+  if (IsRewardedAvailable()) {
+    AdMediation::Client().ShowRewardedVideo();
+    return;
+  }
+  m->CallFail();
+}
+
+void AdsManager::CallSuccess() { CallTaken(_watchAdSuccess); }
+
+void AdsManager::CallFail() { CallTaken(_watchAdFail); }
+
+// Both lists are emptied before any callback runs, so a callback may request the next advert.
+void AdsManager::CallTaken(std::vector<Callback>& list) {
+  std::vector<Callback> taken = std::move(list);
+  ClearCallbacks();
+  for (const Callback& c : taken)
+    if (c) c();
+}
+
+void AdsManager::ClearCallbacks() {
+  _watchAdSuccess.clear();
+  _watchAdFail.clear();
+}
+
+void AdsManager::OnApplicationPause(bool isPaused) { AdMediation::Client().OnApplicationPause(isPaused); }
+
+void AdsManager::RewardedVideoAdOpenedEvent() {}
+
+void AdsManager::RewardedVideoAdStartedEvent() { RewardedAdStartWatching.Raise(_placement); }
+
+void AdsManager::RewardedVideoAdEndedEvent() {}
+
+void AdsManager::RewardedVideoAdRewardedEvent(const AdPlacementRecord&) {
+  Log::Info("RewardedVideoAdRewardedEvent ");
+  CallSuccess();
+  RewardedAdWasWatched.Raise(_placement);
+}
+
+void AdsManager::RewardedVideoAdClosedEvent() {
+  CallFail();
+  RewardedAdClosed.Raise(_placement);
+}
+
+void AdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
+  Log::Info("RewardedVideoAdShowFailedEvent: " + error.ToString());
+  CallFail();
+}
+
+void AdsManager::RewardedVideoAdClickedEvent(const AdPlacementRecord&) { RewardedAdWasClicked.Raise(_placement); }
+
+void AdsManager::RewardedVideoAvailabilityChangedEvent(bool available) {
+  Log::Info(std::string("RewardedVideoAvailabilityChangedEvent ") + (available ? "True" : "False"));
+  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(IsRewardedAvailable());
+}
+
+std::string_view ToString(AdsManager::AdPlacement placement) { return NameOf(placement); }
+std::string_view ToString(AdsManager::AdType type) { return NameOf(type); }

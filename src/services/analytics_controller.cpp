@@ -1,0 +1,106 @@
+#include "services/analytics_controller.h"
+
+#include "core/events.h"
+#include "platform/analytics/analytics_services.h"
+#include "platform/device/device.h"
+#include "platform/log.h"
+#include "progression/game_progress.h"
+#include "services/analytics_providers.h"
+
+RS_REGISTER(AnalyticsController)
+
+AnalyticsController::~AnalyticsController() { Unsubscribe(); }
+
+void AnalyticsController::Init() {
+  Log::Info("**==>> _analyticsProviders " + std::to_string(_analyticsProviders.size()));
+  for (AnalyticsProvider* provider : _analyticsProviders) {
+    Log::Info("**==>> Init Analytics " + provider->GetTypeInfo()->name);
+    if (dynamic_cast<AnalyticsProviderFireBase*>(provider)) continue;
+    provider->Init();
+  }
+  SendEvent("af_open");
+  Subscribe();
+}
+
+void AnalyticsController::Subscribe() {
+  // Once only: the hub is destroyed with the content and takes every handler with it.
+  if (_subscribed) return;
+  _subscribed = true;
+  AdsManager::VideoAdsAvailable.Subscribe<&AnalyticsController::VideoAdsAvailable>(this);
+  AdsManager::RewardedAdWasWatched.Subscribe<&AnalyticsController::RewardedAdWasWatched>(this);
+  AdsManager::RewardedAdClosed.Subscribe<&AnalyticsController::RewardedAdClosed>(this);
+  AdsManager::RewardedAdStartWatching.Subscribe<&AnalyticsController::RewardedAdStartWatching>(this);
+  AdsManager::RewardedAdWasClicked.Subscribe<&AnalyticsController::RewardedAdWasClicked>(this);
+  GlobalEvents::OnTargetClickedAndLevelStarted.Subscribe<&AnalyticsController::OnTargetClickedAndLevelStarted>(this);
+  GlobalEvents::OnLevelFailed.Subscribe<&AnalyticsController::OnLevelFailed>(this);
+  GlobalEvents::OnLevelFinished.Subscribe<&AnalyticsController::OnLevelFinished>(this);
+}
+
+void AnalyticsController::Unsubscribe() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  AdsManager::VideoAdsAvailable.Unsubscribe<&AnalyticsController::VideoAdsAvailable>(this);
+  AdsManager::RewardedAdWasWatched.Unsubscribe<&AnalyticsController::RewardedAdWasWatched>(this);
+  AdsManager::RewardedAdClosed.Unsubscribe<&AnalyticsController::RewardedAdClosed>(this);
+  AdsManager::RewardedAdStartWatching.Unsubscribe<&AnalyticsController::RewardedAdStartWatching>(this);
+  AdsManager::RewardedAdWasClicked.Unsubscribe<&AnalyticsController::RewardedAdWasClicked>(this);
+  GlobalEvents::OnTargetClickedAndLevelStarted.Unsubscribe<&AnalyticsController::OnTargetClickedAndLevelStarted>(this);
+  GlobalEvents::OnLevelFailed.Unsubscribe<&AnalyticsController::OnLevelFailed>(this);
+  GlobalEvents::OnLevelFinished.Unsubscribe<&AnalyticsController::OnLevelFinished>(this);
+}
+
+void AnalyticsController::SendEvent(const std::string& eventName, EventParameters parameters) {
+  AddDefaultParams(parameters);
+  for (AnalyticsProvider* provider : _analyticsProviders) provider->SendEvent(eventName, parameters);
+}
+
+void AnalyticsController::AddDefaultParams(EventParameters& parameters) {
+  const Profile* profile = GameProgress::Profile();
+  parameters.Set("level", std::int32_t{profile->LevelIndex + 1});
+  parameters.Set("coins", std::int32_t{profile->Coins + 1});
+  parameters.Set("connection", (Device::InternetReachability() != NetworkReachability::NotReachable));
+}
+
+void AnalyticsController::SwitchGame() {
+  for (AnalyticsProvider* provider : _analyticsProviders) provider->SwitchGame();
+}
+
+void AnalyticsController::VideoAdsAvailable(AdsManager::AdType type, AdsManager::AdPlacement placement, bool available) {
+  SendEvent("video_ads_available", {{"ad_type", std::string(ToString(type))},
+                                    {"result", std::string(available ? "success" : "not_available")},
+                                    {"placement", std::string(ToString(placement))}});
+}
+
+void AnalyticsController::RewardedAdStartWatching(AdsManager::AdPlacement placement) {
+  SendEvent("video_ads_started", {{"ad_type", std::string(ToString(AdsManager::AdType::Rewarded))},
+                                  {"result", std::string("success")},
+                                  {"placement", std::string(ToString(placement))}});
+}
+
+void AnalyticsController::RewardedAdWasWatched(AdsManager::AdPlacement placement) { RewardedAdEvent(placement, "watched"); }
+void AnalyticsController::RewardedAdClosed(AdsManager::AdPlacement placement) { RewardedAdEvent(placement, "closed"); }
+void AnalyticsController::RewardedAdWasClicked(AdsManager::AdPlacement placement) { RewardedAdEvent(placement, "clicked"); }
+
+void AnalyticsController::RewardedAdEvent(AdsManager::AdPlacement placement, const std::string& result) {
+  SendEvent("video_ads_watch", {{"ad_type", std::string(ToString(AdsManager::AdType::Rewarded))},
+                                {"result", result},
+                                {"placement", std::string(ToString(placement))}});
+}
+
+void AnalyticsController::OnTargetClickedAndLevelStarted() {
+  Log::Info("OnTargetClickedAndLevelStarted");
+  SendEvent("level_start");
+  Analytics::Services().Metrica().SendEventsBuffer();
+}
+
+void AnalyticsController::OnLevelFinished() {
+  Log::Info("OnLevelFinished");
+  SendEvent("level_finish", {{"Status", std::string("win")}});
+  Analytics::Services().Metrica().SendEventsBuffer();
+}
+
+void AnalyticsController::OnLevelFailed() {
+  Log::Info("OnLevelFailed");
+  SendEvent("level_finish", {{"Status", std::string("lose")}});
+  Analytics::Services().Metrica().SendEventsBuffer();
+}

@@ -1,0 +1,104 @@
+#include "services/analytics_providers.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/analytics/analytics_services.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+
+RS_REGISTER(AnalyticsProviderAppsflyer)
+RS_REGISTER(AnalyticsProviderD2D)
+RS_REGISTER(AnalyticsProviderFacebook)
+RS_REGISTER(AnalyticsProviderFireBase)
+RS_REGISTER(AnalyticsProviderMetrica)
+
+namespace {
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+}  // namespace
+
+void AnalyticsProviderAppsflyer::Init() {
+  if (_appsFlyerObject) return;
+  SceneObject* o = SceneObject::Create("AppsFlyerObject");
+  o->DontDestroyOnLoad();
+  AppsFlyerObjectScript* script = o->AddComponent<AppsFlyerObjectScript>();
+  _appsFlyerObject = script;
+  script->Init(BuildSetting(androidDevKey, "RAILSHOT_APPSFLYER_ANDROIDDEVKEY"),
+               BuildSetting(iOSDevKey, "RAILSHOT_APPSFLYER_IOSDEVKEY"), BuildSetting(appleId, "RAILSHOT_APPSFLYER_APPLEID"));
+}
+
+void AnalyticsProviderAppsflyer::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+  AppsFlyerClient::EventValues values;
+  for (const auto& [key, value] : parameters) values.emplace_back(key, ToText(value));
+  Analytics::Services().AppsFlyer().SendEvent(eventName, values);
+}
+
+void AnalyticsProviderD2D::Init() {
+  Analytics::Services().D2D().Init(BuildSetting(_androidAppId, "RAILSHOT_D2D_ANDROIDAPPID"),
+                                   BuildSetting(_androidAppSecret, "RAILSHOT_D2D_ANDROIDAPPSECRET"));
+}
+
+void AnalyticsProviderD2D::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+  D2DClient& client = Analytics::Services().D2D();
+  if (parameters.Empty()) {
+    client.SendEvent(eventName);
+    return;
+  }
+  D2DParameters set;
+  for (const auto& [key, value] : parameters)
+    std::visit(Overloaded{[&](std::int32_t v) { set.Add(key, v); }, [&](float v) { set.Add(key, static_cast<double>(v)); },
+                          [&](const std::string& v) { set.Add(key, v); }, [&](double v) { set.Add(key, v); },
+                          [&](std::int64_t v) { set.Add(key, v); }, [](const auto&) {}},
+               value);
+  client.SendEvent(eventName, set);
+}
+
+void AnalyticsProviderFacebook::Init() {
+  FacebookClient& client = Analytics::Services().Facebook();
+  if (!client.IsInitialized()) client.Init();
+}
+
+void AnalyticsProviderFacebook::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+  FacebookClient& client = Analytics::Services().Facebook();
+  if (client.IsInitialized()) client.LogAppEvent(eventName, std::nullopt, parameters);
+}
+
+void AnalyticsProviderFacebook::SwitchGame() {
+  Analytics::Services().Facebook().SetAppIds({BuildSetting(_appId, "RAILSHOT_FACEBOOK_APPID")});
+}
+
+void AnalyticsProviderFireBase::Init() {
+  Analytics::Services().Firebase().CheckAndFixDependenciesAsync([this](FirebaseDependencyStatus status) {
+    if (status == FirebaseDependencyStatus::Available) {
+      Analytics::Services().Firebase().SetLogLevel(FirebaseLogLevel::Warning);
+      _isInitialized = true;
+    } else {
+      Log::Error("Could not resolve all Firebase dependencies: " + ToString(status));
+    }
+  });
+}
+
+void AnalyticsProviderFireBase::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+  if (!_isInitialized) return;
+  FirebaseClient& client = Analytics::Services().Firebase();
+  if (parameters.Empty()) {
+    client.LogEvent(eventName);
+    return;
+  }
+  std::vector<FirebaseParameter> list;
+  for (const auto& [key, value] : parameters)
+    std::visit(Overloaded{[&](const std::string& v) { list.push_back({key, v}); },
+                          [&](std::int32_t v) { list.push_back({key, std::int64_t{v}}); },
+                          [&](std::int64_t v) { list.push_back({key, v}); }, [&](double v) { list.push_back({key, v}); },
+                          [&](const auto&) { list.push_back({key, ToText(value)}); }},
+               value);
+  client.LogEvent(eventName, list);
+}
+
+void AnalyticsProviderMetrica::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+  Log::Info("**==>> AppMetrica ReportEvent " + eventName);
+  Analytics::Services().Metrica().ReportEvent(eventName, parameters);
+}

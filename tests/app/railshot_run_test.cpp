@@ -1,0 +1,62 @@
+// The railshot program's frames: headless with screenshots, and a real window under Xvfb.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/content/resources.h"
+#include "platform/render/texture.h"
+#include "support/test_engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int RunProgram(const std::string& prefix, const std::string& args) {
+  // Runs keep their settings store out of the user's data folder.
+  const std::string command = "XDG_DATA_HOME='" + ::testing::TempDir() + "' " + prefix + " '" RAILSHOT_BINARY "' " + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path FreshDir(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / name;
+  fs::remove_all(dir);
+  return dir;
+}
+
+bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
+}  // namespace
+
+TEST(RailshotRunTest, HeadlessWritesEveryKthFrame) {
+  TestEngine engine;  // for the picture loader
+  const fs::path dir = FreshDir("railshot_headless_frames");
+  ASSERT_EQ(RunProgram("", "--headless --frames 6 --every 3 --window 120x200 --screenshots '" + dir.string() + "'"), 0);
+  EXPECT_TRUE(fs::exists(dir / "frame_00003.png"));
+  EXPECT_TRUE(fs::exists(dir / "frame_00006.png"));
+  EXPECT_FALSE(fs::exists(dir / "frame_00001.png"));
+  Resources folder(dir);
+  const Texture* frame = folder.LoadAsset<Texture>("frame_00006");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Width(), 120);
+  EXPECT_EQ(frame->Height(), 200);
+}
+
+TEST(RailshotRunTest, BadDisplayOptionsAreRefused) {
+  for (const char* args : {"--headless --frames 0", "--headless --frames x", "--window 540", "--window 10x10", "--every -1",
+                           "--headless --screenshots"})
+    EXPECT_EQ(RunProgram("", args), 2) << args;
+}
+
+TEST(RailshotRunTest, WindowOpensRendersAndQuitsUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (./dev setup installs it): no desktop smoke test";
+  const fs::path dir = FreshDir("railshot_window_frames");
+  ASSERT_EQ(RunProgram("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24'",
+                "--frames 20 --every 10 --window 270x480 --screenshots '" + dir.string() + "'"),
+            0);
+  TestEngine engine;
+  Resources folder(dir);
+  const Texture* frame = folder.LoadAsset<Texture>("frame_00020");
+  ASSERT_NE(frame, nullptr) << "the window rendered its frames";
+  EXPECT_EQ(frame->Width(), 270);
+  EXPECT_EQ(frame->Height(), 480);
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/animator.h"
+#include "platform/content/resources.h"
+#include "support/test_engine.h"
+
+namespace {
+struct Rig {
+  SceneObject* root;
+  Transform* arm;
+  Transform* hand;
+  Animator* animator;
+};
+
+Rig MakeRig() {
+  SceneObject* root = SceneObject::Create("Character");
+  SceneObject* arm = SceneObject::Create("Arm", &root->GetTransform());
+  SceneObject* hand = SceneObject::Create("Hand", &arm->GetTransform());
+  auto* animator = root->AddComponent<Animator>();
+  animator->controller = Engine::Current().GetResources().LoadAsset<AnimatorController>("TestCharacterController");
+  return {root, &arm->GetTransform(), &hand->GetTransform(), animator};
+}
+
+float ArmAngle(const Rig& r) { return r.arm->LocalEulerAngles().z; }
+
+std::filesystem::path Content() { return TestEngine::Fixtures() / "animation"; }
+}  // namespace
+
+TEST(Animator, TheMovingBoolCrossFadesFromIdleToRunAndBack) {
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  ASSERT_NE(r.animator->controller, nullptr);
+  engine.Step();
+  EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
+  EXPECT_NEAR(ArmAngle(r), 0, 1e-3f);
+
+  r.animator->SetBool("Moving", true);
+  engine.Advance(0.25f);
+  EXPECT_EQ(r.animator->CurrentStateName(), "Run");
+  EXPECT_TRUE(r.animator->IsInTransition());
+  EXPECT_GT(ArmAngle(r), 20);
+  EXPECT_LT(ArmAngle(r), 70);
+  engine.Advance(0.5f);
+  EXPECT_FALSE(r.animator->IsInTransition());
+  EXPECT_NEAR(ArmAngle(r), 90, 1e-2f);
+
+  r.animator->SetBool(AnimationParameters::StringToHash("Moving"), false);
+  engine.Step();
+  EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
+  EXPECT_NEAR(ArmAngle(r), 0, 1e-3f);
+}
+
+TEST(Animator, ATriggerPlaysItsClipOnceAndIsUsedUp) {
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  engine.Step();
+  r.animator->SetTrigger("Hit");
+  engine.Advance(0.25f);
+  EXPECT_EQ(r.animator->CurrentStateName(), "Hit");
+  EXPECT_NEAR(r.root->GetTransform().LocalPosition().z, -0.5f, 0.05f);
+  engine.Advance(0.4f);  // past its exit time
+  EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
+  EXPECT_NEAR(r.root->GetTransform().LocalPosition().z, -1, 1e-3f);  // holds the clip's last pose
+}
+
+TEST(Animator, AnIntegerSelectsTheHandsPoseOnItsOwnLayer) {
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  r.animator->SetBool("Moving", true);
+  r.animator->SetInteger("Weapon", 1);
+  engine.Advance(1);
+  EXPECT_EQ(r.animator->CurrentStateName(1), "Gun");
+  EXPECT_EQ(r.animator->GetInteger("Weapon"), 1);
+  EXPECT_EQ(r.hand->LocalPosition(), Vector3(0, 1, 0));
+  EXPECT_NEAR(ArmAngle(r), 90, 1e-2f);  // the base layer runs beside it
+  r.animator->SetInteger("Weapon", 0);
+  engine.Step();
+  EXPECT_EQ(r.animator->CurrentStateName(1), "Empty");
+}
+
+TEST(Animator, SpeedZeroFreezesAndParametersKeepTheirValues) {
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  engine.Step();
+  r.animator->speed = 0;
+  r.animator->SetTrigger("Hit");
+  engine.Advance(0.3f);
+  EXPECT_EQ(r.animator->CurrentStateName(), "Hit");
+  EXPECT_NEAR(r.root->GetTransform().LocalPosition().z, 0, 1e-4f);  // frozen at the start of the clip
+  r.animator->speed = 1;
+  engine.Advance(0.2f);
+  EXPECT_LT(r.root->GetTransform().LocalPosition().z, -0.1f);
+
+  EXPECT_FLOAT_EQ(r.animator->GetFloat("Blend"), 0.5f);  // the authored default
+  r.animator->SetFloat("Blend", 2);
+  EXPECT_FLOAT_EQ(r.animator->GetFloat(AnimationParameters::StringToHash("Blend")), 2);
+}
+
+TEST(Animator, UnknownParametersAreIgnoredWithOneWarning) {
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  for (int i = 0; i < 3; ++i) {
+    r.animator->SetInteger("animationIndex", 4);
+    r.animator->SetTrigger("dissolve");
+    engine.Step();
+  }
+  EXPECT_EQ(r.animator->GetInteger("animationIndex"), 0);
+  EXPECT_FALSE(r.animator->HasParameter(AnimationParameters::StringToHash("dissolve")));
+  EXPECT_EQ(engine.Log().Matching("no parameter").size(), 2u);
+
+  // Without a controller nothing happens either.
+  Animator* bare = SceneObject::Create("Bare")->AddComponent<Animator>();
+  bare->SetTrigger("Attack");
+  engine.Step();
+  EXPECT_EQ(bare->CurrentStateName(), "");
+}

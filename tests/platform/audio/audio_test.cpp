@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_voices.h"
+#include "platform/content/resources.h"
+#include "platform/scene_object.h"
+#include "support/test_engine.h"
+
+namespace {
+struct Playing {
+  AudioClip clip;
+  AudioMixer mixer;
+  AudioSource* source = nullptr;
+
+  // A clip of `seconds` at a constant level, played through the mixer.
+  Playing(float level, float seconds, int channels = 1) {
+    clip.sampleRate = 1000;
+    clip.channels = channels;
+    clip.samples.assign(std::size_t(seconds * 1000) * std::size_t(channels), level);
+    source = SceneObject::Create("Sound")->AddComponent<AudioSource>();
+    source->clip = &clip;
+    source->outputAudioMixerGroup = &mixer;
+  }
+};
+}  // namespace
+
+TEST(AudioTest, ClickSoundLoadsFromContent) {
+  TestEngine engine;
+  const AudioClip* click = engine.Get().GetResources().LoadAsset<AudioClip>("click");
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click->sampleRate, 44100);
+  EXPECT_EQ(click->channels, 1);
+  EXPECT_GT(click->Length(), 0.02f);
+  EXPECT_LT(click->Length(), 0.5f);
+  float peak = 0;
+  for (float s : click->samples) peak = std::max(peak, std::abs(s));
+  EXPECT_GT(peak, 0.3f);
+  EXPECT_LE(peak, 1.0f);
+}
+
+TEST(AudioTest, BrokenWavIsReportedWithItsFile) {
+  TestEngine engine(TestEngine::Fixtures() / "audio");
+  EXPECT_EQ(engine.Get().GetResources().LoadAsset<AudioClip>("broken"), nullptr);
+  ASSERT_FALSE(engine.Log().Matching("broken.wav").empty());
+}
+
+TEST(AudioTest, MixerVolumeInDecibelsScalesWhatIsHeard) {
+  TestEngine engine;
+  Playing p(0.5f, 1);
+  p.source->Play();
+  AudioVoices voices;
+  const struct {
+    float db;
+    float expected;
+  } cases[] = {{0, 0.5f}, {-6.0206f, 0.25f}, {-20, 0.05f}, {-80, 0}};
+  for (const auto& c : cases) {
+    p.mixer.SetFloat("volume", c.db);
+    voices.Start(*p.source);
+    float out[8] = {};
+    voices.Mix(out, 4, 1000);
+    for (float s : out) EXPECT_NEAR(s, c.expected, 1e-4f) << c.db << " dB";
+  }
+  // A change while playing is heard once the game thread syncs.
+  p.mixer.SetFloat("volume", 0);
+  voices.Sync();
+  float out[2] = {};
+  voices.Mix(out, 1, 1000);
+  EXPECT_NEAR(out[0], 0.5f, 1e-4f);
+}
+
+TEST(AudioTest, VoicesAddUpAndEndWithTheirClip) {
+  TestEngine engine;
+  Playing a(0.25f, 0.004f), b(0.5f, 1, 2);
+  b.source->volume = 0.5f;
+  a.source->Play();
+  b.source->Play();
+  AudioVoices voices;
+  voices.Start(*a.source);
+  voices.Start(*b.source);
+  std::vector<float> out(2 * 8, 0);
+  voices.Mix(out.data(), 8, 1000);
+  EXPECT_NEAR(out[0], 0.5f, 1e-4f) << "both voices";
+  EXPECT_NEAR(out[2 * 6], 0.25f, 1e-4f) << "the 4 ms clip has ended";
+  voices.Sync();
+  EXPECT_EQ(voices.Count(), 1u);
+  EXPECT_NEAR(b.source->playbackTime, 0.008, 1e-6);
+}
+
+TEST(AudioTest, SilentDeviceKeepsTimeAndEndsSources) {
+  TestEngine engine;
+  SilentAudioDevice device;
+  Playing once(0.5f, 0.5f), looped(0.5f, 0.2f);
+  looped.source->loop = true;
+  once.source->Play();
+  looped.source->Play();
+  EXPECT_EQ(device.VoiceCount(), 2u);
+  engine.Advance(0.25f);
+  EXPECT_NEAR(once.source->playbackTime, 0.25, 0.02);
+  EXPECT_TRUE(once.source->IsPlaying());
+  engine.Advance(0.35f);
+  EXPECT_FALSE(once.source->IsPlaying());
+  EXPECT_TRUE(looped.source->IsPlaying());
+  EXPECT_LT(looped.source->playbackTime, 0.2);
+  EXPECT_EQ(device.VoiceCount(), 1u);
+  looped.source->Stop();
+  EXPECT_EQ(device.VoiceCount(), 0u);
+  // A slowed game does not slow the sound.
+  Time::SetTimeScale(0.25f);
+  once.source->Play();
+  engine.Advance(0.2f);
+  EXPECT_NEAR(once.source->playbackTime, 0.2, 0.02);
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/scene_object.h"
+#include "support/test_engine.h"
+
+namespace {
+// Reads the pointer in Update, as the game's fire control does.
+class ReleaseProbe : public Component {
+ public:
+  std::vector<Vector2> releases;
+  bool queueTapInUpdate = false;
+  void Update() override {
+    if (Input::GetMouseButtonUp(0)) releases.push_back(Input::MousePosition());
+    if (queueTapInUpdate) {
+      queueTapInUpdate = false;
+      Input::QueueTap({5, 5});
+    }
+  }
+};
+}  // namespace
+
+TEST(InputTest, TapIsPressAndReleaseInTheNextFrameOnly) {
+  TestEngine engine;
+  Input::QueueTap({120, 40});
+  EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "queued events wait for the next frame";
+  engine.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::MousePosition(), Vector2(120, 40));
+  ASSERT_EQ(Input::PointerEvents().size(), 2u);
+  EXPECT_EQ(Input::PointerEvents()[0].kind, PointerEvent::Kind::Press);
+  EXPECT_FALSE(Input::GetMouseButtonDown(1)) << "only the primary pointer exists";
+  engine.Step();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::PointerEvents().empty());
+  EXPECT_EQ(Input::MousePosition(), Vector2(120, 40)) << "the position stays where the pointer left";
+}
+
+TEST(InputTest, DragAcrossFramesHoldsThenReleasesWhereItEnds) {
+  TestEngine engine;
+  struct Step {
+    PointerEvent::Kind kind;
+    Vector2 at;
+    bool down, held, up;
+  };
+  const Step steps[] = {{PointerEvent::Kind::Press, {10, 10}, true, true, false},
+                        {PointerEvent::Kind::Move, {30, 50}, false, true, false},
+                        {PointerEvent::Kind::Press, {31, 50}, false, true, false},  // a second press while held is no new press
+                        {PointerEvent::Kind::Release, {40, 60}, false, false, true},
+                        {PointerEvent::Kind::Release, {40, 60}, false, false, false}};
+  for (const Step& s : steps) {
+    Input::QueuePointer(s.kind, s.at);
+    engine.Step();
+    EXPECT_EQ(Input::GetMouseButtonDown(0), s.down);
+    EXPECT_EQ(Input::GetMouseButton(0), s.held);
+    EXPECT_EQ(Input::GetMouseButtonUp(0), s.up);
+    EXPECT_EQ(Input::MousePosition(), s.at);
+  }
+}
+
+TEST(InputTest, ComponentsSeeTapsQueuedDuringAFrameInTheNextOne) {
+  TestEngine engine;
+  auto* probe = SceneObject::Create("Probe")->AddComponent<ReleaseProbe>();
+  Input::QueueTap({200, 300});
+  engine.Step();
+  ASSERT_EQ(probe->releases.size(), 1u);
+  EXPECT_EQ(probe->releases[0], Vector2(200, 300));
+  probe->queueTapInUpdate = true;
+  engine.Step();
+  EXPECT_EQ(probe->releases.size(), 1u);
+  engine.Step();
+  ASSERT_EQ(probe->releases.size(), 2u);
+  EXPECT_EQ(probe->releases[1], Vector2(5, 5));
+}
+
+TEST(InputTest, KeysGoDownStayHeldAndComeUp) {
+  TestEngine engine;
+  Input::QueueKey(KeyCode::F12, true);
+  engine.Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F12));
+  EXPECT_TRUE(Input::GetKey(KeyCode::F12));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  engine.Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F12));
+  EXPECT_TRUE(Input::GetKey(KeyCode::F12));
+  Input::QueueKey(KeyCode::F12, false);
+  engine.Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::F12));
+  EXPECT_FALSE(Input::GetKey(KeyCode::F12));
+}

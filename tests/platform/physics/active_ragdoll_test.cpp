@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "physics_scene.h"
+#include "platform/content/resources.h"
+#include "platform/instantiate.h"
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/physics.h"
+#include "support/test_engine.h"
+
+namespace {
+struct Humanoid {
+  SceneObject* root;
+  ActiveRagdoll* ragdoll;
+  Transform& Bone(const char* path) const { return *root->GetTransform().Find(path); }
+};
+
+Humanoid Spawn(TestEngine&, const Vector3& at = Vector3(0)) {
+  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+  SceneObject* root = Instantiate(*prototype);
+  root->GetTransform().SetPosition(at);
+  return {root, root->GetComponent<ActiveRagdoll>()};
+}
+
+constexpr const char* BONES[] = {"Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/Spine/LeftUpperArm",
+                                 "Hips/Spine/LeftUpperArm/LeftLowerArm", "Hips/LeftUpperLeg/LeftLowerLeg"};
+}  // namespace
+
+TEST(ActiveRagdoll, TheHumanoidHasElevenJointedBodiesHipsFirst) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  engine.Step(2);
+  const std::vector<RigidBody*> bodies = h.ragdoll->Bodies();
+  ASSERT_EQ(bodies.size(), 11u);
+  EXPECT_EQ(&bodies[0]->GetTransform(), &h.Bone("Hips"));
+  const auto joints = h.root->GetComponentsInChildren<CharacterJoint>();
+  ASSERT_EQ(joints.size(), 10u);
+  for (CharacterJoint* j : joints) EXPECT_TRUE(j->IsBuilt());
+  for (RigidBody* b : bodies) EXPECT_EQ(b->Ragdoll(), h.ragdoll);
+}
+
+TEST(ActiveRagdoll, ADeadRagdollCollapsesWithinItsJointLimits) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(1);
+  engine.Step();
+  const float hipsStanding = h.Bone("Hips").Position().y;
+  h.ragdoll->SetState(RagdollState::Dead);
+  engine.Advance(2);
+  EXPECT_LT(h.Bone("Hips/Spine/Head").Position().y, hipsStanding);
+  EXPECT_GT(h.Bone("Hips/Spine/Head").Position().y, 0);  // on the ground, not through it
+  // The joints hold the limbs together: the head stays near the spine.
+  EXPECT_LT(Math::Distance(h.Bone("Hips/Spine/Head").Position(), h.Bone("Hips/Spine").Position()), 0.6f);
+  EXPECT_LT(Math::Distance(h.Bone("Hips/LeftUpperLeg/LeftLowerLeg").Position(), h.Bone("Hips/LeftUpperLeg").Position()), 0.6f);
+}
+
+TEST(ActiveRagdoll, AnAliveRagdollAtFullPinHoldsItsPose) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(1);
+  std::vector<Vector3> start;
+  for (const char* b : BONES) start.push_back(h.Bone(b).Position());
+  engine.Advance(2);
+  for (std::size_t i = 0; i < start.size(); ++i) EXPECT_LT(Math::Distance(h.Bone(BONES[i]).Position(), start[i]), 0.02f) << BONES[i];
+
+  // The pose follows the character when it walks, bodies included.
+  h.root->GetTransform().SetPosition(Vector3(0, 0, 0.5f));
+  engine.Advance(0.5f);
+  EXPECT_NEAR(h.Bone("Hips/Spine/Head").Position().z, 0.5f, 0.03f);
+  EXPECT_NEAR(h.ragdoll->Bodies()[2]->WorldCenterOfMass().z, 0.5f, 0.03f);
+}
+
+TEST(ActiveRagdoll, MappingWeightBlendsWhatIsSeenBetweenAnimationAndBodies) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  const Vector3 animatedHead = h.Bone("Hips/Spine/Head").Position();
+  h.ragdoll->SetState(RagdollState::Dead);
+  h.ragdoll->SetMappingWeight(0);
+  engine.Advance(2);
+  EXPECT_LT(Math::Distance(h.Bone("Hips/Spine/Head").Position(), animatedHead), 1e-4f);  // pure animation
+
+  RigidBody* headBody = h.ragdoll->Bodies()[2];
+  auto bodyHead = [&] { return headBody->Position(); };
+  for (float mapping : {1.0f, 0.5f}) {
+    h.ragdoll->SetMappingWeight(mapping);
+    engine.Step();
+    const Vector3 expected = Math::Lerp(animatedHead, bodyHead(), mapping);
+    EXPECT_LT(Math::Distance(h.Bone("Hips/Spine/Head").Position(), expected), 0.02f) << mapping;
+  }
+  EXPECT_GT(Math::Distance(bodyHead(), animatedHead), 0.5f);  // the body did fall meanwhile
+}
+
+TEST(ActiveRagdoll, ARagdollSetAliveAfterAFallStandsUpInTheAnimatedPoseAgain) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(1);
+  const Vector3 animatedHead = h.Bone("Hips/Spine/Head").Position();
+  h.ragdoll->SetState(RagdollState::Dead);
+  engine.Advance(3);
+  ASSERT_LT(h.Bone("Hips/Spine/Head").Position().y, 0.6f);
+
+  h.ragdoll->SetState(RagdollState::Alive);
+  const float rise = 3;
+  for (float t = 0; t < rise; t += engine.FrameTime()) {
+    h.ragdoll->SetPinWeight(t / rise);
+    engine.Step();
+  }
+  h.ragdoll->SetPinWeight(1);
+  engine.Advance(0.5f);
+  EXPECT_LT(Math::Distance(h.Bone("Hips/Spine/Head").Position(), animatedHead), 0.05f);
+}
+
+TEST(ActiveRagdoll, ADisabledRagdollIsPurelyAnimatedAndItsBodiesFollowTheBones) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMode(RagdollMode::Disabled);
+  h.ragdoll->SetState(RagdollState::Dead);
+  h.ragdoll->SetMappingWeight(1);
+  engine.Advance(1);
+  EXPECT_NEAR(h.Bone("Hips/Spine/Head").Position().y, 1.55f, 1e-4f);  // no physics on show
+
+  h.root->GetTransform().SetPosition(Vector3(3, 0, 0));
+  engine.Step(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(3, 1.67f, -2), Vector3(0, 0, 1)}, 5, Physics::ALL_LAYERS, hit));
+  EXPECT_EQ(&hit.collider->GetTransform(), &h.Bone("Hips/Spine/Head"));
+
+  // Made active, the same bodies drop.
+  h.ragdoll->SetMode(RagdollMode::Active);
+  engine.Advance(2);
+  EXPECT_LT(h.Bone("Hips/Spine/Head").Position().y, 1.0f);
+}
+
+TEST(ActiveRagdoll, PlacingABoneOfAnActiveRagdollMovesItsBody) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(1);
+  h.ragdoll->SetState(RagdollState::Dead);
+  engine.Advance(2);
+  // Bring the root under the body, then put the hips back where they lay.
+  Transform& hips = h.Bone("Hips");
+  const Vector3 lying = hips.Position();
+  const Quaternion lyingRotation = hips.Rotation();
+  h.root->GetTransform().SetPosition(Vector3(lying.x, 0, lying.z));
+  hips.SetPositionAndRotation(lying, lyingRotation);
+  engine.Step();
+  EXPECT_LT(Math::Distance(hips.Position(), lying), 0.02f);
+  EXPECT_LT(h.Bone("Hips/Spine/Head").Position().y, 0.6f);  // the rest of the body lies still
+}

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include "physics_scene.h"
+#include "platform/content/resources.h"
+#include "platform/physics/layer_table.h"
+#include "platform/physics/physics.h"
+#include "platform/time.h"
+#include "support/test_engine.h"
+
+namespace {
+int LayerOf(const char* name) { return PhysicsLayers::NameToLayer(name); }
+}  // namespace
+
+TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheGround) {
+  TestEngine engine;
+  MakeGround();
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 5, 0));
+  auto* body = ball->GetComponent<RigidBody>();
+
+  engine.Advance(0.5f);
+  const float afterHalfSecond = ball->GetTransform().Position().y;
+  EXPECT_NEAR(afterHalfSecond, 5 - 0.5f * 9.81f * 0.25f, 0.15f);
+  EXPECT_LT(body->Velocity().y, -4.0f);
+
+  engine.Advance(3);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(glm::length(body->Velocity()), 0, 0.05f);
+}
+
+TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
+  TestEngine engine;
+  SceneObject* ground = MakeGround();
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 2, 0));
+  auto* onBall = ball->AddComponent<NoticeRecorder>();
+  auto* onGround = ground->AddComponent<NoticeRecorder>();
+
+  engine.Advance(3);
+  ASSERT_EQ(onBall->collisions.size(), 1u);
+  const auto& hit = onBall->collisions[0];
+  EXPECT_EQ(hit.other, ground->GetComponent<Collider>());
+  EXPECT_EQ(hit.otherObject, ground);
+  ASSERT_FALSE(hit.contacts.empty());
+  EXPECT_NEAR(hit.contacts[0].point.y, 0, 0.05f);
+  EXPECT_NEAR(hit.contacts[0].normal.y, 1, 0.01f);  // out of the ground, toward the ball
+  EXPECT_EQ(hit.contacts[0].thisCollider, ball->GetComponent<Collider>());
+
+  ASSERT_EQ(onGround->collisions.size(), 1u);
+  EXPECT_EQ(onGround->collisions[0].otherObject, ball);
+  EXPECT_NEAR(onGround->collisions[0].contacts[0].normal.y, -1, 0.01f);
+}
+
+TEST(PhysicsWorld, NoticesOfAChildColliderAlsoReachTheBodysObject) {
+  TestEngine engine;
+  MakeGround();
+  SceneObject* root = SceneObject::Create("Root");
+  root->GetTransform().SetPosition(Vector3(0, 2, 0));
+  SceneObject* part = SceneObject::Create("Part", &root->GetTransform());
+  part->GetTransform().SetLocalPosition(Vector3(0, -0.5f, 0));
+  part->AddComponent<SphereCollider>()->SetRadius(0.25f);
+  root->AddComponent<RigidBody>();
+  auto* onRoot = root->AddComponent<NoticeRecorder>();
+  auto* onPart = part->AddComponent<NoticeRecorder>();
+
+  EXPECT_EQ(part->GetComponent<Collider>()->AttachedRigidbody(), root->GetComponent<RigidBody>());
+  engine.Advance(2);
+  EXPECT_EQ(onRoot->collisions.size(), 1u);
+  EXPECT_EQ(onPart->collisions.size(), 1u);
+  // The body moved the root; the part rests on the ground below it.
+  EXPECT_NEAR(root->GetTransform().Position().y, 0.75f, 0.05f);
+}
+
+TEST(PhysicsWorld, TriggerEnterAndLeaveComeOnceEach) {
+  enum class Leave { MovesOut, ColliderDisabled, ObjectDeactivated, ObjectDestroyed };
+  for (Leave leave : {Leave::MovesOut, Leave::ColliderDisabled, Leave::ObjectDeactivated, Leave::ObjectDestroyed}) {
+    SCOPED_TRACE(static_cast<int>(leave));
+    TestEngine engine;
+    SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 5), Vector3(2, 2, 2));
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* inZone = zone->AddComponent<NoticeRecorder>();
+    SceneObject* ball = MakeBall("Ball", Vector3(0, 0, 0), 0.25f);
+    auto* onBall = ball->AddComponent<NoticeRecorder>();
+    auto* body = ball->GetComponent<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3(0, 0, 5));
+
+    engine.Advance(1.0f);  // inside now
+    ASSERT_EQ(inZone->triggerLog, std::vector<std::string>{"enter Ball"});
+    EXPECT_EQ(onBall->triggerLog, std::vector<std::string>{"enter Zone"});
+    switch (leave) {
+      case Leave::MovesOut: engine.Advance(1.0f); break;
+      case Leave::ColliderDisabled: ball->GetComponent<Collider>()->SetEnabled(false); break;
+      case Leave::ObjectDeactivated: ball->SetActive(false); break;
+      case Leave::ObjectDestroyed: Destroy(ball); break;
+    }
+    engine.Advance(1.0f);
+    EXPECT_EQ(inZone->triggerLog, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_TRUE(inZone->collisions.empty());
+  }
+}
+
+TEST(PhysicsWorld, TriggerTakesNoPartInCollisionsAndCastsSkipItUnlessAsked) {
+  TestEngine engine;
+  MakeGround();
+  SceneObject* zone = MakeBox("Zone", Vector3(0, 2, 0), Vector3(2, 1, 2));
+  zone->GetComponent<Collider>()->SetIsTrigger(true);
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 4, 0), 0.25f);
+  engine.Advance(2);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.05f);  // fell through the zone
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(3, 2, 0), Vector3(-1, 0, 0)}, 10, Physics::ALL_LAYERS, hit, QueryTriggers::Collide));
+  EXPECT_EQ(hit.collider, zone->GetComponent<Collider>());
+  EXPECT_FALSE(Physics::Raycast(Ray{Vector3(3, 2, 0), Vector3(-1, 0, 0)}, 10, Physics::ALL_LAYERS, hit));
+  EXPECT_FALSE(hit);
+}
+
+TEST(PhysicsWorld, CastsRespectTheMaskAndSeeALayerChangeAtOnce) {
+  TestEngine engine;
+  const int enemy = LayerOf("Enemy"), hitEnemy = LayerOf("HitEnemy");
+  SceneObject* near = MakeBox("Near", Vector3(0, 0, 5), Vector3(1), enemy);
+  SceneObject* far = MakeBox("Far", Vector3(0, 0, 10), Vector3(1), hitEnemy);
+  engine.Step();
+  const Ray ray{Vector3(0, 0, 0), Vector3(0, 0, 1)};
+  RaycastHit hit;
+
+  ASSERT_TRUE(Physics::Raycast(ray, 100, Physics::ALL_LAYERS, hit));
+  EXPECT_EQ(hit.transform, &near->GetTransform());
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+
+  ASSERT_TRUE(Physics::Raycast(ray, 100, 1u << hitEnemy, hit));
+  EXPECT_EQ(hit.transform, &far->GetTransform());
+  EXPECT_FALSE(Physics::Raycast(ray, 8, 1u << hitEnemy, hit));  // beyond the maximum distance
+
+  near->SetLayer(hitEnemy);
+  ASSERT_TRUE(Physics::SphereCast(ray.origin, 0.05f, ray.direction, hit, 100, 1u << hitEnemy));
+  EXPECT_EQ(hit.transform, &near->GetTransform());
+  EXPECT_NEAR(hit.distance, 4.45f, 0.02f);
+  near->SetLayer(enemy);
+  ASSERT_TRUE(Physics::SphereCast(ray.origin, 0.05f, ray.direction, hit, 100, 1u << hitEnemy));
+  EXPECT_EQ(hit.transform, &far->GetTransform());
+  EXPECT_FALSE(Physics::SphereCast(ray.origin, 0.05f, -ray.direction, hit, 100));
+}
+
+TEST(PhysicsWorld, LayerMatrixDecidesWhatCollidesAndALayerChangeCountsFromTheNextStep) {
+  TestEngine engine;
+  const int bullet = LayerOf("Bullet");
+  MakeGround(bullet);
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 1, 0), 0.25f, bullet);  // Bullet does not meet Bullet
+  engine.Advance(0.6f);
+  EXPECT_LT(ball->GetTransform().Position().y, 0);
+
+  ball->GetTransform().SetPosition(Vector3(0, 1, 0));
+  ball->GetComponent<RigidBody>()->SetVelocity(Vector3(0));
+  ball->SetLayer(0);
+  engine.Advance(1.5f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.05f);
+}
+
+TEST(PhysicsWorld, ContinuousDetectionKeepsAFastSmallSphereFromPassingAThinWall) {
+  for (CollisionDetectionMode mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous,
+                                      CollisionDetectionMode::ContinuousDynamic,
+                                      CollisionDetectionMode::ContinuousSpeculative}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TestEngine engine;
+    MakeBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    SceneObject* shot = MakeBall("Shot", Vector3(0, 0, 0), 0.05f);
+    auto* body = shot->GetComponent<RigidBody>();
+    body->SetMass(0.001f);
+    body->SetUseGravity(false);
+    body->SetCollisionDetectionMode(mode);
+    body->SetVelocity(Vector3(0, 0, 50));
+    engine.Advance(0.5f);
+    if (mode == CollisionDetectionMode::Discrete) EXPECT_GT(shot->GetTransform().Position().z, 5);  // the fault shown
+    else EXPECT_LT(shot->GetTransform().Position().z, 5);
+  }
+}
+
+TEST(PhysicsWorld, ExplosionPushesPiecesOutwardFallingOffWithDistance) {
+  TestEngine engine;
+  const Vector3 centre(0, 0, 0);
+  SceneObject* close = MakeBall("Close", Vector3(0.5f, 0, 0), 0.1f);
+  SceneObject* farther = MakeBall("Farther", Vector3(0, 0, -1.5f), 0.1f);
+  SceneObject* outside = MakeBall("Outside", Vector3(0, 0, 3), 0.1f);
+  SceneObject* lifted = MakeBall("Lifted", Vector3(-1, 0, 0), 0.1f);
+  for (SceneObject* o : {close, farther, outside, lifted}) o->GetComponent<RigidBody>()->SetUseGravity(false);
+  engine.Step();
+
+  for (SceneObject* o : {close, farther, outside}) o->GetComponent<RigidBody>()->AddExplosionForce(10, centre, 2, 0, ForceMode::Impulse);
+  lifted->GetComponent<RigidBody>()->AddExplosionForce(10, centre, 2, 1, ForceMode::Impulse);
+
+  const Vector3 vClose = close->GetComponent<RigidBody>()->Velocity();
+  const Vector3 vFar = farther->GetComponent<RigidBody>()->Velocity();
+  EXPECT_NEAR(vClose.x, 10 * (1 - 0.5f / 2), 1e-3f);  // mass 1: the impulse is the speed
+  EXPECT_NEAR(vFar.z, -10 * (1 - 1.5f / 2), 1e-3f);
+  EXPECT_EQ(outside->GetComponent<RigidBody>()->Velocity(), Vector3(0));
+  const Vector3 vLifted = lifted->GetComponent<RigidBody>()->Velocity();
+  EXPECT_LT(vLifted.x, 0);
+  EXPECT_GT(vLifted.y, 0);
+
+  // In force mode the push is spread over the step.
+  SceneObject* piece = MakeBall("Piece", Vector3(1, 0, 0), 0.1f);
+  auto* body = piece->GetComponent<RigidBody>();
+  body->SetUseGravity(false);
+  engine.Step();
+  body->AddExplosionForce(300, centre, 2, 0, ForceMode::Force);
+  engine.Advance(Time::FixedDeltaTime());
+  EXPECT_NEAR(body->Velocity().x, 150 * Time::FixedDeltaTime(), 0.05f);
+}
+
+TEST(PhysicsWorld, ForceModesChangeVelocityAsTheirNamesSay) {
+  TestEngine engine;
+  SceneObject* o = MakeBall("Ball", Vector3(0), 0.5f);
+  auto* body = o->GetComponent<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetMass(2);
+  engine.Step();
+  body->AddForce(Vector3(4, 0, 0), ForceMode::Impulse);
+  EXPECT_NEAR(body->Velocity().x, 2, 1e-4f);
+  body->AddForce(Vector3(1, 0, 0), ForceMode::VelocityChange);
+  EXPECT_NEAR(body->Velocity().x, 3, 1e-4f);
+  body->SetVelocity(Vector3(0));
+  body->AddForce(Vector3(0, 10, 0), ForceMode::Acceleration);
+  engine.Advance(Time::FixedDeltaTime());
+  EXPECT_NEAR(body->Velocity().y, 10 * Time::FixedDeltaTime(), 1e-3f);
+}
+
+TEST(PhysicsWorld, TransformsTeleportBodiesAndCarryKinematicAndStaticColliders) {
+  TestEngine engine;
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 10, 0), 0.5f);
+  SceneObject* mover = MakeBall("Mover", Vector3(5, 0, 0), 0.5f);
+  mover->GetComponent<RigidBody>()->SetIsKinematic(true);
+  SceneObject* parent = SceneObject::Create("Parent");
+  SceneObject* post = MakeBox("Post", Vector3(0), Vector3(1));
+  post->GetTransform().SetParent(&parent->GetTransform(), false);
+  engine.Step();
+
+  ball->GetTransform().SetPosition(Vector3(0, 50, 0));
+  mover->GetTransform().SetPosition(Vector3(-5, 0, 0));
+  parent->GetTransform().SetPosition(Vector3(0, 0, 20));
+  engine.Advance(Time::FixedDeltaTime());
+  EXPECT_GT(ball->GetTransform().Position().y, 49.9f);
+  EXPECT_EQ(mover->GetTransform().Position(), Vector3(-5, 0, 0));  // kinematic: not moved by gravity
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(-5, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  EXPECT_EQ(hit.rigidbody, mover->GetComponent<RigidBody>());
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(0, 5, 20), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  EXPECT_EQ(hit.collider, post->GetComponent<Collider>());
+  EXPECT_FALSE(Physics::Raycast(Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+}
+
+TEST(PhysicsWorld, TheSameSceneSteppedTwiceGivesIdenticalPositions) {
+  auto run = [] {
+    TestEngine engine;
+    MakeGround();
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 12; ++i)
+      balls.push_back(MakeBall("Ball", Vector3(0.3f * (i % 3), 1 + 1.1f * i, 0.2f * (i % 4)), 0.5f));
+    engine.Advance(3);
+    std::vector<Vector3> out;
+    for (SceneObject* b : balls) out.push_back(b->GetTransform().Position());
+    return out;
+  };
+  const auto first = run();
+  EXPECT_EQ(first, run());
+}
+
+TEST(PhysicsWorld, LoweredTimeScaleSlowsTheFall) {
+  auto fallAfterOneSecond = [](float timeScale) {
+    TestEngine engine;
+    SceneObject* ball = MakeBall("Ball", Vector3(0, 100, 0));
+    Time::SetTimeScale(timeScale);
+    engine.Advance(1);
+    return 100 - ball->GetTransform().Position().y;
+  };
+  const float normal = fallAfterOneSecond(1);
+  const float slow = fallAfterOneSecond(0.25f);
+  EXPECT_NEAR(normal, 4.9f, 0.2f);
+  EXPECT_NEAR(slow, normal / 16, 0.05f);
+}
+
+TEST(PhysicsWorld, GravityCanBeReadAndChanged) {
+  TestEngine engine;
+  EXPECT_EQ(Physics::Gravity(), Vector3(0, -9.81f, 0));
+  SceneObject* ball = MakeBall("Ball", Vector3(0));
+  Physics::SetGravity(Vector3(0, 0, 5));
+  engine.Advance(1);
+  EXPECT_NEAR(ball->GetComponent<RigidBody>()->Velocity().z, 5, 0.1f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0, 1e-4f);
+}
+
+TEST(PhysicsWorld, CollidersAreAuthoredInContent) {
+  TestEngine engine;
+  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+  ASSERT_NE(prototype, nullptr);
+  auto* capsule = prototype->GetTransform().Find("Hips/Spine")->GetSceneObject().GetComponent<CapsuleCollider>();
+  ASSERT_NE(capsule, nullptr);
+  EXPECT_FLOAT_EQ(capsule->Radius(), 0.13f);
+  EXPECT_FLOAT_EQ(capsule->Height(), 0.45f);
+  EXPECT_EQ(capsule->Direction(), 1);
+  auto* body = prototype->GetTransform().Find("Hips")->GetSceneObject().GetComponent<RigidBody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_FLOAT_EQ(body->Mass(), 10);
+}
