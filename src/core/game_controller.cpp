@@ -7,18 +7,13 @@
 #include "core/timers.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
-<<<<<<< HEAD
-#include "platform/instantiate.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "simulation/entity_manager.h"
-=======
 #include "platform/device/device.h"
 #include "platform/engine.h"
+#include "platform/instantiate.h"
 #include "platform/log.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/game_progress.h"
->>>>>>> main
+#include "simulation/entity_manager.h"
 
 namespace {
 constexpr float VOLUME_ON = 0;

@@ -10,10 +10,8 @@ class GameController {
   static void LoadAndLaunchMyLevel();
   static void LaunchLevel(int levelIndex);
   static void LoadLevel(const std::string& sceneName);
-<<<<<<< HEAD
   // Clones the "Player" template into the level and announces the level start.
   static void CreateNewPlayer();
-=======
 
   // Each sets its mixer's "volume" (0 dB on, -80 dB off) or the vibration switch, and stores 1 or 0.
   static void SetMusic(bool isOn);
@@ -30,5 +28,4 @@ class GameController {
  private:
   static void SetVolume(AudioMixer* mixer, bool isOn);
   static inline bool _canVibrate = false;
->>>>>>> main
 };

@@ -10,11 +10,11 @@ void AnimationHandler::Awake() { _animator = GetSceneObject().GetComponentInChil
 Animator* AnimationHandler::GetAnimator() const { return _animator.Get(); }
 
 void AnimationHandler::Freeze() {
-  if (Animator* a = _animator.Get()) a->SetSpeed(0);
+  if (Animator* a = _animator.Get()) a->speed = 0;
 }
 
 void AnimationHandler::UnFreeze() {
-  if (Animator* a = _animator.Get()) a->SetSpeed(1);
+  if (Animator* a = _animator.Get()) a->speed = 1;
 }
 
 void AnimationHandler::SetTrigger(const std::string& name) {
