@@ -287,6 +287,12 @@ void ContentFileLoader::ApplyOverrides(SceneObject& root, const void* jsonPtr) {
         AddComponents(*target, &c.value(), _objectPath);
         continue;
       }
+      if (c.key() == "children" && c.value().is_array()) {
+        const std::string targetPath = _objectPath;
+        for (const json& child : c.value()) BuildObject(&child, &target->GetTransform(), targetPath);
+        _objectPath = targetPath;
+        continue;
+      }
       FieldScope scope(*this, c.key());
       if (OBJECT_KEYS.count(c.key())) {
         json single = json::object({{c.key(), c.value()}});
