@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/analytics/analytics_services.h"
+#include "platform/device/application.h"
 #include "platform/random.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/settings_store.h"
@@ -19,6 +20,7 @@ GameSession::GameSession(const Options& options) : _options(options) {
   settings.screenWidth = options.windowWidth;
   settings.screenHeight = options.windowHeight;
   _engine = std::make_unique<Engine>(settings);
+  Application::SetPersistentDataPath(DataDir());
   PlayerPrefs::Use(SettingsStore::OpenOrFallBack(DataDir()));
   Analytics::SetDataFolder(DataDir());
 }

@@ -25,6 +25,10 @@ T* CloneObject(SceneObject& original) {
   else return clone->GetComponent<T>();
 }
 
+// An authors' tool: the screen as a PNG under `fileName` in the player's data folder. Only the
+// file name is used, so the picture cannot land outside that folder.
+void MakeScreenShot(const std::string& fileName);
+
 // The component T on the same object as `on`, added when missing.
 template <class T>
 T* GetOrAddComponent(Component& on) {

@@ -2,7 +2,9 @@
 
 #include "core/constants.h"
 #include "core/utils.h"
+#include "platform/device/application.h"
 #include "platform/render/camera.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/widgets/canvas_group.h"
 #include "support/test_engine.h"
 
@@ -50,4 +52,20 @@ TEST(UtilsTest, GetOrAddComponentAddsOnlyOnce) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(o->GetComponents<CanvasGroup>().size(), 1u);
+}
+
+TEST(UtilsTest, MakeScreenShotWritesIntoTheDataFolderOnly) {
+  TestEngine engine;
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "railshot_shots";
+  std::filesystem::remove_all(dir);
+  Application::SetPersistentDataPath(dir);
+  SceneObject::Create("Camera")->AddComponent<Camera>()->isMain = true;
+  engine.Step();
+  Utils::MakeScreenShot("../../outside.png");
+  Application::SetPersistentDataPath({});
+  EXPECT_TRUE(std::filesystem::exists(dir / "outside.png")) << "only the file name counts";
+  EXPECT_FALSE(std::filesystem::exists(dir.parent_path().parent_path() / "outside.png"));
+  EXPECT_TRUE(engine.Log().Contains("Saved to: " + (dir / "outside.png").string() + " :fileName = ../../outside.png"));
 }
