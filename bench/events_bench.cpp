@@ -1,23 +1,11 @@
 // Raising an event beside calling its handlers directly, and the allocations a raise makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "alloc_counter.h"
+
 
 #include "core/event.h"
 
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 struct Listener {
@@ -43,13 +31,13 @@ void BM_RaiseEvent(benchmark::State& state) {
   Listener listeners[HANDLERS];
   Event<int> event;
   for (Listener& l : listeners) event.Subscribe<&Listener::OnValue>(&l);
-  const std::size_t before = g_allocations.load();
+  const std::size_t before = AllocCounter::Count();
   for (auto _ : state) {
     event.Raise(1);
     benchmark::ClobberMemory();
   }
   state.counters["allocs/raise"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(listeners[0].sum);
 }
 BENCHMARK(BM_RaiseEvent);

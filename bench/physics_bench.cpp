@@ -1,14 +1,14 @@
 // A battle of 30 ragdolls falling and settling: one physics step through the engine's physics layer
 // beside the same Bullet bodies and joints stepped directly, and the heap allocations of a settled step.
 #include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/content/resources.h"
@@ -21,17 +21,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene_object.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int RAGDOLLS = 30;
@@ -196,9 +185,9 @@ int main(int argc, char** argv) {
 
   LayerBattle settled;
   for (int i = 0; i < STEPS; ++i) settled.Step();
-  const long before = g_allocations.load();
+  const std::size_t before = AllocCounter::Count();
   for (int i = 0; i < 100; ++i) settled.Step();
-  std::printf("heap allocations in 100 settled steps: %ld\n", g_allocations.load() - before);
+  std::printf("heap allocations in 100 settled steps: %zu\n", AllocCounter::Count() - before);
   benchmark::Shutdown();
   return 0;
 }

@@ -547,35 +547,24 @@ void PhysicsWorld::EndPairsOf(ObjectId id, bool notify) {
 // ---- queries -----------------------------------------------------------------------------------
 
 namespace {
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
-      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+// The nearest hit that passes the layer mask and the trigger rule, with the compound child it hit.
+template <class Base, class Result>
+struct FilteredCallback : Base {
+  FilteredCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
+      : Base(from, to), mask(mask), triggers(triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+  btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Base::addSingleResult(r, normalInWorldSpace);
   }
   std::uint32_t mask;
   QueryTriggers triggers;
   int child = -1;
 };
-
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
-      : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  std::uint32_t mask;
-  QueryTriggers triggers;
-  int child = -1;
-};
+using RayCallback = FilteredCallback<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback = FilteredCallback<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 void FillHit(const btCollisionObject* o, int child, const Vector3& point, const Vector3& normal, float distance,
              RaycastHit& hit) {
