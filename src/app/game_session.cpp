@@ -5,7 +5,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ads/test_ad_network.h"
-#include "platform/analytics/analytics_services.h"
 #include "platform/device/application.h"
 #include "platform/random.h"
 #include "platform/storage/player_prefs.h"
@@ -22,7 +21,6 @@ GameSession::GameSession(const Options& options) : _options(options) {
   _engine = std::make_unique<Engine>(settings);
   Application::SetPersistentDataPath(DataDir());
   PlayerPrefs::Use(SettingsStore::OpenOrFallBack(DataDir()));
-  Analytics::SetDataFolder(DataDir());
 }
 
 std::filesystem::path GameSession::DataDir() const {

@@ -1,13 +1,19 @@
 #include "support/test_engine.h"
 
+#include <gtest/gtest.h>
+
 #include "core/constants.h"
 #include "core/game_logic_helper.h"
+#include "platform/device/application.h"
 #include "platform/random.h"
 
 TestEngine::TestEngine(std::filesystem::path contentDir, float fps) : _frameTime(1.0f / fps) {
   EngineSettings settings;
   settings.contentDir = std::move(contentDir);
   _engine = std::make_unique<Engine>(settings);
+  // Whatever a test writes to the player's data folder (outboxes, screenshots) stays in its own.
+  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "railshot-data";
+  Application::SetPersistentDataPath(data);
   Random::Seed(1);
   LayerMaskStruct::ResetCache();
   GameLogicHelper::ResetForTests();

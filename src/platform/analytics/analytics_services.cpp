@@ -1,6 +1,7 @@
 #include "platform/analytics/analytics_services.h"
 
-#include "platform/storage/settings_store.h"
+#include "platform/device/application.h"
+
 
 namespace {
 std::filesystem::path& DataFolder() {
@@ -22,7 +23,7 @@ namespace Analytics {
 void SetDataFolder(std::filesystem::path dataDir) { DataFolder() = std::move(dataDir); }
 
 std::filesystem::path OutboxFolder() {
-  const std::filesystem::path data = DataFolder().empty() ? SettingsStore::DefaultDataDir() : DataFolder();
+  const std::filesystem::path data = DataFolder().empty() ? Application::PersistentDataPath() : DataFolder();
   return data.empty() ? data : data / "analytics";
 }
 

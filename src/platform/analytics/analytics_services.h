@@ -29,7 +29,8 @@ class AnalyticsServices : public EngineModule {
 };
 
 namespace Analytics {
-// The data folder of the run (--data-dir); clients made from now on write below it.
+// A data folder of their own for the outboxes; without one they follow the player's data folder
+// (Application::PersistentDataPath). Clients made from now on write below it.
 void SetDataFolder(std::filesystem::path dataDir);
 // <data folder>/analytics; empty when there is no data folder at all (no home folder).
 std::filesystem::path OutboxFolder();

@@ -1,0 +1,87 @@
+// What a won level and a killed character leave behind: coins, offers, vibration, the body's removal.
+#include <gtest/gtest.h>
+
+#include "core/events.h"
+#include "core/game_controller.h"
+#include "core/game_data_manager.h"
+#include "core/game_logic_helper.h"
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
+#include "platform/device/device.h"
+#include "platform/instantiate.h"
+#include "progression/game_progress.h"
+#include "progression/profile.h"
+#include "progression/weapon_config.h"
+#include "simulation/enemy_info.h"
+#include "support/test_engine.h"
+
+namespace {
+std::vector<std::string> g_offers;
+void OnUnlock(WeaponConfig* w) { g_offers.push_back("unlock " + (w ? w->Name() : std::string("?"))); }
+void OnSpecial() { g_offers.push_back("special"); }
+
+class LevelEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_offers.clear();
+    GameLogicHelper::Init();
+    GlobalEvents::OnTryToUnlockWeaponWithProgress.Subscribe<&OnUnlock>();
+    GlobalEvents::OnTryToGiveSpecialWeapon.Subscribe<&OnSpecial>();
+  }
+  void TearDown() override {
+    GlobalEvents::OnTryToUnlockWeaponWithProgress.Unsubscribe<&OnUnlock>();
+    GlobalEvents::OnTryToGiveSpecialWeapon.Unsubscribe<&OnSpecial>();
+  }
+  TestEngine engine;
+};
+}  // namespace
+
+TEST_F(LevelEndTest, AWinPaysPerAnnouncedEnemyOneFrameLaterAndOffersWhatTheLevelEarned) {
+  Profile& profile = *GameProgress::Profile();
+  const int gold = GameDataManager::Instance()->GoldPerEnemy;
+  struct Case {
+    int levelIndex;
+    std::vector<std::string> offers;
+  };
+  // Level 3 (index 2) wins the Bow; level 5 (index 4) has a special weapon of its own; level 10
+  // (index 9) both the first regular special weapon and the Spear.
+  for (const Case& c : {Case{0, {}}, Case{2, {"unlock Bow"}}, Case{4, {"special"}}, Case{9, {"special", "unlock Spear"}}}) {
+    g_offers.clear();
+    profile.LevelIndex = c.levelIndex;
+    GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
+    const int coins = profile.Coins;
+    GlobalEvents::OnLevelFinished.Raise();
+    EXPECT_EQ(profile.Coins, coins) << "the frame of the win still sees the old coins";
+    EXPECT_TRUE(g_offers.empty());
+    engine.Step();
+    EXPECT_EQ(profile.Coins, coins + 6 * gold) << c.levelIndex;
+    EXPECT_EQ(g_offers, c.offers) << c.levelIndex;
+    EXPECT_EQ(profile.LevelIndex, c.levelIndex) << "the index advances only with the next level";
+  }
+}
+
+TEST_F(LevelEndTest, AKilledCharacterVibratesAndIsRemovedAfterTheDisappearTime) {
+  GameController::SetVibrate(true);
+  const int vibrations = Device::VibrationCount();
+  SceneObject* body = Instantiate(*engine.Get().GetResources().LoadTemplate("Enemy"));
+  Handle<SceneObject> handle(body);
+  engine.Step();
+  body->GetComponent<EnemyInfo>()->DamageEnemy(100, false, nullptr);
+  EXPECT_EQ(Device::VibrationCount(), vibrations + 1);
+  const float disappear = GameDataManager::Instance()->EnemyDisappearTime;
+  engine.Advance(disappear - 0.5f);
+  EXPECT_TRUE(handle);
+  engine.Advance(1);
+  EXPECT_FALSE(handle) << "the body is removed";
+
+  GameController::SetVibrate(false);
+  SceneObject* second = Instantiate(*engine.Get().GetResources().LoadTemplate("Enemy"));
+  engine.Step();
+  second->GetComponent<EnemyInfo>()->DamageEnemy(100, false, nullptr);
+  EXPECT_EQ(Device::VibrationCount(), vibrations + 1) << "no vibration with the switch off";
+  // The level is replaced before the removal is due: the removal later finds nothing.
+  engine.Get().GetSceneManager().LoadScene("scenes/Level1");
+  engine.Step();
+  engine.Advance(disappear + 1);
+  EXPECT_NE(SceneObject::Find("Ground"), nullptr) << "nothing of the new level was taken for the old body";
+}
