@@ -1,7 +1,10 @@
-// A frame of a level with 100 characters, rendered offscreen; reports the draw calls per frame.
+// A frame of a level with 100 characters, rendered offscreen; reports the draw calls and the heap
+// allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include "alloc_counter.h"
 
 #include "platform/content/resources.h"
 #include "platform/engine.h"
@@ -44,12 +47,17 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     c->GetTransform().SetPosition({float(i % 10) * 1.5f - 7, 0, float(i / 10) * 1.5f});
     c->GetComponent<SkinnedMeshRenderer>()->sharedMaterial = engine.GetResources().LoadAsset<Material>(materials[i % 3]);
   }
+  for (int warm = 0; warm < 3; ++warm) engine.Step(1.0f / 60);
+  std::size_t frameAllocations = 0;
   for (auto _ : state) {
+    const std::size_t before = AllocCounter::Count();
     engine.Step(1.0f / 60);
-    // Wait for the GPU so the time is the whole frame's.
+    frameAllocations += AllocCounter::Count() - before;
+    // Wait for the GPU so the time is the whole frame's (the read-back's own copy is not counted).
     benchmark::DoNotOptimize(renderer->ReadScreen().rgba.data());
   }
   state.counters["draw_calls"] = renderer->DrawCalls();
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RenderCrowdFrame)->Unit(benchmark::kMillisecond);
 }  // namespace

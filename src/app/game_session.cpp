@@ -1,11 +1,10 @@
 #include "app/game_session.h"
 
-#include "platform/content/resources.h"
+#include "platform/ads/test_ad_network.h"
 #include "platform/content/scene_manager.h"
+#include "platform/device/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/ads/test_ad_network.h"
-#include "platform/device/application.h"
 #include "platform/random.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/settings_store.h"
@@ -30,13 +29,10 @@ std::filesystem::path GameSession::DataDir() const {
 GameSession::~GameSession() = default;
 
 bool GameSession::Start() {
-  Resources::SceneFile startup = _engine->GetResources().LoadScene(STARTUP_SCENE);
-  if (!startup.Ok()) {
-    Log::Error(std::string("the start-up scene ") + STARTUP_SCENE + " cannot be loaded:");
-    for (const std::string& e : startup.errors) Log::Error("  " + e);
+  if (!_engine->GetSceneManager().LoadScene(STARTUP_SCENE)) {
+    Log::Error(std::string("the start-up scene ") + STARTUP_SCENE + " cannot be loaded");
     return false;
   }
-  _engine->GetSceneManager().LoadScene(STARTUP_SCENE);
   _engine->GetSceneManager().ApplyPendingLoad();
   return true;
 }

@@ -40,19 +40,23 @@ void GameController::LaunchLevel(int levelIndex) {
   }
   const int i = ((levelIndex % n) + n) % n;
   const GameConfig::LevelInfo& info = scenes[static_cast<std::size_t>(i)];
-  if (info.Weather) info.Weather->ApplyPreLoad();
   Log::Info("**==>> Load level " + info.Scene + " index= " + std::to_string(i) + " info " + info.Scene);
-  LoadLevel(info.Scene);
-  WeatherConfig* weather = info.Weather;
+  // A refused scene leaves the running level as it was: its weather, its characters.
+  if (!LoadLevel(info.Scene)) return;
+  // The new scene's objects are made at the end of this frame and start in the next one, so they
+  // see the new weather identifier.
+  if (info.Weather) info.Weather->ApplyPreLoad();
+  Handle<WeatherConfig> weather(info.Weather);
   Coroutines::WaitOneFrame([weather] {
-    if (weather) weather->Apply();
+    if (WeatherConfig* w = weather.Get()) w->Apply();
   });
 }
 
-void GameController::LoadLevel(const std::string& sceneName) {
+bool GameController::LoadLevel(const std::string& sceneName) {
+  if (!Engine::Current().GetSceneManager().LoadScene(sceneName)) return false;
   GlobalEvents::OnChangeSplashState.Raise(true);
-  Engine::Current().GetSceneManager().LoadScene(sceneName);
   EntityManager::CleanUp();
+  return true;
 }
 
 void GameController::CreateNewPlayer() {

@@ -12,7 +12,8 @@ class GameController {
   static void NextLevel();
   static void RestartLevel();
   static void LaunchLevel(int levelIndex);
-  static void LoadLevel(const std::string& sceneName);
+  // False when the scene is refused (its problems are logged); the current level then goes on.
+  static bool LoadLevel(const std::string& sceneName);
   // Clones the "Player" template into the level and announces the level start.
   static void CreateNewPlayer();
 

@@ -241,3 +241,15 @@ TEST_F(LevelPlayTest, LevelsWithoutAStartAreRefusedBeforeTheyArePlayed) {
     EXPECT_EQ(PlayerConverter::Instance(), nullptr);
   }
 }
+
+TEST_F(LevelPlayTest, ARefusedLevelLeavesTheRunningOneAsItWas) {
+  LevelFixture level("Battle");
+  level.engine.Step();
+  const std::string weather = GlobalEvents::WeatherUniqueId;
+  EXPECT_FALSE(GameController::LoadLevel("scenes/NoStart"));
+  level.engine.Step(3);
+  EXPECT_EQ(level.engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Battle");
+  EXPECT_EQ(EntityManager::Enemies.size(), 3u) << "the running level keeps its characters";
+  EXPECT_EQ(GlobalEvents::WeatherUniqueId, weather);
+  EXPECT_NE(PlayerConverter::Instance(), nullptr);
+}

@@ -6,21 +6,33 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-void SceneManager::LoadScene(std::string scenePath) { _pending = std::move(scenePath); }
+struct SceneFileData {
+  std::string path;
+  Resources::SceneFile file;
+};
+
+SceneManager::SceneManager(Engine& engine) : _engine(engine) {}
+SceneManager::~SceneManager() = default;
+
+bool SceneManager::LoadScene(const std::string& scenePath) {
+  auto data = std::make_unique<SceneFileData>();
+  data->path = scenePath;
+  data->file = _engine.GetResources().LoadScene(scenePath);
+  if (!data->file.Ok()) {
+    Log::Error("scene " + scenePath + " was not loaded:");
+    for (const std::string& e : data->file.errors) Log::Error("  " + e);
+    return false;
+  }
+  _pending = std::move(data);
+  return true;
+}
 
 void SceneManager::ApplyPendingLoad() {
   if (!_pending) return;
-  const std::string path = std::move(*_pending);
-  _pending.reset();
-  Resources::SceneFile file = _engine.GetResources().LoadScene(path);
-  if (!file.Ok()) {
-    Log::Error("scene " + path + " was not loaded:");
-    for (const std::string& e : file.errors) Log::Error("  " + e);
-    return;
-  }
+  const std::unique_ptr<SceneFileData> data = std::move(_pending);
   for (SceneObject* root : _engine.Scene().Roots())
     if (root->IsAlive() && !root->SurvivesSceneLoad()) _engine.DestroyImmediate(root);
-  CloneAllInto(_engine.Scene(), file.roots);
-  _active = path;
+  CloneAllInto(_engine.Scene(), data->file.roots);
+  _active = data->path;
   ++_loads;
 }

@@ -126,7 +126,6 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
   _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
   body._world = nullptr;
   // Its colliders fall to the next body up, or become static.
-  const std::vector<Collider*> own = body._colliders;
   for (Collider* c : _colliders) {
     if (c->_body != &body) continue;
     if (c->Standalone()) _bt->world.removeCollisionObject(c->_object.get());
@@ -257,6 +256,7 @@ void PhysicsWorld::ReaddBody(RigidBody& b) {
   if (b._body->isInWorld()) _bt->world.removeRigidBody(b._body);
   _bt->world.addRigidBody(b._body);
   b.ApplySettings();  // adding resets the gravity to the world's
+  _jointsPending = true;  // joints waiting for this body can be made now
 }
 
 // ---- joints ------------------------------------------------------------------------------------
@@ -290,10 +290,8 @@ void PhysicsWorld::BuildJoints() {
     if (j->_constraint || !j->IsAlive()) continue;
     RigidBody* own = j->GetComponent<RigidBody>();
     RigidBody* other = j->connectedBody.Get();
-    if (!own || !own->InWorld() || (j->connectedBody.Id() && (!other || !other->InWorld()))) {
-      _jointsPending = true;
-      continue;
-    }
+    // Not yet (or never again) buildable: a body joining the world asks for another pass.
+    if (!own || !own->InWorld() || (j->connectedBody.Id() && (!other || !other->InWorld()))) continue;
     const Transform& t = j->GetTransform();
     if (!j->_framesReady) {
       // The joint frame in the world now: this rest pose is where the limits are measured from.

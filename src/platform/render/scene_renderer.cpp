@@ -49,6 +49,7 @@ struct Item {
   bool transparent;
   int layer;
   Instance instance;
+  std::uint32_t order = 0;  // position when gathered
 };
 
 struct QuadVertex {
@@ -257,8 +258,12 @@ void SceneRenderer::Impl::Gather() {
       }
     }
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  // Stable orders without stable_sort, which allocates a buffer on every call: an insertion sort
+  // for the few cameras, and the gathering order as the tie-break of the draw list.
+  for (std::size_t i = 1; i < cameras.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j) std::swap(cameras[j - 1], cameras[j]);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].order = static_cast<std::uint32_t>(i);
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
 }
 
 void SceneRenderer::Impl::Frame() {
