@@ -17,6 +17,7 @@
 void GameLogicHelper::Init() {
   if (_inited) return;
   _inited = true;
+  GameDataManager::Instance();
   Log::Info("**==> GameLogicHelper");
   AdsManager::Init();
   Log::Info("**==> ANALYTI");

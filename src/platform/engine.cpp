@@ -161,7 +161,7 @@ void Engine::Destroy(Component* component) {
   if (!component || !component->IsAlive()) return;
   component->MarkDestroyed();
   component->_doomed = true;
-  _pendingComponents.push_back(component);
+  _pendingComponents.push_back(component->Id());
 }
 
 void Engine::DestroyImmediate(SceneObject* object) {
@@ -202,10 +202,13 @@ void Engine::DestroyImmediate(SceneObject* object) {
 void Engine::FlushDestructions() {
   while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
     std::vector<ObjectId> objects = std::move(_pendingObjects);
-    std::vector<Component*> components = std::move(_pendingComponents);
+    std::vector<ObjectId> components = std::move(_pendingComponents);
     _pendingObjects.clear();
     _pendingComponents.clear();
-    for (Component* c : components) {
+    for (const ObjectId id : components) {
+      // Gone already when its object was destroyed at once in the meantime (a scene load).
+      auto* c = static_cast<Component*>(Object::FindAllocated(id));
+      if (!c) continue;
       SceneObject& owner = c->GetSceneObject();
       _routines.StopAllOf(c->Id());
       if (c->_running) {

@@ -114,7 +114,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineModule>> _ownedModules;
   std::vector<Component*> _components;
   std::vector<ObjectId> _pendingObjects;
-  std::vector<Component*> _pendingComponents;
+  std::vector<ObjectId> _pendingComponents;
   bool _componentsDirty = false;
   int _screenWidth;
   int _screenHeight;

@@ -24,8 +24,11 @@ HeadManager* FindHead(Transform& t) {
 }  // namespace
 
 Transform& HumanConverter::GetHeadTransform() const {
+  if (SceneObject* pivot = _headPivot.Get()) return pivot->GetTransform();
   HeadManager* head = FindHead(GetTransform());
-  return head ? head->GetTargetPivot() : GetTransform();
+  if (!head) return GetTransform();
+  _headPivot = &head->GetTargetPivot().GetSceneObject();
+  return head->GetTargetPivot();
 }
 
 void HumanConverter::Awake() {

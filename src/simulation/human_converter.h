@@ -37,6 +37,7 @@ class HumanConverter : public Component, public MoveInfo {
 
  private:
   Handle<EnemyInfo> _enemyInfo;
+  mutable Handle<SceneObject> _headPivot;  // found once; looked for again if it goes
   float _speed = 0;
   float _rotateSpeed = 0;
 };

@@ -15,11 +15,3 @@ class PlayerTrigger : public Component {
  private:
   bool _failed = false;
 };
-
-// An authored volume that kills characters leaving it.
-class KillerTrigger : public Component {
-  RS_REFLECT(KillerTrigger, Component)
-
- public:
-  void OnTriggerExit(Collider& other) override;
-};

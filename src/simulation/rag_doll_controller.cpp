@@ -11,7 +11,7 @@ RS_REGISTER(RagDollController)
 void RagDollController::Awake() {
   _activeRagdoll = GetSceneObject().GetComponentInChildren<ActiveRagdoll>(true);
   if (ActiveRagdoll* r = _activeRagdoll.Get()) {
-    if (RigidBody* hips = r->GetSceneObject().GetComponentInChildren<RigidBody>(true)) _hips = &hips->GetTransform();
+    if (RigidBody* hips = r->GetSceneObject().GetComponentInChildren<RigidBody>(true)) _hips = &hips->GetSceneObject();
     r->SetMode(RagdollMode::Disabled);
     r->SetMappingWeight(0);
   }
@@ -60,9 +60,11 @@ void RagDollController::StopAllBodies() {
 void RagDollController::LayDownComplete() {
   _activeCoroutine = {};
   ActiveRagdoll* r = _activeRagdoll.Get();
-  if (!r || !_hips) return;
-  const Vector3 hipsPos = _hips->Position();
-  const Quaternion hipsRot = _hips->Rotation();
+  SceneObject* hipsObject = _hips.Get();
+  if (!r || !hipsObject) return;
+  Transform& hips = hipsObject->GetTransform();
+  const Vector3 hipsPos = hips.Position();
+  const Quaternion hipsRot = hips.Rotation();
   Transform& root = GetTransform();
   Vector3 o = hipsPos - root.Position();
   if (Camera* main = Camera::Main()) {
@@ -71,7 +73,7 @@ void RagDollController::LayDownComplete() {
   }
   o.y = 0;
   root.SetPosition(root.Position() + o);
-  _hips->SetPositionAndRotation(hipsPos, hipsRot);
+  hips.SetPositionAndRotation(hipsPos, hipsRot);
   r->SetState(RagdollState::Alive);
   r->SetPinWeight(0);
   r->SetMappingWeight(1);

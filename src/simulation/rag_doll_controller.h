@@ -6,6 +6,7 @@
 
 #include "core/timers.h"
 #include "platform/component.h"
+#include "platform/scene_object.h"
 
 class ActiveRagdoll;
 class RigidBody;
@@ -32,7 +33,7 @@ class RagDollController : public Component {
   void StopPending();
 
   Handle<ActiveRagdoll> _activeRagdoll;
-  Transform* _hips = nullptr;
+  Handle<SceneObject> _hips;
   std::function<void()> _standUpCallback;
   CoroutineHandle _activeCoroutine;
   std::vector<Handle<RigidBody>> _rigidbodies;

@@ -140,6 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"HalfGood", "scenes/HalfGood.json: Bad: layer: unknown physics layer \"NoSuchLayer\""}),
     [](const auto& info) { return std::string(info.param.scene); });
 
+TEST(ContentTest, ScenePathsStayInsideTheContentFolder) {
+  TestEngine engine(Ok());
+  for (const char* path : {"../content_broken/scenes/BadJson", "/etc/passwd", "scenes/../../content_ok/scenes/Yard"}) {
+    Resources::SceneFile file = engine.Get().GetResources().LoadScene(path);
+    ASSERT_FALSE(file.Ok()) << path;
+    EXPECT_NE(file.errors[0].find("is not a scene path inside the content folder"), std::string::npos) << path;
+    EXPECT_FALSE(engine.Get().GetResources().SceneExists(path));
+  }
+}
+
 TEST(ContentTest, BrokenAssetNamesItsFieldAndIsNotKept) {
   TestEngine engine(Broken());
   EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), nullptr);

@@ -189,3 +189,15 @@ TEST_F(LifecycleTest, AModuleCreatedWhileModulesRunJoinsSafely) {
   EXPECT_GE(late->renders, 2);
   engine.Get().RemoveModule(&spawner);
 }
+
+TEST_F(LifecycleTest, AComponentAwaitingDestructionMayGoWithItsObjectFirst) {
+  SceneObject* o = SceneObject::Create("A");
+  Recorder* r = AddRecorder(o, "r");
+  engine.Step();
+  g_calls.clear();
+  Destroy(r);
+  engine.Get().DestroyImmediate(o);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+  engine.Step();  // the pending destruction finds nothing left to do
+  EXPECT_EQ(g_calls.size(), 2u);
+}

@@ -36,8 +36,14 @@ TEST(TransformTest, SetParentKeepsWorldOrLocalPose) {
   c->GetTransform().SetParent(&p->GetTransform(), true);
   ExpectNear(c->GetTransform().Position(), {1, 1, 1});
   ExpectNear(c->GetTransform().LossyScale(), {1, 1, 1});
-  c->GetTransform().SetParent(nullptr, false);
-  ExpectNear(c->GetTransform().Position(), c->GetTransform().LocalPosition());
+  SceneObject* other = SceneObject::Create("Other");
+  other->GetTransform().SetPosition({0, 10, 0});
+  other->GetTransform().SetLocalScale(Vector3(3));
+  const Vector3 local = c->GetTransform().LocalPosition();
+  c->GetTransform().SetParent(&other->GetTransform(), false);
+  ExpectNear(c->GetTransform().LocalPosition(), local);
+  // Without keepWorld the local pose stays, so the world pose follows the new parent.
+  ExpectNear(c->GetTransform().Position(), Vector3(0, 10, 0) + local * 3.0f);
 }
 
 TEST(TransformTest, EulerAnglesRoundTrip) {

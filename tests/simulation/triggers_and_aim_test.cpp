@@ -13,6 +13,7 @@
 #include "simulation/enemy_info.h"
 #include "simulation/entity_manager.h"
 #include "simulation/human_converter.h"
+#include "simulation/killer_trigger.h"
 #include "simulation/look_at_enemies_system.h"
 #include "simulation/player_converter.h"
 #include "simulation/player_trigger.h"

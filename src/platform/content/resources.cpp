@@ -177,7 +177,19 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
   return root;
 }
 
+namespace {
+// Scene paths come from content (the level list): they name a file inside the content folder only.
+bool InsideContent(std::string_view scenePath) {
+  const fs::path p(scenePath);
+  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
+  for (const fs::path& part : p)
+    if (part == "..") return false;
+  return true;
+}
+}  // namespace
+
 bool Resources::SceneExists(std::string_view scenePath) const {
+  if (!InsideContent(scenePath)) return false;
   std::error_code ec;
   return fs::is_regular_file(_dir / (std::string(scenePath) + ".json"), ec);
 }
@@ -185,6 +197,10 @@ bool Resources::SceneExists(std::string_view scenePath) const {
 Resources::SceneFile Resources::LoadScene(std::string_view scenePath) {
   SceneFile result;
   result.store = std::make_unique<ObjectStore>(false);
+  if (!InsideContent(scenePath)) {
+    result.errors.push_back("\"" + std::string(scenePath) + "\" is not a scene path inside the content folder");
+    return result;
+  }
   const fs::path file = _dir / (std::string(scenePath) + ".json");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {

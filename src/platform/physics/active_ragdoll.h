@@ -46,7 +46,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
  private:
   struct Bone {
     Handle<RigidBody> body;
-    Transform* transform = nullptr;
+    Transform* transform = nullptr;  // the body's own object's: a live body handle vouches for it
     Vector3 animatedLocalPosition{0};
     Quaternion animatedLocalRotation{1, 0, 0, 0};
     Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
