@@ -22,6 +22,13 @@ constexpr float VOLUME_OFF = -80;
 
 void GameController::LoadAndLaunchMyLevel() { LaunchLevel(GameProgress::Profile()->LevelIndex); }
 
+void GameController::NextLevel() {
+  GameProgress::Profile()->NextLevel();
+  LoadAndLaunchMyLevel();
+}
+
+void GameController::RestartLevel() { LoadAndLaunchMyLevel(); }
+
 void GameController::LaunchLevel(int levelIndex) {
   GameConfig* config = GameConfig::GetGameConfig();
   if (!config) return;

@@ -8,6 +8,9 @@ class AudioMixer;
 class GameController {
  public:
   static void LoadAndLaunchMyLevel();
+  // The next level (the profile's index advanced and saved), or the same one again.
+  static void NextLevel();
+  static void RestartLevel();
   static void LaunchLevel(int levelIndex);
   static void LoadLevel(const std::string& sceneName);
   // Clones the "Player" template into the level and announces the level start.

@@ -3,8 +3,14 @@
 #include "core/config.h"
 #include "core/events.h"
 #include "core/game_controller.h"
+#include "core/game_data_manager.h"
 #include "core/timers.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene_object.h"
+#include "progression/game_progress.h"
+#include "progression/profile.h"
+#include "simulation/enemy_info.h"
 #include "services/ads_manager.h"
 #include "simulation/entity_manager.h"
 
@@ -21,7 +27,7 @@ void GameLogicHelper::Init() {
   Log::Info("**==> GUI");
   Log::Info("**==> HIDDEN");
   Log::Info("**==> EVENTS");
-  GlobalEvents::OnTotalEnemiesWereCalculated.Subscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
+  SubscribeHandlers();
   Log::Info("**==> SOUNDS");
   LoadSoundsSettings();
   Log::Info("**==> DONE");
@@ -38,10 +44,56 @@ void GameLogicHelper::CheckAds() {
 
 void GameLogicHelper::LoadSoundsSettings() { GameController::LoadSettings(); }
 
+void GameLogicHelper::SubscribeHandlers() {
+  GlobalEvents::OnLevelFinished.Subscribe<&GameLogicHelper::OnLevelFinished>();
+  GlobalEvents::OnTotalEnemiesWereCalculated.Subscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
+  GlobalEvents::OnEnemyWasKilled.Subscribe<&GameLogicHelper::EnemyWasKilled>();
+}
+
 void GameLogicHelper::OnTotalEnemiesWereCalculated(int count) { _totalEnemies = count; }
 
+void GameLogicHelper::EnemyWasKilled(EnemyInfo* obj) {
+  GameController::Vibrate();
+  if (!obj) return;
+  Handle<SceneObject> body(&obj->GetSceneObject());
+  Coroutines::Wait(GameDataManager::Instance()->EnemyDisappearTime, [body] {
+    if (SceneObject* o = body.Get()) Destroy(o);
+  });
+}
+
+void GameLogicHelper::OnLevelFinished() {
+  // One frame later, so that every other handler of the win still sees the profile unchanged.
+  Coroutines::WaitOneFrame([] {
+    GameProgress::Profile()->LevelCompleted(GameDataManager::Instance()->GoldPerEnemy * _totalEnemies);
+    CheckForSpecialWeapon();
+    CheckForWeaponUnlock();
+  });
+}
+
+bool GameLogicHelper::CheckForSpecialWeapon() {
+  Profile* profile = GameProgress::Profile();
+  const SpecialWeaponConfig* config = GameDataManager::Instance()->SpecialWeaponConfig;
+  if (!config || !config->CanGiveSpecialWeapon(profile->LevelIndex)) return false;
+  profile->GetSpecialWeapon().TryToGiveSpecialWeapon();
+  return true;
+}
+
+void GameLogicHelper::CheckForWeaponUnlock() {
+  const GameDataManager* data = GameDataManager::Instance();
+  Profile* profile = GameProgress::Profile();
+  const int i = profile->LevelIndex;
+  if (data->GetLastLvl(i) != i) return;
+  const auto& levels = data->NewWeaponUnlockLevels();
+  if (auto it = levels.find(i); it != levels.end() && it->second.weaponConfig)
+    profile->TryToUnlockWeaponWithProgress(it->second.weaponConfig);
+}
+
 void GameLogicHelper::ResetForTests() {
-  if (_inited) GlobalEvents::OnTotalEnemiesWereCalculated.Unsubscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
+  if (_inited) {
+    GlobalEvents::OnLevelFinished.Unsubscribe<&GameLogicHelper::OnLevelFinished>();
+    GlobalEvents::OnTotalEnemiesWereCalculated.Unsubscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
+    GlobalEvents::OnEnemyWasKilled.Unsubscribe<&GameLogicHelper::EnemyWasKilled>();
+  }
   _inited = false;
   _totalEnemies = 0;
   _adsAvailable = false;

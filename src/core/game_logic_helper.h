@@ -12,11 +12,18 @@ class GameLogicHelper {
   static void CheckAds();
 
   static void OnTotalEnemiesWereCalculated(int count);
+  // A killed character vibrates the device and its body is removed a few seconds later.
+  static void EnemyWasKilled(EnemyInfo* obj);
+  // Pays the level's coins and offers what the win earned, one frame after the win.
+  static void OnLevelFinished();
+  static bool CheckForSpecialWeapon();
+  static void CheckForWeaponUnlock();
 
   // Forgets that start-up ran (tests that start the game again in a fresh engine).
   static void ResetForTests();
 
  private:
+  static void SubscribeHandlers();
   static inline bool _inited = false;
   static inline int _totalEnemies = 0;
   static inline bool _adsAvailable = false;

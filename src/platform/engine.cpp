@@ -60,14 +60,14 @@ void Engine::Step(float frameSeconds) {
   c.realTime += frameSeconds;
 
   // 1. input and widget events
-  for (EngineModule* m : _modules) m->PollInput();
+  ForEachModule([&](EngineModule& m) { m.PollInput(); });
 
   // 2. fixed physics steps for the scaled time that has accumulated
   c.fixedAccumulator += c.deltaTime;
   int steps = 0;
   while (c.fixedAccumulator >= c.fixedDeltaTime && steps < _settings.maxFixedStepsPerFrame) {
     RunFixedUpdates();
-    for (EngineModule* m : _modules) m->FixedStep(c.fixedDeltaTime);
+    ForEachModule([&](EngineModule& m) { m.FixedStep(c.fixedDeltaTime); });
     c.fixedAccumulator -= c.fixedDeltaTime;
     ++steps;
   }
@@ -84,7 +84,7 @@ void Engine::Step(float frameSeconds) {
   _routines.RunDue(c.gameTime, c.realTime, c.frameCount);
 
   // 5. animation and ragdoll blending, then LateUpdate
-  for (EngineModule* m : _modules) m->Animate(c.deltaTime);
+  ForEachModule([&](EngineModule& m) { m.Animate(c.deltaTime); });
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* comp = _components[i];
     if (comp && comp->_running && comp->_started && !comp->_doomed) comp->LateUpdate();
@@ -95,10 +95,16 @@ void Engine::Step(float frameSeconds) {
   FlushDestructions();
   _sceneManager->ApplyPendingLoad();
   FlushDestructions();
-  for (EngineModule* m : _modules) m->EndOfFrame();
+  ForEachModule([&](EngineModule& m) { m.EndOfFrame(); });
 
   // 7. render
-  for (EngineModule* m : _modules) m->Render();
+  ForEachModule([&](EngineModule& m) { m.Render(); });
+}
+
+template <class F>
+void Engine::ForEachModule(F&& f) {
+  // By index: a module may be created (and appended) while the others run.
+  for (std::size_t i = 0; i < _modules.size(); ++i) f(*_modules[i]);
 }
 
 void Engine::RegisterComponent(Component* c) {

@@ -97,6 +97,8 @@ class Engine {
   void NotifyApplicationPause(bool paused);
 
  private:
+  template <class F>
+  void ForEachModule(F&& f);
   void RunStarts();
   void RunFixedUpdates();
   void FlushDestructions();

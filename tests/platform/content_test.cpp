@@ -91,6 +91,8 @@ TEST(ContentTest, ScenesPlaceTemplatesWithOverridesAndReplaceTheCurrentScene) {
   EXPECT_EQ(big->GetComponent<TestMarker>()->hitPoints, 9);
   SceneObject& lid = big->GetTransform().Find("Lid")->GetSceneObject();
   EXPECT_EQ(lid.GetComponent<TestMarker>()->hitPoints, 4);
+  ASSERT_EQ(lid.GetComponents<TestMarker>().size(), 2u) << "overrides may add components";
+  EXPECT_EQ(lid.GetComponents<TestMarker>()[1]->hitPoints, 8);
   EXPECT_FALSE(lid.ActiveSelf());
   EXPECT_EQ(big->GetComponent<TestMarker>()->target.Get(), &lid) << "references follow the placed copy";
   auto* pointer = SceneObject::Find("Pointer")->GetComponent<TestMarker>();

@@ -169,3 +169,23 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestor) {
   EXPECT_TRUE(c->ActiveInHierarchy());
   EXPECT_FALSE(b->ActiveInHierarchy());
 }
+
+namespace {
+struct LateModule : EngineModule {
+  int renders = 0;
+  void Render() override { ++renders; }
+};
+struct SpawningModule : EngineModule {
+  void Render() override { Engine::Current().Service<LateModule>(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AModuleCreatedWhileModulesRunJoinsSafely) {
+  SpawningModule spawner;
+  engine.Get().AddModule(&spawner);
+  engine.Step(3);
+  LateModule* late = engine.Get().FindModule<LateModule>();
+  ASSERT_NE(late, nullptr);
+  EXPECT_GE(late->renders, 2);
+  engine.Get().RemoveModule(&spawner);
+}

@@ -226,3 +226,18 @@ TEST_F(LevelPlayTest, ALoadEmptiesTheListsBeforeTheNewCharactersRegister) {
   EntityManager::Init();
   EXPECT_EQ(FindObjectsOfType<EntityManager>().size(), 1u) << "a second Init makes no second registry";
 }
+
+TEST_F(LevelPlayTest, LevelsWithoutAStartAreRefusedBeforeTheyArePlayed) {
+  struct Case {
+    const char* scene;
+    const char* problem;
+  };
+  for (Case c : {Case{"NoStart", "the level has no start way point"},
+                 Case{"FriendsWithoutSafety", "the level has friends but no friends' start way point"}}) {
+    LevelFixture level(c.scene);
+    EXPECT_TRUE(level.engine.Log().Contains(std::string("scenes/") + c.scene + ".json: " + c.problem)) << c.scene;
+    EXPECT_EQ(SceneObject::Find("WayPoints"), nullptr) << "nothing of the level was loaded";
+    level.engine.Step(3);
+    EXPECT_EQ(PlayerConverter::Instance(), nullptr);
+  }
+}

@@ -167,6 +167,37 @@ void ContentFileLoader::ApplyObjectKeys(SceneObject& o, const void* jsonPtr) {
   }
 }
 
+void ContentFileLoader::AddComponents(SceneObject& o, const void* jsonPtr, const std::string& path) {
+  const json& comps = J(jsonPtr);
+  if (!comps.is_array()) {
+    PushField("components");
+    Error("expected an array");
+    PopField();
+    return;
+  }
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    _objectPath = path;
+    const json& c = comps[i];
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      PushField("components[" + std::to_string(i) + "]");
+      Error("expected an object with a \"type\"");
+      PopField();
+      continue;
+    }
+    const std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = TypeInfo::Find(typeName);
+    if (!type || type->kind != TypeKind::Component || !type->create) {
+      PushField(typeName);
+      Error("unknown component type");
+      PopField();
+      continue;
+    }
+    Component* comp = o.AddComponent(*type);
+    FieldScope scope(*this, typeName);
+    ReadFields(*comp, *type, &c, true);
+  }
+}
+
 SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* parent, const std::string& parentPath) {
   const json& j = J(jsonPtr);
   if (!j.is_object()) {
@@ -214,36 +245,7 @@ SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* pare
   ApplyObjectKeys(*o, &j);
   if (placed && j.contains("overrides")) ApplyOverrides(*o, &j["overrides"]);
 
-  if (j.contains("components")) {
-    const json& comps = j["components"];
-    if (!comps.is_array()) {
-      PushField("components");
-      Error("expected an array");
-      PopField();
-    } else {
-      for (std::size_t i = 0; i < comps.size(); ++i) {
-        _objectPath = path;
-        const json& c = comps[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          PushField("components[" + std::to_string(i) + "]");
-          Error("expected an object with a \"type\"");
-          PopField();
-          continue;
-        }
-        const std::string typeName = c["type"].get<std::string>();
-        const TypeInfo* type = TypeInfo::Find(typeName);
-        if (!type || type->kind != TypeKind::Component || !type->create) {
-          PushField(typeName);
-          Error("unknown component type");
-          PopField();
-          continue;
-        }
-        Component* comp = o->AddComponent(*type);
-        FieldScope scope(*this, typeName);
-        ReadFields(*comp, *type, &c, true);
-      }
-    }
-  }
+  if (j.contains("components")) AddComponents(*o, &j["components"], path);
   if (j.contains("children")) {
     const json& children = j["children"];
     if (!children.is_array()) {
@@ -281,6 +283,16 @@ void ContentFileLoader::ApplyOverrides(SceneObject& root, const void* jsonPtr) {
       continue;
     }
     for (auto c = it.value().begin(); c != it.value().end(); ++c) {
+      if (c.key() == "components") {
+        AddComponents(*target, &c.value(), _objectPath);
+        continue;
+      }
+      if (c.key() == "children" && c.value().is_array()) {
+        const std::string targetPath = _objectPath;
+        for (const json& child : c.value()) BuildObject(&child, &target->GetTransform(), targetPath);
+        _objectPath = targetPath;
+        continue;
+      }
       FieldScope scope(*this, c.key());
       if (OBJECT_KEYS.count(c.key())) {
         json single = json::object({{c.key(), c.value()}});

@@ -43,6 +43,7 @@ class ContentFileLoader final : public LoadContext {
   };
   bool Parse();
   SceneObject* BuildObject(const void* json, Transform* parent, const std::string& parentPath);
+  void AddComponents(SceneObject& object, const void* json, const std::string& path);
   void ReadFields(Object& target, const TypeInfo& type, const void* json, bool skipType);
   void ApplyOverrides(SceneObject& root, const void* json);
   void ApplyObjectKeys(SceneObject& object, const void* json);

@@ -17,6 +17,11 @@ struct LoaderEntry {
   std::vector<std::string> extensions;
   Resources::FileLoader load;
 };
+std::vector<Resources::SceneValidator>& SceneValidators() {
+  static std::vector<Resources::SceneValidator> validators;
+  return validators;
+}
+
 std::vector<LoaderEntry>& FileLoaders() {
   static std::vector<LoaderEntry> loaders;
   return loaders;
@@ -46,6 +51,8 @@ fs::path Resources::DefaultContentDir() {
 void Resources::RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader) {
   FileLoaders().push_back({&type, std::move(extensions), std::move(loader)});
 }
+
+void Resources::AddSceneValidator(SceneValidator validator) { SceneValidators().push_back(std::move(validator)); }
 
 void Resources::Index() {
   std::error_code ec;
@@ -186,6 +193,11 @@ Resources::SceneFile Resources::LoadScene(std::string_view scenePath) {
   }
   ContentFileLoader loader(*this, file, result.errors);
   result.roots = loader.LoadScene(*result.store);
+  if (result.errors.empty()) {
+    std::vector<std::string> problems;
+    for (const SceneValidator& validate : SceneValidators()) validate(result.roots, problems);
+    for (const std::string& p : problems) result.errors.push_back(std::string(scenePath) + ".json: " + p);
+  }
   if (!result.errors.empty()) {
     result.roots.clear();
     result.store->Clear();

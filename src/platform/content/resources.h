@@ -57,6 +57,11 @@ class Resources {
   // Named resources read from files of these extensions (".png", ".wav"), by file name without extension.
   static void RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader);
 
+  // Checks of a whole scene that only the game knows (a level needs a start, ...): each adds its
+  // problems; a scene with any is not loaded.
+  using SceneValidator = std::function<void(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems)>;
+  static void AddSceneValidator(SceneValidator validator);
+
  private:
   friend class ContentFileLoader;
   struct TemplateEntry {

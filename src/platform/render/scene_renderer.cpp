@@ -421,7 +421,10 @@ SceneRenderer::~SceneRenderer() {
   if (Engine::Exists()) Engine::Current().RemoveModule(this);
 }
 
-void SceneRenderer::Render() { _impl->Frame(); }
+void SceneRenderer::Render() {
+  if (_drawing) _impl->Frame();
+  else _impl->quads.clear();
+}
 
 void SceneRenderer::Present(int width, int height) {
   if (!_impl->screen.fbo) return;

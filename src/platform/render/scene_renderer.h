@@ -27,6 +27,8 @@ class SceneRenderer : public EngineModule {
   ~SceneRenderer() override;
 
   void Render() override;
+  // A headless run draws only the frames it keeps; the others skip the GPU work.
+  void SetDrawing(bool drawing) { _drawing = drawing; }
   // Copies the last frame onto the current context's default framebuffer of the given size.
   void Present(int width, int height);
 
@@ -46,4 +48,5 @@ class SceneRenderer : public EngineModule {
   struct Impl;
   explicit SceneRenderer(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> _impl;
+  bool _drawing = true;
 };

@@ -21,8 +21,9 @@ namespace {
 class FrameWriter {
  public:
   explicit FrameWriter(const RunOptions& o) : _dir(o.screenshots), _every(o.every > 0 ? o.every : 1) {}
+  bool Captures(int frame) const { return !_dir.empty() && frame % _every == 0; }
   void AfterFrame(int frame, bool rendering) {
-    if (_dir.empty() || frame % _every != 0 || !rendering) return;
+    if (!Captures(frame) || !rendering) return;
     char name[32];
     std::snprintf(name, sizeof name, "frame_%05d.png", frame);
     if (ScreenCapture::CaptureScreenshot(_dir / name)) ++_written;
@@ -41,12 +42,14 @@ bool Done(const RunOptions& o, int frame) { return (o.frames > 0 && frame >= o.f
 
 int RunHeadless(Engine& engine, const RunOptions& o) {
   engine.SetScreenSize(o.width, o.height);
-  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  // Without pictures to keep, a headless run draws nothing: it plays at many times real speed.
+  const std::unique_ptr<SceneRenderer> renderer = o.screenshots.empty() ? nullptr : SceneRenderer::CreateHeadless();
   SilentAudioDevice audio;
   FrameWriter writer(o);
   const float frameTime = 1.0f / (o.fps > 0 ? o.fps : 60);
   Application::ClearQuitRequest();
   for (int frame = 1;; ++frame) {
+    if (renderer) renderer->SetDrawing(writer.Captures(frame));
     engine.Step(frameTime);
     writer.AfterFrame(frame, renderer != nullptr);
     if (o.afterFrame) o.afterFrame(frame);

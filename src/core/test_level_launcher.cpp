@@ -1,0 +1,20 @@
+#include "core/test_level_launcher.h"
+
+#include "core/game_logic_helper.h"
+#include "platform/render/render_settings.h"
+
+RS_REGISTER(TestLevelLauncher)
+
+void TestLevelLauncher::Start() {
+  GameLogicHelper::Init();
+  if (_fog) SetupFog();
+}
+
+void TestLevelLauncher::SetupFog() {
+  RenderSettings& settings = RenderSettings::Current();
+  settings.fog = true;
+  settings.fogMode = FogMode::Linear;
+  settings.fogStartDistance = 30;
+  settings.fogEndDistance = 50;
+  settings.fogColor = Color::FromBytes(16, 143, 173);
+}

@@ -1,0 +1,83 @@
+// The shipped game from its start-up scene: a level is played through (enemies killed by direct
+// damage where a weapon would hit them), the coins are paid, and the next level loads.
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+#include "core/events.h"
+#include "core/game_controller.h"
+#include "core/game_data_manager.h"
+#include "core/game_logic_helper.h"
+#include "platform/content/scene_manager.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/game_progress.h"
+#include "progression/profile.h"
+#include "simulation/enemy_info.h"
+#include "simulation/entity_manager.h"
+#include "simulation/player_converter.h"
+#include "support/test_engine.h"
+
+namespace {
+int g_finished = 0;
+int g_failed = 0;
+void OnFinished() { ++g_finished; }
+void OnFailed() { ++g_failed; }
+
+// Kills every living enemy bound to the player's way point once the battle there has begun.
+int KillTheBattle() {
+  PlayerConverter* player = PlayerConverter::Instance();
+  if (!player || !player->InBattle) return 0;
+  int kills = 0;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get(); e && !e->IsDead && e->WayPoint == player->NextWayPoint) {
+      e->GetEnemyInfo()->DamageEnemy(1000, true, nullptr);
+      ++kills;
+    }
+  return kills;
+}
+}  // namespace
+
+TEST(PlayThroughTest, TheFirstLevelIsWonPaidAndFollowedByTheNext) {
+  g_finished = g_failed = 0;
+  TestEngine engine;
+  GlobalEvents::OnLevelFinished.Subscribe<&OnFinished>();
+  GlobalEvents::OnLevelFailed.Subscribe<&OnFailed>();
+  engine.Get().GetSceneManager().LoadScene(GameSession::STARTUP_SCENE);
+  engine.Step();
+  SceneManager& scenes = engine.Get().GetSceneManager();
+  for (int i = 0; i < 300 && scenes.ActiveScenePath() != "scenes/Level1"; ++i) engine.Step();
+  ASSERT_EQ(scenes.ActiveScenePath(), "scenes/Level1");
+
+  Profile& profile = *GameProgress::Profile();
+  const int coinsBefore = profile.Coins;
+  int kills = 0, battles = 0;
+  bool wasInBattle = false;
+  for (int i = 0; i < 60 * 120 && g_finished == 0 && g_failed == 0; ++i) {
+    engine.Step();
+    const int k = KillTheBattle();
+    kills += k;
+    PlayerConverter* player = PlayerConverter::Instance();
+    const bool inBattle = player && player->InBattle;
+    if (inBattle && !wasInBattle) ++battles;
+    wasInBattle = inBattle;
+  }
+  GlobalEvents::OnLevelFinished.Unsubscribe<&OnFinished>();
+  GlobalEvents::OnLevelFailed.Unsubscribe<&OnFailed>();
+  ASSERT_EQ(g_failed, 0);
+  ASSERT_EQ(g_finished, 1);
+  EXPECT_EQ(battles, 2);
+  EXPECT_EQ(kills, 4);
+  EXPECT_EQ(GameLogicHelper::TotalEnemiesOnLevel(), 4);
+  EXPECT_EQ(profile.Coins, coinsBefore) << "in the frame of the win the coins are unchanged";
+  engine.Step();
+  EXPECT_EQ(profile.Coins, coinsBefore + 4 * GameDataManager::Instance()->GoldPerEnemy);
+
+  GameController::NextLevel();
+  engine.Step();
+  EXPECT_EQ(scenes.ActiveScenePath(), "scenes/Level2");
+  EXPECT_EQ(profile.LevelIndex, 1);
+  EXPECT_NE(PlayerPrefs::GetString("Profile.save").find("\"LevelIndex\":1"), std::string::npos)
+      << "the advanced level is saved";
+  engine.Step();
+  ASSERT_NE(PlayerConverter::Instance(), nullptr) << "the next level has its player";
+  EXPECT_EQ(EntityManager::Enemies.size(), 4u);
+}
