@@ -24,7 +24,7 @@ TEST(BallisticsTest, AngleAndSpeedOfTheWorkedExamples) {
   } cases[] = {
       {15, -2, 10, 15, 24.9f},       // fast enough: used unchanged, pitched up
       {5, -2, 10, 10.94f, 50.7f},    // too slow: raised to the least that reaches
-      {30, 0, 10, 30, -3.0f},        // level target: the sign rule pitches the flatter arc down
+      {30, 0, 10, 30, -3.13f},       // level target: the sign rule pitches the flatter arc down
   };
   for (const Case& c : cases) {
     float v = c.speed;

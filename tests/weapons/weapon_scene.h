@@ -20,11 +20,13 @@ class WeaponScene {
     o->GetTransform().SetPosition(position);
     return *o;
   }
-  // A character whose battle has begun (its ragdoll runs), after one frame.
+  // A character whose battle has begun (its ragdoll runs). Its bodies follow the animated bones
+  // to the new place first, then the ragdoll takes over (a few frames each, so physics steps run).
   EnemyInfo& Character(const std::string& templateName, Vector3 position) {
     EnemyInfo& e = *Clone(templateName, position).GetComponent<EnemyInfo>();
+    engine.Step(3);
     e.StartBattle();
-    engine.Step();
+    engine.Step(3);
     return e;
   }
   WeaponModel& Weapon(const std::string& templateName, Vector3 position = Vector3(0)) {
