@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "scenery/explode_with_children.h"
 #include "scenery/scene_object_animation_script.h"
 #include "scenery/scene_object_beh.h"
@@ -120,4 +121,22 @@ TEST(SceneryTest, RelativeTargetsReferToThePoseWhenTheLevelWasMade) {
   script->PlayAnimations({record});
   engine.Step();
   EXPECT_EQ(door->GetTransform().LocalPosition(), Vector3(0, 0, 7)) << "no duration: there in the first frame";
+}
+
+TEST(SceneryTest, CharacterEffectsReactOnlyToTheirOwnCharacter) {
+  WeaponScene scene;
+  EnemyInfo& hit = scene.Character("Enemy", Vector3(-1, 0, 5));
+  EnemyInfo& other = scene.Character("Enemy", Vector3(1, 0, 5));
+  auto wound = [](EnemyInfo& e) { return e.GetTransform().Find("Wound")->GetSceneObject().ActiveSelf(); };
+  auto skin = [](EnemyInfo& e) { return e.GetComponent<SkinnedMeshRenderer>()->sharedMaterial; };
+  Material* alive = skin(hit);
+  EXPECT_FALSE(wound(hit)) << "shown by switching on, so hidden at first";
+  hit.DamageEnemy(1, true, nullptr);
+  EXPECT_TRUE(wound(hit));
+  EXPECT_FALSE(wound(other));
+  EXPECT_EQ(skin(hit), alive) << "still alive";
+  hit.DamageEnemy(100, true, nullptr);
+  EXPECT_NE(skin(hit), alive);
+  EXPECT_EQ(skin(hit), scene.engine.Get().GetResources().LoadAsset<Material>("DeadSkin"));
+  EXPECT_EQ(skin(other), alive);
 }
