@@ -1,7 +1,9 @@
 #include "app/game_runner.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "app/bot.h"
 #include "app/game_session.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
@@ -19,8 +21,11 @@ int RunGame(const Options& options) {
   run.every = options.screenshotEvery;
   run.width = options.windowWidth;
   run.height = options.windowHeight;
+  std::optional<Bot> bot;
+  if (options.autoplay > 0) bot.emplace(options.autoplay);
   int loads = engine.GetSceneManager().LoadCount();
   run.afterFrame = [&](int frame) {
+    if (bot) bot->AfterFrame();
     if (engine.GetSceneManager().LoadCount() == loads) return;
     loads = engine.GetSceneManager().LoadCount();
     std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());

@@ -13,6 +13,7 @@
 #include "simulation/enemy_info.h"
 #include "services/ads_manager.h"
 #include "simulation/entity_manager.h"
+#include "weapons/hidden_camera_beh.h"
 
 void GameLogicHelper::Init() {
   if (_inited) return;
@@ -27,6 +28,7 @@ void GameLogicHelper::Init() {
   EntityManager::Init();
   Log::Info("**==> GUI");
   Log::Info("**==> HIDDEN");
+  HiddenCameraBeh::Init();
   Log::Info("**==> EVENTS");
   SubscribeHandlers();
   Log::Info("**==> SOUNDS");

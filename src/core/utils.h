@@ -29,6 +29,11 @@ T* CloneObject(SceneObject& original) {
 // file name is used, so the picture cannot land outside that folder.
 void MakeScreenShot(const std::string& fileName);
 
+// Places a weapon so that its pivot (a transform inside it) lies on the hand's grip point with the
+// grip point's rotation; the weapon ends under handPivot with the world scale of the pivot's local
+// scale, whatever the scale of the hand.
+void AttachWeaponWithPivot(Transform& weaponTrm, Transform& handPivot, Transform& weaponPivot);
+
 // The component T on the same object as `on`, added when missing.
 template <class T>
 T* GetOrAddComponent(Component& on) {

@@ -13,6 +13,7 @@ Camera* Camera::Main() {
 }
 
 Vector2 Camera::PixelSize() const {
+  if (_targetTexture) return {float(_targetTexture->Width()), float(_targetTexture->Height())};
   if (_targetWidth > 0) return {float(_targetWidth), float(_targetHeight)};
   const Engine& e = Engine::Current();
   return {float(e.ScreenWidth()), float(e.ScreenHeight())};

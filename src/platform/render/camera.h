@@ -2,8 +2,7 @@
 // A perspective camera. The main camera is the first enabled camera marked `isMain`. Screen points
 // are in pixels with (0, 0) at the bottom left, as the pointer reports them.
 #include "platform/component.h"
-
-class RenderTexture;
+#include "platform/render/texture.h"
 
 // What a camera clears before drawing: everything to its background colour, only depth (to draw
 // over another camera's picture), or nothing.
@@ -41,7 +40,8 @@ class Camera : public Component {
     _targetWidth = width;
     _targetHeight = height;
   }
-  // Draws into `texture` instead of the screen (nullptr: the screen again). Not owned.
+  // Draws into `texture` instead of the screen (nullptr: the screen again). Not owned. Content may
+  // name a RenderTexture asset as "targetTexture".
   void SetTargetTexture(RenderTexture* texture);
   RenderTexture* TargetTexture() const { return _targetTexture; }
 
@@ -50,6 +50,7 @@ class Camera : public Component {
     t.Field("farClipPlane", &Camera::farClipPlane).Field("backgroundColor", &Camera::backgroundColor);
     t.Field("isMain", &Camera::isMain).Field("depth", &Camera::depth);
     t.Field("clearFlags", &Camera::clearFlags).Field("cullingMask", &Camera::cullingMask);
+    t.Field("targetTexture", &Camera::_targetTexture);
   }
 
  private:

@@ -1,0 +1,15 @@
+#include "scenery/dis_active_object.h"
+
+#include "core/timers.h"
+#include "platform/scene_object.h"
+
+RS_REGISTER(DisActiveObject)
+
+void DisActiveObject::Start() {
+  Handle<DisActiveObject> self(this);
+  Coroutines::Wait(time, [self] {
+    if (DisActiveObject* d = self.Get()) d->DisActive();
+  });
+}
+
+void DisActiveObject::DisActive() { GetSceneObject().SetActive(false); }

@@ -1,0 +1,38 @@
+#include "scenery/explode_with_children.h"
+
+#include "core/constants.h"
+#include "core/game_controller.h"
+#include "platform/physics/collision.h"
+#include "platform/scene_object.h"
+
+RS_REGISTER(ExplodeWithChildren)
+
+void ExplodeWithChildren::Awake() {
+  _collider = GetComponent<Collider>();
+  _meshRenderer = GetComponent<MeshRenderer>();
+  for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>(true)) _rigidbodies.emplace_back(b);
+}
+
+void ExplodeWithChildren::OnCollisionEnter(const Collision& collision) {
+  const int layer = collision.collider->GetSceneObject().Layer();
+  const bool breaks = layer == LayerMaskStruct::Bullet() || (_destroyFromEnemy && layer == LayerMaskStruct::HitEnemy());
+  if (!breaks) return;
+  TurnOffMainObject();
+  ActivateChildren();
+  GameController::Vibrate();
+}
+
+void ExplodeWithChildren::TurnOffMainObject() {
+  if (Collider* c = _collider.Get()) c->SetEnabled(false);
+  if (MeshRenderer* r = _meshRenderer.Get()) r->SetEnabled(false);
+}
+
+void ExplodeWithChildren::ActivateChildren() {
+  const Vector3 centre = GetTransform().Position();
+  for (const auto& h : _rigidbodies) {
+    RigidBody* body = h.Get();
+    if (!body) continue;
+    body->GetSceneObject().SetActive(true);
+    body->AddExplosionForce(EXPLOSION_FORCE, centre, EXPLOSION_RADIUS, 0, ForceMode::Force);
+  }
+}

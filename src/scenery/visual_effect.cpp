@@ -1,0 +1,41 @@
+#include "scenery/visual_effect.h"
+
+#include "core/events.h"
+#include "core/timers.h"
+#include "simulation/enemy_info.h"
+
+RS_REGISTER(DamageEffect)
+RS_REGISTER(FriendSaveEffect)
+
+void VisualEffect::Awake() {
+  Subscribe();
+  _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();
+  if (SceneObject* effect = _damageEffect.Get()) effect->SetActive(!_turnOn);
+}
+
+void VisualEffect::OnDestroy() { Unsubscribe(); }
+
+void VisualEffect::PlayEffect() {
+  SceneObject* effect = _damageEffect.Get();
+  if (!effect) return;
+  if (_turnOn) effect->SetActive(false);
+  effect->SetActive(_turnOn);
+}
+
+void DamageEffect::Subscribe() { GlobalEvents::OnEnemyWasDamaged.Subscribe<&DamageEffect::EnemyWasDamaged>(this); }
+void DamageEffect::Unsubscribe() { GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&DamageEffect::EnemyWasDamaged>(this); }
+
+void DamageEffect::EnemyWasDamaged(EnemyInfo* enemy, int) {
+  if (enemy && enemy == _enemyInfo.Get()) PlayEffect();
+}
+
+void FriendSaveEffect::Subscribe() { GlobalEvents::OnFriendWasSaved.Subscribe<&FriendSaveEffect::FriendWasSaved>(this); }
+void FriendSaveEffect::Unsubscribe() { GlobalEvents::OnFriendWasSaved.Unsubscribe<&FriendSaveEffect::FriendWasSaved>(this); }
+
+void FriendSaveEffect::FriendWasSaved(EnemyInfo* friendInfo) {
+  if (!friendInfo || friendInfo != _enemyInfo.Get()) return;
+  Handle<FriendSaveEffect> self(this);
+  Coroutines::Wait(_delay, [self] {
+    if (FriendSaveEffect* e = self.Get()) e->PlayEffect();
+  });
+}

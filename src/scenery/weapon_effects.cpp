@@ -1,0 +1,36 @@
+#include "scenery/weapon_effects.h"
+
+#include "core/timers.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "simulation/animation_handler.h"
+#include "simulation/enemy_info.h"
+
+RS_REGISTER(EffectBase)
+RS_REGISTER(EffectActivateObject)
+RS_REGISTER(EffectAnimateEnemy)
+RS_REGISTER(EffectChangeMaterial)
+RS_REGISTER(EffectFreeze)
+RS_REGISTER(EffectInstantiateObject)
+
+void EffectActivateObject::Play() {
+  if (SceneObject* o = _effectObject.Get()) o->SetActive(false);
+  Handle<EffectActivateObject> self(this);
+  Coroutines::Wait(_delay, [self] {
+    if (EffectActivateObject* e = self.Get())
+      if (SceneObject* o = e->_effectObject.Get()) o->SetActive(true);
+  });
+}
+
+void EffectAnimateEnemy::PlayWithEnemy(EnemyInfo* enemy, Vector3) {
+  if (AnimationHandler* a = enemy ? enemy->AnimationHandler() : nullptr) a->SetTrigger(_triggerName);
+}
+
+void EffectChangeMaterial::PlayWithEnemy(EnemyInfo* enemy, Vector3) {
+  if (!enemy) return;
+  if (auto* r = enemy->GetSceneObject().GetComponentInChildren<SkinnedMeshRenderer>())
+    r->sharedMaterial = _newMaterial;
+}
+
+void EffectFreeze::PlayWithEnemy(EnemyInfo* enemy, Vector3) {
+  if (enemy) enemy->FreezeModel(_duration);
+}

@@ -1,0 +1,22 @@
+#include "weapons/ballistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ballistics {
+Solution Solve(float speed, float g, float h, float d) {
+  Solution s{};
+  const float range2 = d * d + h * h;
+  s.minSpeed = std::sqrt(g * (std::sqrt(range2) - h));
+  s.speed = std::max(speed, s.minSpeed);
+  // (g²/4)·T⁴ + b·T² + (d² + h²) = 0; the smaller root of T² is the flatter arc.
+  const float a = g * g * 0.25f;
+  const float b = -h * g - s.speed * s.speed;
+  s.discriminant = std::max(0.0f, b * b - 4 * a * range2);
+  s.flightTime = std::sqrt((-b - std::sqrt(s.discriminant)) / (2 * a));
+  s.cosAngle = d / (s.speed * s.flightTime);
+  // Rounding at the least speed can put the cosine a hair above 1.
+  s.angle = std::acos(std::clamp(s.cosAngle, -1.0f, 1.0f));
+  return s;
+}
+}  // namespace Ballistics

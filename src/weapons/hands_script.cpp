@@ -1,0 +1,46 @@
+#include "weapons/hands_script.h"
+
+#include "core/events.h"
+#include "progression/game_progress.h"
+#include "weapons/weapon_model.h"
+#include "weapons/weapon_placement.h"
+
+RS_REGISTER(HandsScript)
+
+void HandsScript::Awake() {
+  _animator = GetComponent<Animator>();
+  GlobalEvents::OnActiveWeaponChanged.Subscribe<&HandsScript::WeaponChanged>(this);
+  GlobalEvents::OnSpecialWeaponWasChanged.Subscribe<&HandsScript::UpdateWeapon>(this);
+  UpdateWeapon();
+}
+
+void HandsScript::OnDestroy() {
+  GlobalEvents::OnActiveWeaponChanged.Unsubscribe<&HandsScript::WeaponChanged>(this);
+  GlobalEvents::OnSpecialWeaponWasChanged.Unsubscribe<&HandsScript::UpdateWeapon>(this);
+}
+
+WeaponModel* HandsScript::ActiveWeapon() const { return _activeWeapon.Get(); }
+
+void HandsScript::WeaponChanged(const std::string&) { UpdateWeapon(); }
+
+void HandsScript::UpdateWeapon() {
+  Transform& grip = _pivot ? _pivot->GetTransform() : GetTransform();
+  WeaponModel* weapon =
+      WeaponPlacement::ReplaceWeapon(_activeWeapon, GameProgress::Profile()->GetCurrentWeaponInHands(), grip, false);
+  if (!weapon) return;
+  Handle<HandsScript> self(this);
+  weapon->OnPlayAttack = [self] {
+    if (HandsScript* h = self.Get()) h->PlayAttack();
+  };
+  PrepareHands();
+}
+
+void HandsScript::PrepareHands() {
+  WeaponModel* weapon = _activeWeapon.Get();
+  Animator* animator = _animator.Get();
+  if (weapon && animator) animator->SetInteger(WEAPON_HASH, static_cast<int>(weapon->WeaponType()));
+}
+
+void HandsScript::PlayAttack() {
+  if (Animator* a = _animator.Get()) a->SetTrigger(ATTACK_HASH);
+}

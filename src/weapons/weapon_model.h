@@ -1,0 +1,75 @@
+#pragma once
+// The root of every weapon: turns a shot event into an instant ray hit, a launched projectile or a
+// throw of a copy of itself, and applies what a hit does (damage, head multiplier, push, effects).
+#include <functional>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/scene_object.h"
+#include "scenery/effect_base.h"
+#include "weapons/weapon_type.h"
+
+class EnemyInfo;
+
+class WeaponModel : public Component {
+  RS_REFLECT(WeaponModel, Component)
+
+ public:
+  static constexpr float FREE_HANDS_DURATION = 0.4f;
+
+  Handle<SceneObject> RightHandPivot;
+  Handle<SceneObject> StorePivot;
+  // Called at the start of every shot; the hands put their attack animation here.
+  std::function<void()> OnPlayAttack;
+
+  ::WeaponType WeaponType() const { return _weaponType; }
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void Shoot(Vector3 point, const RaycastHit& hit);
+  Transform* CreateNewBullet(Vector3 point, const RaycastHit& hit);
+  Transform* CreteNewBullet();
+  void SendBullet(Transform& bullet, Vector3 point, const RaycastHit& hit);
+  void TryToThrow(Vector3 point, const RaycastHit& hit);
+  void HideOriginalWeapon();
+  void TryInstantShoot(Vector3 point, Transform* bullet);
+  void BulletHitObject(SceneObject& target, Vector3 hitPoint);
+  void PlayShootEffects();
+  void PlayHitEffects(EnemyInfo* enemyInfo, Vector3 point);
+  bool CanActivateRagDollOnHit() const;
+  void RemoveRBIfAny();
+
+  // Marks a copy made to fly as a thrown projectile; it never shoots. Call before its first frame.
+  void SetWorkAsBullet() { _workAsBullet = true; }
+  bool WorkAsBullet() const { return _workAsBullet; }
+  // A copy that is only looked at (the preview rig): it never shoots. Call before its first frame.
+  void SetPreviewOnly() { _previewOnly = true; }
+
+  static void Reflect(TypeBuilder<WeaponModel>& t) {
+    t.Field("RightHandPivot", &WeaponModel::RightHandPivot).Field("StorePivot", &WeaponModel::StorePivot);
+    t.Field("_weaponType", &WeaponModel::_weaponType).Field("_attackAnimationDelay", &WeaponModel::_attackAnimationDelay);
+    t.Field("_damage", &WeaponModel::_damage).Field("_bullet", &WeaponModel::_bullet);
+    t.Field("_bulletSpeed", &WeaponModel::_bulletSpeed).Field("_instantShot", &WeaponModel::_instantShot);
+    t.Field("_shootEffects", &WeaponModel::_shootEffects).Field("_hitEffects", &WeaponModel::_hitEffects);
+    t.Field("_pushEnemyOnHit", &WeaponModel::_pushEnemyOnHit);
+  }
+
+ private:
+  void ShotStep(Vector3 point, const RaycastHit& hit);
+
+  ::WeaponType _weaponType = ::WeaponType::Default;
+  float _attackAnimationDelay = 0.1f;
+  int _damage = 10;
+  Handle<SceneObject> _bullet;
+  float _bulletSpeed = 15;
+  bool _instantShot = false;
+  std::vector<Handle<EffectBase>> _shootEffects;
+  std::vector<Handle<EffectBase>> _hitEffects;
+  bool _pushEnemyOnHit = true;
+  bool _workAsBullet = false;
+  bool _previewOnly = false;
+  bool _subscribed = false;
+};

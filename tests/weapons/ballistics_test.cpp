@@ -1,0 +1,79 @@
+// The launch of a projectile: the ballistic angle, the raised speed, the flight and its end.
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics.h"
+#include "platform/scene_query.h"
+#include "weapons/flying_bullet.h"
+#include "weapons/weapon_scene.h"
+
+namespace {
+constexpr float G = 9.81f;
+
+FlyingBullet& Projectile(Vector3 position) {
+  SceneObject* o = SceneObject::Create("Shot");
+  o->GetTransform().SetPosition(position);
+  SceneObject::Create("Visual", &o->GetTransform());
+  return *o->AddComponent<FlyingBullet>();
+}
+}  // namespace
+
+TEST(BallisticsTest, AngleAndSpeedOfTheWorkedExamples) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  struct Case {
+    float speed, h, d, expectedSpeed, expectedDegrees;
+  } cases[] = {
+      {15, -2, 10, 15, 24.9f},       // fast enough: used unchanged, pitched up
+      {5, -2, 10, 10.94f, 50.7f},    // too slow: raised to the least that reaches
+      {30, 0, 10, 30, -3.13f},       // level target: the sign rule pitches the flatter arc down
+  };
+  for (const Case& c : cases) {
+    float v = c.speed;
+    const float angle = FlyingBullet::GetAngle(v, G, c.h, c.d);
+    EXPECT_NEAR(v, c.expectedSpeed, 0.01f) << c.speed;
+    EXPECT_NEAR(angle * Math::Rad2Deg, c.expectedDegrees, 0.1f) << c.speed;
+  }
+  EXPECT_TRUE(engine.Log().Contains("height -2"));
+
+  // Undefined cases aim straight at the target, at the speed asked for.
+  float v = 7;
+  EXPECT_NEAR(FlyingBullet::GetAngle(v, 0, -2, 10), std::atan2(2.0f, 10.0f), 1e-6f);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(FlyingBullet::GetAngle(v, G, 0, 0), 0);
+  EXPECT_EQ(v, 7);
+}
+
+TEST(BallisticsTest, ASlowShotIsSpedUpAndItsArcEndsAtTheTarget) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  FlyingBullet& shot = Projectile(Vector3(0, 1, 0));
+  const Vector3 target(0, 3, 10);
+  shot.SetBulletSpeed(5, target, RaycastHit{}, nullptr);
+  EXPECT_NEAR(shot.Speed(), 10.94f, 0.01f);
+  float closest = 1e9f;
+  for (int i = 0; i < 120; ++i) {
+    engine.Step();
+    closest = std::min(closest, Math::Distance(shot.GetTransform().Position(), target));
+  }
+  EXPECT_LT(closest, 0.15f);
+}
+
+TEST(BallisticsTest, ATargetBelowIsAimedAtStraightAndFasterAndFallsShort) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  FlyingBullet& shot = Projectile(Vector3(0, 3, 0));
+  const Vector3 target(0, 1, 10);
+  shot.SetBulletSpeed(10, target, RaycastHit{}, nullptr);
+  EXPECT_NEAR(shot.Speed(), 11, 1e-4f);
+  EXPECT_NEAR(glm::dot(shot.GetTransform().Forward(), Math::Normalized(target - Vector3(0, 3, 0))), 1, 1e-5f);
+  while (shot.GetTransform().Position().z < 10) engine.Step();
+  EXPECT_LT(shot.GetTransform().Position().y, target.y - 0.5f) << "gravity pulls it under the straight line";
+}
+
+TEST(BallisticsTest, AShotThatHitsNothingIsGoneAfterTenSeconds) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  FlyingBullet& shot = Projectile(Vector3(0, 1, 0));
+  Handle<SceneObject> object(&shot.GetSceneObject());
+  shot.SetBulletSpeed(10, Vector3(0, 5, 10), RaycastHit{}, nullptr);
+  engine.Advance(FlyingBullet::LIFE_TIME - 0.1f);
+  EXPECT_TRUE(object);
+  engine.Advance(0.15f);
+  EXPECT_FALSE(object);
+}

@@ -1,0 +1,101 @@
+// Holding and previewing weapons: the pivot rule, the hands following the profile, and a preview
+// copy that never fires.
+#include <gtest/gtest.h>
+
+#include "core/events.h"
+#include "core/utils.h"
+#include "platform/scene_query.h"
+#include "progression/game_progress.h"
+#include "weapons/flying_bullet.h"
+#include "weapons/handanimation.h"
+#include "weapons/hands_script.h"
+#include "weapons/hidden_camera_beh.h"
+#include "weapons/weapon_scene.h"
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, const char* what) { EXPECT_LT(Math::Distance(a, b), 1e-4f) << what; }
+void ExpectSameRotation(Quaternion a, Quaternion b) { EXPECT_GT(std::abs(glm::dot(a, b)), 1 - 1e-5f); }
+}  // namespace
+
+TEST(HandsTest, AWeaponIsAttachedWithItsPivotOnTheGripPoint) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  SceneObject* arm = SceneObject::Create("Arm");
+  arm->GetTransform().SetLocalScale(Vector3(2));
+  arm->GetTransform().SetPositionAndRotation(Vector3(1, 2, 3), Math::Euler(Vector3(10, 40, -20)));
+  SceneObject* grip = SceneObject::Create("Grip", &arm->GetTransform());
+  grip->GetTransform().SetLocalPosition(Vector3(0.1f, 0, 0.3f));
+  SceneObject* weapon = SceneObject::Create("Weapon");
+  SceneObject* pivot = SceneObject::Create("Pivot", &weapon->GetTransform());
+  pivot->GetTransform().SetLocalPosition(Vector3(0.2f, 0, 0));
+  pivot->GetTransform().SetLocalEulerAngles(Vector3(0, 90, 0));
+
+  Utils::AttachWeaponWithPivot(weapon->GetTransform(), grip->GetTransform(), pivot->GetTransform());
+  EXPECT_EQ(weapon->GetTransform().Parent(), &grip->GetTransform());
+  ExpectNear(pivot->GetTransform().Position(), grip->GetTransform().Position(), "the pivot lies on the grip point");
+  ExpectSameRotation(pivot->GetTransform().Rotation(), grip->GetTransform().Rotation());
+  ExpectNear(weapon->GetTransform().LossyScale(), Vector3(1), "the weapon keeps its own size, whatever the hand's");
+}
+
+TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
+  WeaponScene scene;
+  SceneObject& player = scene.Clone("Player");
+  HandsScript& hands = *player.GetComponentInChildren<HandsScript>();
+  Animator& animator = *hands.GetComponent<Animator>();
+  ASSERT_NE(hands.ActiveWeapon(), nullptr);
+  EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Pistol") << "the default weapon of page 0";
+  EXPECT_EQ(animator.GetInteger("Weapon"), 1);
+  Handle<WeaponModel> pistol(hands.ActiveWeapon());
+
+  GameProgress::Profile()->SetActiveWeapon("Axe");
+  EXPECT_FALSE(pistol);
+  ASSERT_NE(hands.ActiveWeapon(), nullptr);
+  EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Axe");
+  EXPECT_EQ(animator.GetInteger("Weapon"), 2);
+  WeaponModel& axe = *hands.ActiveWeapon();
+  Transform& grip = *player.GetTransform().Find("CameraPoint/Hands/RightHand/Grip");
+  ExpectNear(axe.RightHandPivot->GetTransform().Position(), grip.Position(), "held by its hand pivot");
+
+  // A special weapon's change carries no name: the hands ask the profile again.
+  GameProgress::Profile()->GetSpecialWeapon().ActiveWeapon = "Bow";
+  GlobalEvents::OnSpecialWeaponWasChanged.Raise();
+  EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Bow");
+  EXPECT_EQ(animator.GetInteger("Weapon"), 0);
+
+  scene.engine.Step();
+  hands.ActiveWeapon()->OnPlayAttack();
+  EXPECT_EQ(animator.CurrentStateName(), "Hold");
+  scene.engine.Step();
+  EXPECT_EQ(animator.CurrentStateName(), "Attack") << "the attack callback plays the hands' attack";
+}
+
+TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotAndNeverFires) {
+  WeaponScene scene;
+  HiddenCameraBeh::Init();
+  HiddenCameraBeh& rig = *HiddenCameraBeh::Instance();
+  EXPECT_TRUE(rig.GetSceneObject().SurvivesSceneLoad());
+  HiddenCameraBeh::Init();
+  EXPECT_EQ(FindObjectsOfType<HiddenCameraBeh>().size(), 1u) << "one rig for the run";
+
+  HiddenCameraBeh::SetWeapon("Bow");
+  WeaponModel& bow = *rig.ActiveWeapon();
+  Transform& pivot = *rig.GetTransform().Find("Pivot");
+  ExpectNear(bow.StorePivot->GetTransform().Position(), pivot.Position(), "shown by its store pivot");
+  scene.engine.Step(2);
+  const std::size_t before = FindObjectsOfType<FlyingBullet>().size();
+  GlobalEvents::OnShootInPoint.Raise(Vector3(0, 0, 20), RaycastHit{});
+  scene.engine.Step(30);
+  EXPECT_EQ(FindObjectsOfType<FlyingBullet>().size(), before) << "the preview launches nothing";
+
+  HiddenCameraBeh::SetWeapon("NoSuchWeapon");
+  EXPECT_EQ(rig.ActiveWeapon(), nullptr) << "the old copy is gone and nothing is shown";
+}
+
+TEST(HandsTest, TheHandAnimationIndexIsClamped) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  SceneObject* hands = SceneObject::Create("Hands");
+  auto* a = hands->AddComponent<Handanimation>();
+  for (auto [index, expected] : {std::pair{20, 14}, {-3, 0}, {7, 7}}) {
+    a->animationindex = index;
+    EXPECT_EQ(a->AnimationIndex(), expected);
+  }
+}

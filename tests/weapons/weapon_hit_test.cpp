@@ -1,0 +1,160 @@
+// What a hit does: which damage reaches the character, the push of its ragdoll, hit effects that
+// keep it standing, and the hidden hand after a throw.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "core/constants.h"
+#include "core/events.h"
+#include "core/timers.h"
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene_query.h"
+#include "scenery/weapon_effects.h"
+#include "simulation/freeze_effect_beh.h"
+#include "weapons/flying_bullet.h"
+#include "weapons/weapon_scene.h"
+
+namespace {
+std::vector<int> g_damages;
+void OnDamaged(EnemyInfo*, int damage) { g_damages.push_back(damage); }
+
+class WeaponHitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_damages.clear();
+    GlobalEvents::OnEnemyWasDamaged.Subscribe<&OnDamaged>();
+  }
+  void TearDown() override { GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>(); }
+  WeaponScene scene;
+};
+
+// Remembers a body's velocity after the physics of a frame, before its timed callbacks.
+class VelocityProbe : public Component {
+ public:
+  Handle<RigidBody> body;
+  Vector3 seen{0};
+  void Update() override {
+    if (RigidBody* b = body.Get()) seen = b->Velocity();
+  }
+};
+
+const char* const HEAD = "Body/Hips/Spine/Head";
+const char* const SPINE = "Body/Hips/Spine";
+}  // namespace
+
+TEST_F(WeaponHitTest, HeadHitsCountFiveTimesAndAnUnlimitedHeadHitWrapsAround) {
+  struct Case {
+    int damage;
+    const char* part;
+    int expected;
+  } cases[] = {
+      {10, HEAD, 50},
+      {10, SPINE, 10},
+      {-1, HEAD, 2147483643},
+      {-1, SPINE, std::numeric_limits<int>::max()},
+  };
+  WeaponModel& gun = scene.Weapon("Pistol");
+  for (const Case& c : cases) {
+    AuthoredField<int>(gun, "_damage") = c.damage;
+    EnemyInfo& enemy = scene.Character("Enemy", Vector3(0, 0, 10));
+    g_damages.clear();
+    SceneObject& part = WeaponScene::Part(enemy, c.part);
+    gun.BulletHitObject(part, part.GetTransform().Position());
+    EXPECT_EQ(g_damages, std::vector<int>{c.expected}) << c.damage << " on " << c.part;
+  }
+}
+
+TEST_F(WeaponHitTest, OnlyCharacterLayersAreHitAndFriendsAreHitLikeEnemies) {
+  WeaponModel& gun = scene.Weapon("Pistol");
+  EnemyInfo& buddy = scene.Character("Friend", Vector3(2, 0, 10));
+  SceneObject& spine = WeaponScene::Part(buddy, SPINE);
+  gun.BulletHitObject(spine, spine.GetTransform().Position());
+  EXPECT_EQ(g_damages, std::vector<int>{10});
+
+  EnemyInfo& enemy = scene.Character("Enemy", Vector3(-2, 0, 10));
+  SceneObject& body = WeaponScene::Part(enemy, SPINE);
+  body.SetLayer(LayerMaskStruct::Default());
+  gun.BulletHitObject(body, body.GetTransform().Position());
+  EXPECT_EQ(g_damages.size(), 1u) << "a part on another layer is not a character";
+}
+
+TEST_F(WeaponHitTest, TheHitPartIsPushedAtOnceAndTheRagdollRootOneFrameLater) {
+  EnemyInfo& enemy = scene.Character("Enemy", Vector3(0, 0, 10));
+  SceneObject& head = WeaponScene::Part(enemy, HEAD);
+  RigidBody& headBody = *head.GetComponent<RigidBody>();
+  RigidBody& hips = *WeaponScene::Part(enemy, "Body/Hips").GetComponent<RigidBody>();
+  const Vector3 at = head.GetTransform().Position();
+  WeaponModel& gun = scene.Weapon("Pistol", at - Vector3(0, 0, 10));  // flight direction (0, 0, 1)
+  auto* probe = SceneObject::Create("Probe")->AddComponent<VelocityProbe>();
+  probe->body = &hips;
+
+  gun.BulletHitObject(head, at);
+  EXPECT_TRUE(scene.engine.Log().Contains("BulletHitObject Head  mass 10"));
+  const Vector3 headImpulse = headBody.Velocity() * headBody.Mass();
+  // The re-layering after the push rebuilds the bodies, which shifts their velocities a little.
+  EXPECT_NEAR(glm::length(headImpulse - Vector3(0, 0, 2)), 0, 0.1f) << "20 x 0.1 on the hit part";
+  EXPECT_NEAR(glm::length(hips.Velocity()), 0, 0.01f) << "the root waits a frame";
+
+  scene.engine.Step();
+  const Vector3 rootImpulse = (hips.Velocity() - probe->seen) * hips.Mass();
+  EXPECT_NEAR(glm::length(rootImpulse - Vector3(0, 10, 20)), 0, 1e-3f);
+}
+
+TEST_F(WeaponHitTest, AHitEffectThatRefusesTheRagdollKeepsTheCharacterStandingAndUnpushed) {
+  struct Case {
+    std::vector<std::string> effects;
+    bool canTopple;
+  } cases[] = {
+      {{}, true},
+      {{"EffectChangeMaterial"}, true},
+      {{"EffectChangeMaterial", "EffectFreeze"}, false},
+      {{"EffectAnimateEnemy", "EffectInstantiateObject"}, false},
+  };
+  for (const Case& c : cases) {
+    WeaponModel& gun = scene.Weapon("Pistol");
+    std::vector<Handle<EffectBase>> effects;
+    for (const std::string& name : c.effects)
+      effects.emplace_back(static_cast<EffectBase*>(gun.GetSceneObject().AddComponent(*TypeInfo::Find(name))));
+    AuthoredField<std::vector<Handle<EffectBase>>>(gun, "_hitEffects") = effects;
+    EXPECT_EQ(gun.CanActivateRagDollOnHit(), c.canTopple) << c.effects.size();
+  }
+
+  WeaponModel& gun = scene.Weapon("Pistol");
+  auto* freeze = gun.GetSceneObject().AddComponent<EffectFreeze>();
+  AuthoredField<float>(*freeze, "_duration") = 2;
+  AuthoredField<std::vector<Handle<EffectBase>>>(gun, "_hitEffects") = {Handle<EffectBase>(freeze)};
+  EnemyInfo& enemy = scene.Character("Enemy", Vector3(0, 0, 10));
+  SceneObject& head = WeaponScene::Part(enemy, HEAD);
+  RigidBody& hips = *WeaponScene::Part(enemy, "Body/Hips").GetComponent<RigidBody>();
+  gun.BulletHitObject(head, head.GetTransform().Position() + Vector3(0, 0, -0.1f));
+  ActiveRagdoll& ragdoll = *enemy.GetSceneObject().GetComponentInChildren<ActiveRagdoll>();
+  EXPECT_EQ(ragdoll.State(), RagdollState::Alive);
+  EXPECT_NE(enemy.GetComponent<FreezeEffectBeh>(), nullptr) << "the hit effects still play";
+  scene.engine.Step(2);
+  EXPECT_LT(hips.Velocity().z, 1.0f) << "no push (it would give 2 units a second forward) without the ragdoll";
+}
+
+TEST_F(WeaponHitTest, AThrowHidesTheHeldWeaponForFourTenthsOfASecond) {
+  WeaponModel& axe = scene.Weapon("Axe", Vector3(0, 1, 0));
+  AuthoredField<float>(axe, "_attackAnimationDelay") = 0;
+  scene.engine.Step();  // the held copy joins the shots in its first frame
+  int attacks = 0;
+  axe.OnPlayAttack = [&] { ++attacks; };
+  GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
+  EXPECT_EQ(attacks, 1);
+  EXPECT_FALSE(axe.GetSceneObject().ActiveSelf()) << "hidden inside the shot event, with no delay";
+  std::vector<FlyingBullet*> flying;
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+    if (!f->Attached()) flying.push_back(f);
+  ASSERT_EQ(flying.size(), 1u);
+  EXPECT_TRUE(flying[0]->GetComponent<WeaponModel>()->WorkAsBullet());
+  EXPECT_EQ(flying[0]->GetTransform().Parent(), nullptr);
+
+  scene.engine.Advance(WeaponModel::FREE_HANDS_DURATION - 0.05f);
+  EXPECT_FALSE(axe.GetSceneObject().ActiveSelf());
+  scene.engine.Advance(0.06f);
+  EXPECT_TRUE(axe.GetSceneObject().ActiveSelf());
+  GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
+  EXPECT_EQ(attacks, 2) << "the thrown copy does not shoot";
+}
