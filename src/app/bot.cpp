@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
+#include "core/timers.h"
 #include "platform/device/application.h"
 #include "platform/input/input.h"
 #include "platform/random.h"
@@ -110,6 +111,10 @@ void Bot::EndLevel() {
     Application::Quit();
     return;
   }
-  if (won) GameController::NextLevel();
-  else GameController::RestartLevel();
+  // Go on from inside the next frame, as a button pressed there would: the level launch counts on
+  // its scene being replaced at the end of the frame it was asked in.
+  Coroutines::WaitOneFrame([won] {
+    if (won) GameController::NextLevel();
+    else GameController::RestartLevel();
+  });
 }
