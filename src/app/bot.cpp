@@ -36,6 +36,7 @@ void Bot::LevelStarted() {
   _kills = 0;
   _outcome = Outcome::Playing;
   _framesSinceEnd = 0;
+  _tapTarget = true;
 }
 
 void Bot::LevelFinished() {
@@ -53,9 +54,12 @@ void Bot::EnemyWasKilled(EnemyInfo* enemy) {
 void Bot::AfterFrame() {
   if (Done()) return;
   if (!PlayerConverter::Instance()) return;
-  // The level starts paused until the main screen's target is tapped; there are no windows yet,
-  // so the bot does what that tap does.
-  if (GlobalEvents::IsPaused()) GlobalEvents::SetGamePaused(false);
+  // A level waits for the main screen's target to be tapped. Until that screen exists the bot does
+  // what the tap does, once per level start: the only thing it does other than through the pointer.
+  if (_tapTarget) {
+    _tapTarget = false;
+    GlobalEvents::SetGamePaused(false);
+  }
   if (_outcome == Outcome::Playing) {
     Aim();
     return;

@@ -20,7 +20,6 @@ class Bot {
 
   // Called after every frame.
   void AfterFrame();
-  int LevelsPlayed() const { return _played; }
   int LevelsWon() const { return _won; }
   bool Done() const { return _played >= _levels; }
 
@@ -42,5 +41,6 @@ class Bot {
   int _kills = 0;
   Outcome _outcome = Outcome::Playing;
   int _framesSinceEnd = 0;
+  bool _tapTarget = false;  // a level started and waits for its start tap
   double _lastTap = -1e9;
 };

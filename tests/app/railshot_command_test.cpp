@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -54,4 +55,15 @@ TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.output.find("usage: railshot"), std::string::npos) << args;
   }
+}
+
+TEST(RailshotCommandTest, TheBotPlaysTheShippedLevelsThroughThePointer) {
+  // A fresh profile, so that the bot starts at the first level.
+  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "railshot-bot-run";
+  std::filesystem::remove_all(data);
+  const CommandRun run = RunRailshot("--headless --autoplay 3 --frames 20000 --seed 7 --data-dir '" + data.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* line : {"[bot] level 1: won", "[bot] level 2: won", "[bot] level 3: won",
+                           "[bot] summary: 3 levels played, 3 won, 0 lost"})
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << " missing in:\n" << run.output;
 }
