@@ -8,15 +8,15 @@
 
 namespace {
 std::unique_ptr<Object> LoadWav(const std::filesystem::path& file, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &format, &data, &length)) {
     error = std::string("not a readable WAV sound (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) < 0) {
     error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
     SDL_FreeWAV(data);
     return nullptr;
@@ -32,8 +32,8 @@ std::unique_ptr<Object> LoadWav(const std::filesystem::path& file, std::string& 
   }
   const std::size_t bytes = cvt.needed ? std::size_t(cvt.len_cvt) : length;
   auto clip = std::make_unique<AudioClip>();
-  clip->sampleRate = spec.freq;
-  clip->channels = spec.channels;
+  clip->sampleRate = format.freq;
+  clip->channels = format.channels;
   clip->samples.resize(bytes / sizeof(float));
   std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(float));
   return clip;
