@@ -111,10 +111,19 @@ void FlyingBullet::SetBulletSpeed(float speed, Vector3 target, const RaycastHit&
 
 void FlyingBullet::OnCollisionEnter(const Collision& collision) {
   if (_attached || collision.contacts.empty()) return;
+  // Handled before the callback: it may destroy what was hit, and the flight must end all the same.
+  _attached = true;
   const ContactPoint contact = collision.contacts.front();
   Handle<Collider> other(collision.collider);
   if (_onHit) _onHit(&collision.collider->GetSceneObject(), contact.point);
-  if (!other || !IsAlive()) return;
+  if (!IsAlive()) return;
+  if (!other) {
+    // Nothing left to stick in: it ends where it hit, with only its impact showing.
+    GetTransform().SetPosition(contact.point);
+    ApplyOnHitLogic();
+    HideChild();
+    return;
+  }
   LockObjectAtCollider(contact);
   ApplyOnHitLogic();
   WeaponModel* weapon = GetComponent<WeaponModel>();

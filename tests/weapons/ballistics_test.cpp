@@ -1,7 +1,9 @@
 // The launch of a projectile: the ballistic angle, the raised speed, the flight and its end.
 #include <gtest/gtest.h>
 
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene_query.h"
 #include "weapons/flying_bullet.h"
 #include "weapons/weapon_scene.h"
@@ -76,4 +78,25 @@ TEST(BallisticsTest, AShotThatHitsNothingIsGoneAfterTenSeconds) {
   EXPECT_TRUE(object);
   engine.Advance(0.15f);
   EXPECT_FALSE(object);
+}
+
+TEST(BallisticsTest, AHitThatDestroysWhatItHitStillEndsTheFlight) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  SceneObject* ground = SceneObject::Create("Ground");
+  ground->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->SetSize(Vector3(40, 1, 40));
+  SceneObject* target = SceneObject::Create("Target");
+  target->GetTransform().SetPosition(Vector3(0, 2, 5));
+  target->AddComponent<BoxCollider>();
+  FlyingBullet& shot = Projectile(Vector3(0, 1, 0));
+  std::vector<std::string> hits;
+  shot.SetBulletSpeed(10, Vector3(0, 2, 5), RaycastHit{}, [&](SceneObject* hit, Vector3) {
+    hits.push_back(hit->Name());
+    Destroy(hit);
+  });
+  for (int i = 0; i < 300 && hits.size() < 2; ++i) engine.Step();
+  EXPECT_EQ(hits, std::vector<std::string>{"Target"}) << "no second hit after the first target is gone";
+  EXPECT_TRUE(shot.Attached());
+  EXPECT_EQ(shot.GetComponent<RigidBody>(), nullptr);
+  EXPECT_FALSE(shot.Child()->GetSceneObject().ActiveSelf());
 }
