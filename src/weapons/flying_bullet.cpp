@@ -188,7 +188,7 @@ void FlyingBullet::BulletHit(const RaycastHit& hit) {
   ApplyOnHitLogic();
 }
 
-void FlyingBullet::OnDelayEffect() { StartRoutine(DelayRoutine()); }
+void FlyingBullet::OnDelayEffect() { _delayRoutine = StartRoutine(DelayRoutine()); }
 
 Routine FlyingBullet::DelayRoutine() {
   delayEffect = true;
@@ -210,6 +210,8 @@ void FlyingBullet::EndDelay() {
 }
 
 void FlyingBullet::OnDisable() {
-  // The dip's routine ends with this component or its object: time must not stay slowed.
-  if (_runsDelay) EndDelay();
+  // A switched-off component keeps its routines, so the dip is stopped here; time must not stay slowed.
+  if (!_runsDelay) return;
+  StopRoutine(_delayRoutine);
+  EndDelay();
 }

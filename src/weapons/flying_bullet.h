@@ -76,4 +76,5 @@ class FlyingBullet : public Component {
   Handle<RigidBody> thisBody;
   Handle<SphereCollider> thisCollider;
   bool _runsDelay = false;
+  RoutineHandle _delayRoutine;
 };

@@ -2,6 +2,8 @@
 // back at 1 however it ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_query.h"
@@ -67,18 +69,32 @@ TEST_F(SlowMotionTest, TwoSticksWithinHalfASecondMakeOneDipAndTimeReturnsToNorma
   EXPECT_EQ(Time::TimeScale(), 1);
 }
 
-TEST_F(SlowMotionTest, ADipWhoseProjectileIsDestroyedEndsAtNormalTime) {
-  FlyingBullet& axe = ThrownAxe();
-  StickIntoSpine(axe);
-  scene.engine.Step(8);
-  EXPECT_LT(Time::TimeScale(), 0.9f);
-  Destroy(&axe.GetSceneObject());
-  scene.engine.Step();
-  EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_FALSE(FlyingBullet::delayEffect);
-  FlyingBullet& next = ThrownAxe();
-  StickIntoSpine(next);
-  EXPECT_TRUE(FlyingBullet::delayEffect) << "the next stick may dip again";
+TEST_F(SlowMotionTest, ADipWhoseProjectileStopsRunningEndsAtNormalTime) {
+  struct Case {
+    const char* how;
+    std::function<void(FlyingBullet&)> stop;
+  } cases[] = {
+      {"destroyed", [](FlyingBullet& f) { Destroy(&f.GetSceneObject()); }},
+      {"deactivated", [](FlyingBullet& f) { f.GetSceneObject().SetActive(false); }},
+      {"switched off", [](FlyingBullet& f) { f.SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    FlyingBullet& axe = ThrownAxe();
+    StickIntoSpine(axe);
+    scene.engine.Step(8);
+    EXPECT_LT(Time::TimeScale(), 0.9f) << c.how;
+    c.stop(axe);
+    for (int i = 0; i < 5; ++i) {
+      scene.engine.Step();
+      EXPECT_EQ(Time::TimeScale(), 1) << c.how << ", frame " << i;
+    }
+    EXPECT_FALSE(FlyingBullet::delayEffect) << c.how;
+    FlyingBullet& next = ThrownAxe();
+    StickIntoSpine(next);
+    EXPECT_TRUE(FlyingBullet::delayEffect) << c.how << ": the next stick may dip again";
+    Destroy(&next.GetSceneObject());
+    scene.engine.Step();
+  }
 }
 
 TEST_F(SlowMotionTest, AThrownAxeSticksInTheCharacterItHits) {
