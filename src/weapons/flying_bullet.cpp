@@ -64,7 +64,7 @@ void FlyingBullet::CheckPhysics() {
 
 float FlyingBullet::GetAngle(float& speed, float gravity, float height, float distance) {
   Log::Info("height " + FloatText(height));
-  if (gravity == 0 || (distance == 0 && height == 0)) return std::atan2(-height, distance);
+  if (!Ballistics::HasArc(gravity, height, distance)) return std::atan2(-height, distance);
   const Ballistics::Solution s = Ballistics::Solve(speed, gravity, height, distance);
   speed = s.speed;
   return height < 0 ? s.angle : -s.angle;

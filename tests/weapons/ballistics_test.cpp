@@ -5,6 +5,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_query.h"
+#include "weapons/ballistic_test.h"
 #include "weapons/flying_bullet.h"
 #include "weapons/weapon_scene.h"
 
@@ -36,12 +37,44 @@ TEST(BallisticsTest, AngleAndSpeedOfTheWorkedExamples) {
   }
   EXPECT_TRUE(engine.Log().Contains("height -2"));
 
-  // Undefined cases aim straight at the target, at the speed asked for.
-  float v = 7;
-  EXPECT_NEAR(FlyingBullet::GetAngle(v, 0, -2, 10), std::atan2(2.0f, 10.0f), 1e-6f);
-  EXPECT_EQ(v, 7);
-  EXPECT_EQ(FlyingBullet::GetAngle(v, G, 0, 0), 0);
-  EXPECT_EQ(v, 7);
+  // No gravity pulling down, or the target on the launch point: straight at it, at the speed asked for.
+  struct Straight {
+    float g, h, d;
+  } straight[] = {{0, -2, 10}, {-G, -2, 10}, {G, 0, 0}, {-G, 0, 0}};
+  for (const Straight& c : straight) {
+    float v = 7;
+    EXPECT_EQ(FlyingBullet::GetAngle(v, c.g, c.h, c.d), std::atan2(-c.h, c.d)) << c.g << " " << c.d;
+    EXPECT_EQ(v, 7) << c.g << " " << c.d;
+  }
+}
+
+TEST(BallisticsTest, TheAuthoringToolFiresOnTheArcAndStraightWhenGravityDoesNotPullDown) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  const Vector3 worldGravity = Physics::Gravity();
+  SceneObject* start = SceneObject::Create("Start");
+  start->GetTransform().SetPosition(Vector3(0, 1, 0));
+  SceneObject* target = SceneObject::Create("Target");
+  target->GetTransform().SetPosition(Vector3(0, 3, 10));
+  SceneObject* ball = SceneObject::Create("Ball");
+  ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  RigidBody& body = *ball->AddComponent<RigidBody>();
+  auto& tool = *SceneObject::Create("Tool")->AddComponent<BallisticTest>();
+  AuthoredField<Handle<RigidBody>>(tool, "_body") = &body;
+  AuthoredField<Handle<SceneObject>>(tool, "_startPoint") = start;
+  AuthoredField<Handle<SceneObject>>(tool, "_target") = target;
+  AuthoredField<float>(tool, "_speed") = 15;
+  const float straightDegrees = std::atan2(2.0f, 10.0f) * Math::Rad2Deg;
+  struct Case {
+    float gravity, expectedDegrees;
+  } cases[] = {{-G, 24.9f}, {0, straightDegrees}, {G, straightDegrees}};
+  for (const Case& c : cases) {
+    Physics::SetGravity(Vector3(0, c.gravity, 0));
+    tool.Fire();
+    const Vector3 v = body.Velocity();
+    EXPECT_NEAR(glm::length(v), 15, 1e-3f) << c.gravity;
+    EXPECT_NEAR(std::atan2(v.y, v.z) * Math::Rad2Deg, c.expectedDegrees, 0.1f) << c.gravity;
+  }
+  Physics::SetGravity(worldGravity);
 }
 
 TEST(BallisticsTest, ASlowShotIsSpedUpAndItsArcEndsAtTheTarget) {
