@@ -90,12 +90,21 @@ TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotAndNeverFires) {
   EXPECT_EQ(rig.ActiveWeapon(), nullptr) << "the old copy is gone and nothing is shown";
 }
 
-TEST(HandsTest, TheHandAnimationIndexIsClamped) {
+TEST(HandsTest, TheHandAnimationIndexDrivesTheAnimatorClamped) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
+  AnimatorController controller;
+  AnimatorParameter parameter;
+  parameter.name = "animationIndex";
+  parameter.type = AnimatorParameterType::Int;
+  controller.parameters.push_back(parameter);
   SceneObject* hands = SceneObject::Create("Hands");
+  auto* animator = hands->AddComponent<Animator>();
+  animator->controller = &controller;
   auto* a = hands->AddComponent<Handanimation>();
+  a->anim = animator;
   for (auto [index, expected] : {std::pair{20, 14}, {-3, 0}, {7, 7}}) {
     a->animationindex = index;
-    EXPECT_EQ(a->AnimationIndex(), expected);
+    engine.Step();
+    EXPECT_EQ(animator->GetInteger("animationIndex"), expected) << index;
   }
 }
