@@ -110,10 +110,13 @@ TEST_F(SlowMotionTest, AThrownAxeSticksInTheCharacterItHits) {
   Handle<FlyingBullet> handle(thrown);
   for (int i = 0; i < 120 && !thrown->Attached(); ++i) scene.engine.Step();
   ASSERT_TRUE(handle && thrown->Attached());
+  EXPECT_TRUE(FlyingBullet::delayEffect) << "sticking in a body part starts the dip";
   EXPECT_TRUE(thrown->Child()->GetSceneObject().ActiveSelf()) << "a thrown weapon stays visibly stuck";
   EXPECT_TRUE(thrown->GetTransform().IsChildOf(enemy->GetTransform()));
   EXPECT_EQ(thrown->GetComponent<RigidBody>(), nullptr);
-  EXPECT_LT(enemy->HitPoints(), 3);
+  EXPECT_LE(enemy->HitPoints(), 0) << "the axe's 30 damage kill a character of 3 hit points";
+  scene.engine.Step();
+  EXPECT_LT(Time::TimeScale(), 1) << "the dip is under way";
 }
 
 TEST_F(SlowMotionTest, AnInstantShotHitsAtOnceAndItsProjectileLeavesOnlyItsImpact) {
