@@ -6,6 +6,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_query.h"
 #include "weapons/ballistic_test.h"
+#include "weapons/ballistics.h"
 #include "weapons/flying_bullet.h"
 #include "weapons/weapon_scene.h"
 
@@ -23,17 +24,18 @@ FlyingBullet& Projectile(Vector3 position) {
 TEST(BallisticsTest, AngleAndSpeedOfTheWorkedExamples) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
   struct Case {
-    float speed, h, d, expectedSpeed, expectedDegrees;
+    float speed, h, d, expectedSpeed, expectedDegrees, expectedFlightTime;
   } cases[] = {
-      {15, -2, 10, 15, 24.9f},       // fast enough: used unchanged, pitched up
-      {5, -2, 10, 10.94f, 50.7f},    // too slow: raised to the least that reaches
-      {30, 0, 10, 30, -3.13f},       // level target: the sign rule pitches the flatter arc down
+      {15, -2, 10, 15, 24.9f, 0.735f},      // fast enough: used unchanged, pitched up
+      {5, -2, 10, 10.94f, 50.7f, 1.442f},   // too slow: raised to the least that reaches
+      {30, 0, 10, 30, -3.13f, 0.334f},      // level target: the sign rule pitches the flatter arc down
   };
   for (const Case& c : cases) {
     float v = c.speed;
     const float angle = FlyingBullet::GetAngle(v, G, c.h, c.d);
     EXPECT_NEAR(v, c.expectedSpeed, 0.01f) << c.speed;
     EXPECT_NEAR(angle * Math::Rad2Deg, c.expectedDegrees, 0.1f) << c.speed;
+    EXPECT_NEAR(Ballistics::Solve(c.speed, G, c.h, c.d).flightTime, c.expectedFlightTime, 0.001f) << c.speed;
   }
   EXPECT_TRUE(engine.Log().Contains("height -2"));
 
@@ -132,4 +134,23 @@ TEST(BallisticsTest, AHitThatDestroysWhatItHitStillEndsTheFlight) {
   EXPECT_TRUE(shot.Attached());
   EXPECT_EQ(shot.GetComponent<RigidBody>(), nullptr);
   EXPECT_FALSE(shot.Child()->GetSceneObject().ActiveSelf());
+}
+
+TEST(BallisticsTest, AnInstantShotWhoseRayMissesHitsLaterWithItsProjectile) {
+  WeaponScene scene;
+  // The ray looks only at enemies, so it misses a friend; the projectile flies on and hits her.
+  EnemyInfo& buddy = scene.Character("Friend", Vector3(0, 0, 10));
+  WeaponModel& gun = scene.Weapon("Pistol", Vector3(0.3f, 1.5f, 4));
+  AuthoredField<float>(gun, "_attackAnimationDelay") = 0;
+  AuthoredField<int>(gun, "_damage") = 1;
+  const int hitPoints = buddy.HitPoints();
+  gun.Shoot(WeaponScene::Part(buddy, "Body/Hips/Spine").GetTransform().Position(), RaycastHit{});
+  EXPECT_EQ(buddy.HitPoints(), hitPoints) << "no hit inside the shot";
+  FlyingBullet* shot = nullptr;
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+    if (!f->Attached()) shot = f;
+  ASSERT_NE(shot, nullptr) << "the projectile flies on";
+  for (int i = 0; i < 60 && !shot->Attached(); ++i) scene.engine.Step();
+  EXPECT_TRUE(shot->Attached());
+  EXPECT_EQ(buddy.HitPoints(), hitPoints - 1) << "damaged by the projectile's collision";
 }

@@ -68,7 +68,7 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
   EXPECT_EQ(animator.CurrentStateName(), "Attack") << "the attack callback plays the hands' attack";
 }
 
-TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotAndNeverFires) {
+TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotOrElseItsHandPivotAndNeverFires) {
   WeaponScene scene;
   HiddenCameraBeh::Init();
   HiddenCameraBeh& rig = *HiddenCameraBeh::Instance();
@@ -85,6 +85,15 @@ TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotAndNeverFires) {
   GlobalEvents::OnShootInPoint.Raise(Vector3(0, 0, 20), RaycastHit{});
   scene.engine.Step(30);
   EXPECT_EQ(FindObjectsOfType<FlyingBullet>().size(), before) << "the preview launches nothing";
+
+  // Without a store pivot the preview holds it like the hands do.
+  AuthoredField<Handle<SceneObject>>(*scene.engine.Get().GetResources().LoadTemplate("Axe")->GetComponent<WeaponModel>(),
+                                     "StorePivot") = nullptr;
+  HiddenCameraBeh::SetWeapon("Axe");
+  WeaponModel& axe = *rig.ActiveWeapon();
+  ASSERT_FALSE(axe.StorePivot);
+  ExpectNear(axe.RightHandPivot->GetTransform().Position(), pivot.Position(), "shown by its hand pivot");
+  ExpectSameRotation(axe.RightHandPivot->GetTransform().Rotation(), pivot.Rotation());
 
   HiddenCameraBeh::SetWeapon("NoSuchWeapon");
   EXPECT_EQ(rig.ActiveWeapon(), nullptr) << "the old copy is gone and nothing is shown";

@@ -10,6 +10,7 @@
 #include "core/timers.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_query.h"
 #include "platform/time.h"
 #include "scenery/weapon_effects.h"
@@ -197,6 +198,22 @@ TEST_F(WeaponHitTest, AHitEffectThatRefusesTheRagdollKeepsTheCharacterStandingAn
   EXPECT_NE(enemy.GetComponent<FreezeEffectBeh>(), nullptr) << "the hit effects still play";
   scene.engine.Step(2);
   EXPECT_LT(hips.Velocity().z, 1.0f) << "no push (it would give 2 units a second forward) without the ragdoll";
+}
+
+TEST_F(WeaponHitTest, AHitOnADeadCharacterDamagesNothingButStillPlaysTheHitEffects) {
+  EnemyInfo& enemy = scene.Character("Enemy", Vector3(0, 0, 10));
+  enemy.DamageEnemy(100, true, nullptr);
+  ASSERT_LE(enemy.HitPoints(), 0);
+  g_damages.clear();
+  WeaponModel& gun = scene.Weapon("Pistol");
+  auto* recolour = gun.GetSceneObject().AddComponent<EffectChangeMaterial>();
+  Material* ice = scene.engine.Get().GetResources().LoadAsset<Material>("WeaponIce");
+  AuthoredField<Material*>(*recolour, "_newMaterial") = ice;
+  AuthoredField<std::vector<Handle<EffectBase>>>(gun, "_hitEffects") = {Handle<EffectBase>(recolour)};
+  SceneObject& spine = WeaponScene::Part(enemy, SPINE);
+  gun.BulletHitObject(spine, spine.GetTransform().Position());
+  EXPECT_TRUE(g_damages.empty());
+  EXPECT_EQ(enemy.GetComponent<SkinnedMeshRenderer>()->sharedMaterial, ice);
 }
 
 TEST_F(WeaponHitTest, AThrowHidesTheHeldWeaponForFourTenthsOfASecond) {
