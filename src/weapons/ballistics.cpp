@@ -4,6 +4,8 @@
 #include <cmath>
 
 namespace Ballistics {
+bool HasArc(float g, float h, float d) { return g > 0 && (d != 0 || h != 0); }
+
 Solution Solve(float speed, float g, float h, float d) {
   Solution s{};
   const float range2 = d * d + h * h;

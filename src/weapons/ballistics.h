@@ -1,8 +1,12 @@
 #pragma once
 // The ballistic launch to a point at horizontal distance d and height -h relative to the launch
 // point, under gravity g pulling down: the least speed that reaches it and the elevation of the
-// flatter arc. Needs g != 0 and a target off the launch point.
+// flatter arc. Needs gravity pulling down and a target off the launch point (see HasArc).
 namespace Ballistics {
+// Without gravity pulling down (none, or upwards) or with the target on the launch point there is
+// no arc to solve: the least speed would be NaN or the angle undefined. Callers aim straight then.
+bool HasArc(float g, float h, float d);
+
 struct Solution {
   float minSpeed;      // least launch speed that reaches the target
   float speed;         // the speed asked for, raised to minSpeed when below it

@@ -64,7 +64,7 @@ void FlyingBullet::CheckPhysics() {
 
 float FlyingBullet::GetAngle(float& speed, float gravity, float height, float distance) {
   Log::Info("height " + FloatText(height));
-  if (gravity == 0 || (distance == 0 && height == 0)) return std::atan2(-height, distance);
+  if (!Ballistics::HasArc(gravity, height, distance)) return std::atan2(-height, distance);
   const Ballistics::Solution s = Ballistics::Solve(speed, gravity, height, distance);
   speed = s.speed;
   return height < 0 ? s.angle : -s.angle;
@@ -111,10 +111,19 @@ void FlyingBullet::SetBulletSpeed(float speed, Vector3 target, const RaycastHit&
 
 void FlyingBullet::OnCollisionEnter(const Collision& collision) {
   if (_attached || collision.contacts.empty()) return;
+  // Handled before the callback: it may destroy what was hit, and the flight must end all the same.
+  _attached = true;
   const ContactPoint contact = collision.contacts.front();
   Handle<Collider> other(collision.collider);
   if (_onHit) _onHit(&collision.collider->GetSceneObject(), contact.point);
-  if (!other || !IsAlive()) return;
+  if (!IsAlive()) return;
+  if (!other) {
+    // Nothing left to stick in: it ends where it hit, with only its impact showing.
+    GetTransform().SetPosition(contact.point);
+    ApplyOnHitLogic();
+    HideChild();
+    return;
+  }
   LockObjectAtCollider(contact);
   ApplyOnHitLogic();
   WeaponModel* weapon = GetComponent<WeaponModel>();
@@ -179,7 +188,7 @@ void FlyingBullet::BulletHit(const RaycastHit& hit) {
   ApplyOnHitLogic();
 }
 
-void FlyingBullet::OnDelayEffect() { StartRoutine(DelayRoutine()); }
+void FlyingBullet::OnDelayEffect() { _delayRoutine = StartRoutine(DelayRoutine()); }
 
 Routine FlyingBullet::DelayRoutine() {
   delayEffect = true;
@@ -201,6 +210,8 @@ void FlyingBullet::EndDelay() {
 }
 
 void FlyingBullet::OnDisable() {
-  // The dip's routine ends with this component or its object: time must not stay slowed.
-  if (_runsDelay) EndDelay();
+  // A switched-off component keeps its routines, so the dip is stopped here; time must not stay slowed.
+  if (!_runsDelay) return;
+  StopRoutine(_delayRoutine);
+  EndDelay();
 }

@@ -40,7 +40,7 @@ class FlyingBullet : public Component {
   void SetBulletSpeed(float speed, Vector3 target, const RaycastHit& hit, HitCallback onHit);
   // The elevation in radians for a launch at `speed` to a point `distance` away horizontally and
   // `height` below the launch point (negative: above), raising `speed` to the least that reaches it.
-  // Without gravity, or with the target on the launch point, the aim is straight at the target.
+  // Without gravity pulling down, or with the target on the launch point, the aim is straight at it.
   static float GetAngle(float& speed, float gravity, float height, float distance);
   void CheckPhysics();
   void BulletHit(const RaycastHit& hit);
@@ -76,4 +76,5 @@ class FlyingBullet : public Component {
   Handle<RigidBody> thisBody;
   Handle<SphereCollider> thisCollider;
   bool _runsDelay = false;
+  RoutineHandle _delayRoutine;
 };

@@ -51,6 +51,17 @@ TEST(SceneryTest, ACrateBreaksIntoItsPiecesOnlyForProjectilesAndFallenCharacters
   }
 }
 
+TEST(SceneryTest, AThrownWeaponIsAProjectileThatBreaksACrate) {
+  WeaponScene scene;
+  SceneObject& crate = scene.Clone("Crate", Vector3(0, 0.5f, 5));
+  WeaponModel& axe = scene.Weapon("Axe", Vector3(0, 1, 0));
+  AuthoredField<float>(axe, "_attackAnimationDelay") = 0;
+  scene.engine.Step();
+  axe.Shoot(crate.GetTransform().Position(), RaycastHit{});
+  for (int i = 0; i < 120 && !Broken(crate); ++i) scene.engine.Step();
+  EXPECT_TRUE(Broken(crate));
+}
+
 TEST(SceneryTest, ALethalObjectKillsEnemiesThatTouchItAndSparesFriends) {
   WeaponScene scene;
   SceneObject& spikes = scene.Clone("SpikeTrap", Vector3(0, 0, 5));

@@ -68,7 +68,7 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
   EXPECT_EQ(animator.CurrentStateName(), "Attack") << "the attack callback plays the hands' attack";
 }
 
-TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotAndNeverFires) {
+TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotOrElseItsHandPivotAndNeverFires) {
   WeaponScene scene;
   HiddenCameraBeh::Init();
   HiddenCameraBeh& rig = *HiddenCameraBeh::Instance();
@@ -86,16 +86,34 @@ TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotAndNeverFires) {
   scene.engine.Step(30);
   EXPECT_EQ(FindObjectsOfType<FlyingBullet>().size(), before) << "the preview launches nothing";
 
+  // Without a store pivot the preview holds it like the hands do.
+  AuthoredField<Handle<SceneObject>>(*scene.engine.Get().GetResources().LoadTemplate("Axe")->GetComponent<WeaponModel>(),
+                                     "StorePivot") = nullptr;
+  HiddenCameraBeh::SetWeapon("Axe");
+  WeaponModel& axe = *rig.ActiveWeapon();
+  ASSERT_FALSE(axe.StorePivot);
+  ExpectNear(axe.RightHandPivot->GetTransform().Position(), pivot.Position(), "shown by its hand pivot");
+  ExpectSameRotation(axe.RightHandPivot->GetTransform().Rotation(), pivot.Rotation());
+
   HiddenCameraBeh::SetWeapon("NoSuchWeapon");
   EXPECT_EQ(rig.ActiveWeapon(), nullptr) << "the old copy is gone and nothing is shown";
 }
 
-TEST(HandsTest, TheHandAnimationIndexIsClamped) {
+TEST(HandsTest, TheHandAnimationIndexDrivesTheAnimatorClamped) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
+  AnimatorController controller;
+  AnimatorParameter parameter;
+  parameter.name = "animationIndex";
+  parameter.type = AnimatorParameterType::Int;
+  controller.parameters.push_back(parameter);
   SceneObject* hands = SceneObject::Create("Hands");
+  auto* animator = hands->AddComponent<Animator>();
+  animator->controller = &controller;
   auto* a = hands->AddComponent<Handanimation>();
+  a->anim = animator;
   for (auto [index, expected] : {std::pair{20, 14}, {-3, 0}, {7, 7}}) {
     a->animationindex = index;
-    EXPECT_EQ(a->AnimationIndex(), expected);
+    engine.Step();
+    EXPECT_EQ(animator->GetInteger("animationIndex"), expected) << index;
   }
 }

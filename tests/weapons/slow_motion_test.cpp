@@ -2,6 +2,8 @@
 // back at 1 however it ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_query.h"
@@ -67,18 +69,32 @@ TEST_F(SlowMotionTest, TwoSticksWithinHalfASecondMakeOneDipAndTimeReturnsToNorma
   EXPECT_EQ(Time::TimeScale(), 1);
 }
 
-TEST_F(SlowMotionTest, ADipWhoseProjectileIsDestroyedEndsAtNormalTime) {
-  FlyingBullet& axe = ThrownAxe();
-  StickIntoSpine(axe);
-  scene.engine.Step(8);
-  EXPECT_LT(Time::TimeScale(), 0.9f);
-  Destroy(&axe.GetSceneObject());
-  scene.engine.Step();
-  EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_FALSE(FlyingBullet::delayEffect);
-  FlyingBullet& next = ThrownAxe();
-  StickIntoSpine(next);
-  EXPECT_TRUE(FlyingBullet::delayEffect) << "the next stick may dip again";
+TEST_F(SlowMotionTest, ADipWhoseProjectileStopsRunningEndsAtNormalTime) {
+  struct Case {
+    const char* how;
+    std::function<void(FlyingBullet&)> stop;
+  } cases[] = {
+      {"destroyed", [](FlyingBullet& f) { Destroy(&f.GetSceneObject()); }},
+      {"deactivated", [](FlyingBullet& f) { f.GetSceneObject().SetActive(false); }},
+      {"switched off", [](FlyingBullet& f) { f.SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    FlyingBullet& axe = ThrownAxe();
+    StickIntoSpine(axe);
+    scene.engine.Step(8);
+    EXPECT_LT(Time::TimeScale(), 0.9f) << c.how;
+    c.stop(axe);
+    for (int i = 0; i < 5; ++i) {
+      scene.engine.Step();
+      EXPECT_EQ(Time::TimeScale(), 1) << c.how << ", frame " << i;
+    }
+    EXPECT_FALSE(FlyingBullet::delayEffect) << c.how;
+    FlyingBullet& next = ThrownAxe();
+    StickIntoSpine(next);
+    EXPECT_TRUE(FlyingBullet::delayEffect) << c.how << ": the next stick may dip again";
+    Destroy(&next.GetSceneObject());
+    scene.engine.Step();
+  }
 }
 
 TEST_F(SlowMotionTest, AThrownAxeSticksInTheCharacterItHits) {
@@ -94,10 +110,13 @@ TEST_F(SlowMotionTest, AThrownAxeSticksInTheCharacterItHits) {
   Handle<FlyingBullet> handle(thrown);
   for (int i = 0; i < 120 && !thrown->Attached(); ++i) scene.engine.Step();
   ASSERT_TRUE(handle && thrown->Attached());
+  EXPECT_TRUE(FlyingBullet::delayEffect) << "sticking in a body part starts the dip";
   EXPECT_TRUE(thrown->Child()->GetSceneObject().ActiveSelf()) << "a thrown weapon stays visibly stuck";
   EXPECT_TRUE(thrown->GetTransform().IsChildOf(enemy->GetTransform()));
   EXPECT_EQ(thrown->GetComponent<RigidBody>(), nullptr);
-  EXPECT_LT(enemy->HitPoints(), 3);
+  EXPECT_LE(enemy->HitPoints(), 0) << "the axe's 30 damage kill a character of 3 hit points";
+  scene.engine.Step();
+  EXPECT_LT(Time::TimeScale(), 1) << "the dip is under way";
 }
 
 TEST_F(SlowMotionTest, AnInstantShotHitsAtOnceAndItsProjectileLeavesOnlyItsImpact) {

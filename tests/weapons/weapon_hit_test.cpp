@@ -6,10 +6,13 @@
 
 #include "core/constants.h"
 #include "core/events.h"
+#include "core/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_query.h"
+#include "platform/time.h"
 #include "scenery/weapon_effects.h"
 #include "simulation/freeze_effect_beh.h"
 #include "weapons/flying_bullet.h"
@@ -25,7 +28,11 @@ class WeaponHitTest : public ::testing::Test {
     g_damages.clear();
     GlobalEvents::OnEnemyWasDamaged.Subscribe<&OnDamaged>();
   }
-  void TearDown() override { GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>(); }
+  void TearDown() override {
+    GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>();
+    GameDataManager::Instance()->PushOnlyAtHead = false;
+    Time::SetTimeScale(1);
+  }
   WeaponScene scene;
 };
 
@@ -41,6 +48,13 @@ class VelocityProbe : public Component {
 
 const char* const HEAD = "Body/Hips/Spine/Head";
 const char* const SPINE = "Body/Hips/Spine";
+
+std::size_t InFlight() {
+  std::size_t n = 0;
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+    if (!f->Attached()) ++n;
+  return n;
+}
 }  // namespace
 
 TEST_F(WeaponHitTest, HeadHitsCountFiveTimesAndAnUnlimitedHeadHitWrapsAround) {
@@ -101,6 +115,57 @@ TEST_F(WeaponHitTest, TheHitPartIsPushedAtOnceAndTheRagdollRootOneFrameLater) {
   EXPECT_NEAR(glm::length(rootImpulse - Vector3(0, 10, 20)), 0, 1e-3f);
 }
 
+TEST_F(WeaponHitTest, TheShotLeavesTheAttackAnimationDelayOfGameTimeAfterTheEvent) {
+  struct Case {
+    float delay, timeScale, realSeconds;
+  } cases[] = {{0.1f, 1, 0.1f}, {0.1f, 0.5f, 0.2f}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    Time::SetTimeScale(c.timeScale);
+    WeaponModel& bow = scene.Weapon("Bow", Vector3(0, 1, 0));
+    AuthoredField<float>(bow, "_attackAnimationDelay") = c.delay;
+    scene.engine.Step();
+    int attacks = 0;
+    bow.OnPlayAttack = [&] { ++attacks; };
+    const std::size_t before = InFlight();
+    GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 30), RaycastHit{});
+    EXPECT_EQ(attacks, 1) << c.delay << " at " << c.timeScale;
+    if (c.delay > 0) {
+      EXPECT_EQ(InFlight(), before) << "nothing leaves with the event";
+      scene.engine.Advance(c.realSeconds - 0.03f);
+      EXPECT_EQ(InFlight(), before) << c.delay << " at " << c.timeScale;
+      scene.engine.Advance(0.05f);
+    }
+    EXPECT_EQ(InFlight(), before + 1) << c.delay << " at " << c.timeScale;
+    Destroy(&bow.GetSceneObject());
+  }
+}
+
+TEST_F(WeaponHitTest, PushOnlyAtHeadLeavesTheRagdollRootUnpushedByOtherParts) {
+  struct Case {
+    bool onlyAtHead;
+    const char* part;
+    bool pushed;
+  } cases[] = {{false, HEAD, true}, {false, SPINE, true}, {true, HEAD, true}, {true, SPINE, false}};
+  float x = -6;
+  for (const Case& c : cases) {
+    GameDataManager::Instance()->PushOnlyAtHead = c.onlyAtHead;
+    EnemyInfo& enemy = scene.Character("Enemy", Vector3(x += 3, 0, 10));
+    SceneObject& part = WeaponScene::Part(enemy, c.part);
+    RigidBody& hips = *WeaponScene::Part(enemy, "Body/Hips").GetComponent<RigidBody>();
+    const Vector3 at = part.GetTransform().Position();
+    WeaponModel& gun = scene.Weapon("Pistol", at - Vector3(0, 0, 10));
+    auto* probe = SceneObject::Create("Probe")->AddComponent<VelocityProbe>();
+    probe->body = &hips;
+    gun.BulletHitObject(part, at);
+    EXPECT_LE(enemy.HitPoints(), 0) << "every case falls into its ragdoll";
+    scene.engine.Step();
+    const Vector3 rootImpulse = (hips.Velocity() - probe->seen) * hips.Mass();
+    const Vector3 expected = c.pushed ? Vector3(0, 10, 20) : Vector3(0);
+    EXPECT_NEAR(glm::length(rootImpulse - expected), 0, 1e-3f) << c.onlyAtHead << " " << c.part;
+    Destroy(&probe->GetSceneObject());
+  }
+}
+
 TEST_F(WeaponHitTest, AHitEffectThatRefusesTheRagdollKeepsTheCharacterStandingAndUnpushed) {
   struct Case {
     std::vector<std::string> effects;
@@ -133,6 +198,22 @@ TEST_F(WeaponHitTest, AHitEffectThatRefusesTheRagdollKeepsTheCharacterStandingAn
   EXPECT_NE(enemy.GetComponent<FreezeEffectBeh>(), nullptr) << "the hit effects still play";
   scene.engine.Step(2);
   EXPECT_LT(hips.Velocity().z, 1.0f) << "no push (it would give 2 units a second forward) without the ragdoll";
+}
+
+TEST_F(WeaponHitTest, AHitOnADeadCharacterDamagesNothingButStillPlaysTheHitEffects) {
+  EnemyInfo& enemy = scene.Character("Enemy", Vector3(0, 0, 10));
+  enemy.DamageEnemy(100, true, nullptr);
+  ASSERT_LE(enemy.HitPoints(), 0);
+  g_damages.clear();
+  WeaponModel& gun = scene.Weapon("Pistol");
+  auto* recolour = gun.GetSceneObject().AddComponent<EffectChangeMaterial>();
+  Material* ice = scene.engine.Get().GetResources().LoadAsset<Material>("WeaponIce");
+  AuthoredField<Material*>(*recolour, "_newMaterial") = ice;
+  AuthoredField<std::vector<Handle<EffectBase>>>(gun, "_hitEffects") = {Handle<EffectBase>(recolour)};
+  SceneObject& spine = WeaponScene::Part(enemy, SPINE);
+  gun.BulletHitObject(spine, spine.GetTransform().Position());
+  EXPECT_TRUE(g_damages.empty());
+  EXPECT_EQ(enemy.GetComponent<SkinnedMeshRenderer>()->sharedMaterial, ice);
 }
 
 TEST_F(WeaponHitTest, AThrowHidesTheHeldWeaponForFourTenthsOfASecond) {
