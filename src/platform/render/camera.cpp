@@ -7,8 +7,13 @@
 RS_REGISTER(Camera)
 
 Camera* Camera::Main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->isMain) return c;
+  // Asked for every frame (aiming, the bot, the renderer): a walk of the scene, no list built.
+  for (const auto& o : Engine::Current().Scene().Objects()) {
+    if (!o->IsAlive() || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->Components())
+      if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->isMain && camera->IsAlive() && camera->Enabled())
+        return camera;
+  }
   return nullptr;
 }
 
