@@ -50,7 +50,8 @@ void RigidBody::ApplyMotionType() {
     else
       inertia = btVector3(1, 1, 1) * mass;
     _body->setMassProps(mass, inertia);
-    _body->setActivationState(ACTIVE_TAG);
+    // Forced: Bullet keeps DISABLE_DEACTIVATION (left by a kinematic spell) against a plain set.
+    _body->forceActivationState(ACTIVE_TAG);
   } else {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     _body->setMassProps(0, btVector3(0, 0, 0));

@@ -27,6 +27,24 @@ TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheGround) {
   EXPECT_NEAR(glm::length(body->Velocity()), 0, 0.05f);
 }
 
+TEST(PhysicsWorld, ABodyAtRestSleepsAlsoAfterASpellAsKinematic) {
+  TestEngine engine;
+  MakeGround();
+  for (bool wasKinematic : {false, true}) {
+    SceneObject* ball = MakeBall(wasKinematic ? "Held" : "Free", Vector3(wasKinematic ? 3 : -3, 2, 0));
+    auto* body = ball->GetComponent<RigidBody>();
+    if (wasKinematic) {
+      body->SetIsKinematic(true);
+      engine.Step(5);
+      body->SetIsKinematic(false);
+    }
+    engine.Advance(5);
+    EXPECT_TRUE(body->IsSleeping()) << (wasKinematic ? "a body let go after being held" : "a free body");
+    body->AddForce(Vector3(0, 50, 0), ForceMode::Impulse);
+    EXPECT_FALSE(body->IsSleeping()) << "a push wakes it";
+  }
+}
+
 TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
   TestEngine engine;
   SceneObject* ground = MakeGround();
