@@ -1,6 +1,6 @@
 #pragma once
-// When special weapons are offered and how many won levels they last. Level numbers here count
-// from 1, as the authors number levels.
+// SpecialWeaponConfig: when special weapons are lent and for how many won levels. Level numbers
+// here count from 1, as the authors number levels.
 #include <string_view>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The special weapon lent to the player, counted down by won levels. Part of the profile; its
-// changes reach storage with the profile's next change.
+// SpecialWeaponInfo: the special weapon lent to the player, counted down by won levels. It belongs
+// to the profile; its changes reach storage with the profile's next change.
 #include <string>
 
 class SpecialWeaponInfo {
