@@ -67,10 +67,6 @@ void RoutineScheduler::StopAllOf(ObjectId owner) {
   Compact();
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.id == handle.id && !e.stopped; });
-}
-
 void RoutineScheduler::RunDue(double gameTime, double realTime, std::uint64_t frame) {
   ++_depth;
   const std::size_t count = _entries.size();  // routines started during the pass wait for the next one

@@ -12,7 +12,6 @@ class RoutineScheduler {
   RoutineHandle Start(ObjectId owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAllOf(ObjectId owner);
-  bool IsRunning(RoutineHandle handle) const;
 
   // Resumes routines whose game-time, real-time or next-frame wait is over (routine stage).
   void RunDue(double gameTime, double realTime, std::uint64_t frame);

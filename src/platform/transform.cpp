@@ -99,12 +99,6 @@ Transform& Transform::Root() {
   return *t;
 }
 
-int Transform::SiblingIndex() const {
-  if (!_parent) return 0;
-  const auto& s = _parent->_children;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
 Transform* Transform::Find(std::string_view path) const {
   const Transform* current = this;
   while (!path.empty()) {

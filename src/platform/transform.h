@@ -42,7 +42,6 @@ class Transform {
   void Rotate(const Vector3& localEulerDegrees) { SetLocalRotation(_localRotation * Math::Euler(localEulerDegrees)); }
 
   const Matrix4& LocalToWorld() const;
-  Matrix4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -55,7 +54,6 @@ class Transform {
   int ChildCount() const { return static_cast<int>(_children.size()); }
   Transform* GetChild(int index) const { return _children[static_cast<std::size_t>(index)]; }
   const std::vector<Transform*>& Children() const { return _children; }
-  int SiblingIndex() const;
   // Finds a descendant by a path of names separated by '/', e.g. "Body/Head".
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;

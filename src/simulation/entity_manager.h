@@ -24,13 +24,6 @@ class EntityManager : public Component {
   void Update() override;
   void OnDestroy() override;
 
-  template <class T>
-  T* GetSystem() const {
-    for (const auto& s : _componentSystems)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
-  }
-
  private:
   static inline Handle<EntityManager> _instance;
   std::vector<std::unique_ptr<ComponentSystem>> _componentSystems;

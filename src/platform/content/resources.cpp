@@ -84,7 +84,6 @@ void Resources::Index() {
 }
 
 void Resources::Report(const std::vector<std::string>& errors) {
-  _lastErrors = errors;
   for (const std::string& e : errors) Log::Error(e);
 }
 

@@ -50,8 +50,6 @@ class Resources {
 
   const LayerTable& Layers();
 
-  // Problems of the last failed loads, for callers that want to show them.
-  const std::vector<std::string>& LastErrors() const { return _lastErrors; }
 
   using FileLoader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, std::string& error)>;
   // Named resources read from files of these extensions (".png", ".wav"), by file name without extension.
@@ -81,5 +79,4 @@ class Resources {
   std::map<std::string, std::vector<std::string>, std::less<>> _failed;  // name -> its problems
   std::set<std::string, std::less<>> _loading;                           // cycle guard
   std::unique_ptr<LayerTable> _layers;
-  std::vector<std::string> _lastErrors;
 };
