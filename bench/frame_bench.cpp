@@ -9,7 +9,7 @@
 
 #include "alloc_counter.h"
 #include "core/events.h"
-#include "core/game_controller.h"
+#include "flow/game_controller.h"
 #include "platform/content/resources.h"
 #include "platform/engine.h"
 #include "platform/instantiate.h"

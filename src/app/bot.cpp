@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/events.h"
-#include "core/game_controller.h"
-#include "core/game_data_manager.h"
+#include "flow/game_controller.h"
+#include "progression/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/device/application.h"
 #include "platform/input/input.h"

@@ -1,7 +1,7 @@
 #include "progression/profile.h"
 
 #include "core/events.h"
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "progression/weapon_config.h"
 
 void Profile::NextLevel() {

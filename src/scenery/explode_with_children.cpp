@@ -1,7 +1,7 @@
 #include "scenery/explode_with_children.h"
 
 #include "core/constants.h"
-#include "core/game_controller.h"
+#include "flow/game_controller.h"
 #include "platform/physics/collision.h"
 #include "platform/scene_object.h"
 

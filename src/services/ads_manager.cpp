@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/config.h"
+#include "flow/config.h"
 #include "core/events.h"
 #include "core/timers.h"
 #include "platform/log.h"

@@ -1,6 +1,6 @@
 #include "simulation/new_selection_system.h"
 
-#include "core/game_controller.h"
+#include "flow/game_controller.h"
 #include "simulation/player_converter.h"
 
 void NewSelectionSystem::OnUpdate() {

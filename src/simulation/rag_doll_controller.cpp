@@ -1,6 +1,6 @@
 #include "simulation/rag_doll_controller.h"
 
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"

@@ -2,7 +2,7 @@
 
 #include "core/constants.h"
 #include "core/events.h"
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"

@@ -1,6 +1,6 @@
 #include "weapons/weapon_placement.h"
 
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "core/utils.h"
 #include "platform/instantiate.h"
 #include "platform/log.h"

@@ -4,7 +4,7 @@
 
 #include "app/bot.h"
 #include "core/events.h"
-#include "core/game_controller.h"
+#include "flow/game_controller.h"
 #include "platform/content/scene_manager.h"
 #include "platform/device/application.h"
 #include "progression/game_progress.h"
@@ -62,7 +62,7 @@ TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
   EXPECT_TRUE(Application::IsQuitRequested());
   EXPECT_FALSE(g_damages.empty()) << "the enemies fell to the weapon's hits";
   for (const auto& h : EntityManager::Enemies)
-    if (EnemyConverter* e = h.Get()) EXPECT_TRUE(e->IsDead);
+    if (EnemyConverter* e = h.Get()) { EXPECT_TRUE(e->IsDead); }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfShot, BotPlayTest, ::testing::Values("Pistol", "Bow", "Axe"));

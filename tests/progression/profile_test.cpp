@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/catalogue_fixture.h"
 #include "progression/event_recorder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/events.h"
-#include "core/game_logic_helper.h"
+#include "flow/game_logic_helper.h"
 #include "platform/ads/test_ad_network.h"
 #include "support/test_engine.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/events.h"
-#include "core/game_logic_helper.h"
+#include "flow/game_logic_helper.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/content/resources.h"
 #include "platform/device/device.h"

@@ -3,7 +3,7 @@
 
 #include "core/constants.h"
 #include "core/events.h"
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "platform/content/resources.h"
 #include "platform/instantiate.h"
 #include "platform/physics/active_ragdoll.h"

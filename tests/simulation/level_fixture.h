@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/events.h"
-#include "core/game_controller.h"
+#include "flow/game_controller.h"
 #include "platform/content/scene_manager.h"
 #include "simulation/entity_manager.h"
 #include "simulation/player_converter.h"

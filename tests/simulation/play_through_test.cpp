@@ -4,9 +4,9 @@
 
 #include "app/game_session.h"
 #include "core/events.h"
-#include "core/game_controller.h"
-#include "core/game_data_manager.h"
-#include "core/game_logic_helper.h"
+#include "flow/game_controller.h"
+#include "progression/game_data_manager.h"
+#include "flow/game_logic_helper.h"
 #include "platform/content/scene_manager.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/game_progress.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
-#include "core/game_logic_helper.h"
+#include "flow/game_logic_helper.h"
 #include "platform/device/application.h"
 #include "platform/random.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/constants.h"
 #include "core/events.h"
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/rigid_body.h"

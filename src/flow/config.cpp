@@ -1,4 +1,4 @@
-#include "core/config.h"
+#include "flow/config.h"
 
 #include <cstdlib>
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/game_session.h"
-#include "core/config.h"
+#include "flow/config.h"
 #include "core/events.h"
-#include "core/game_controller.h"
-#include "core/game_loader.h"
+#include "flow/game_controller.h"
+#include "flow/game_loader.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/render/camera.h"

@@ -1,9 +1,9 @@
-#include "core/game_logic_helper.h"
+#include "flow/game_logic_helper.h"
 
-#include "core/config.h"
+#include "flow/config.h"
 #include "core/events.h"
-#include "core/game_controller.h"
-#include "core/game_data_manager.h"
+#include "flow/game_controller.h"
+#include "progression/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/engine.h"
 #include "platform/log.h"

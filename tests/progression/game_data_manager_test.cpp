@@ -1,4 +1,4 @@
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 
 #include <gtest/gtest.h>
 

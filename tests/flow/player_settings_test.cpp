@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
-#include "core/game_controller.h"
-#include "core/game_data_manager.h"
+#include "flow/game_controller.h"
+#include "progression/game_data_manager.h"
 #include "platform/device/device.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/game_progress.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/events.h"
-#include "core/game_controller.h"
-#include "core/game_data_manager.h"
-#include "core/game_logic_helper.h"
+#include "flow/game_controller.h"
+#include "progression/game_data_manager.h"
+#include "flow/game_logic_helper.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/device/device.h"

@@ -1,6 +1,6 @@
-#include "core/test_level_launcher.h"
+#include "flow/test_level_launcher.h"
 
-#include "core/game_logic_helper.h"
+#include "flow/game_logic_helper.h"
 #include "platform/render/render_settings.h"
 
 RS_REGISTER(TestLevelLauncher)

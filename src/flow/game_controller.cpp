@@ -1,9 +1,9 @@
-#include "core/game_controller.h"
+#include "flow/game_controller.h"
 
-#include "core/config.h"
+#include "flow/config.h"
 #include "core/constants.h"
 #include "core/events.h"
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"

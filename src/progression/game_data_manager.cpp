@@ -1,6 +1,6 @@
-#include "core/game_data_manager.h"
+#include "progression/game_data_manager.h"
 
-#include "core/config.h"
+#include "flow/config.h"
 #include "platform/instantiate.h"
 #include "platform/log.h"
 

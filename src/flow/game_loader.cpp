@@ -1,7 +1,7 @@
-#include "core/game_loader.h"
+#include "flow/game_loader.h"
 
-#include "core/game_controller.h"
-#include "core/game_logic_helper.h"
+#include "flow/game_controller.h"
+#include "flow/game_logic_helper.h"
 #include "core/timers.h"
 #include "platform/scene_object.h"
 
