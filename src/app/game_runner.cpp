@@ -22,7 +22,7 @@ int RunGame(const Options& options) {
   run.width = options.windowWidth;
   run.height = options.windowHeight;
   std::optional<Bot> bot;
-  if (options.autoplay > 0) bot.emplace(options.autoplay);
+  if (options.autoplay > 0) bot.emplace(options.autoplay, options.botAimError);
   int loads = engine.GetSceneManager().LoadCount();
   run.afterFrame = [&](int frame) {
     if (bot) bot->AfterFrame();

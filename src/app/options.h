@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "platform/log.h"
 
 struct Options {
@@ -17,6 +18,7 @@ struct Options {
   LogLevel logLevel = LogLevel::Info;
   bool checkContent = false;
   int autoplay = 0;
+  float botAimError = Bot::AIM_ERROR_PIXELS;
   std::string screenshots;
   int screenshotEvery = 60;
   std::string ads = "watch";

@@ -50,7 +50,7 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
 }
 
 TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {
-  for (const char* args : {"--fps zero", "--log-level loud", "--window 12", "--bogus"}) {
+  for (const char* args : {"--fps zero", "--log-level loud", "--window 12", "--bogus", "--bot-aim-error -1", "--bot-aim-error 2px"}) {
     const CommandRun run = RunRailshot(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.output.find("usage: railshot"), std::string::npos) << args;
