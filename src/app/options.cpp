@@ -7,6 +7,7 @@
 namespace {
 constexpr long MIN_WINDOW = 64;
 constexpr float MAX_AIM_ERROR = 10000;
+constexpr long MAX_LEVEL = 1000000;
 
 bool ToFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
@@ -33,6 +34,8 @@ std::string UsageText() {
          "  --check-content         validate every content file, print every problem\n"
          "  --autoplay N            the bot plays N levels\n"
          "  --bot-aim-error PX      the bot's aim error in screen pixels (default 6)\n"
+         "  --level N               start at level N (from 1); the saved profile moves there\n"
+         "  --weapon NAME           hold this catalogue weapon; the saved profile gets it\n"
          "  --screenshots DIR       write rendered frames as PNG\n"
          "  --every K               with --screenshots: one picture every K frames (default 60)\n"
          "  --ads watch|skip|fail|none|editor\n"
@@ -78,6 +81,13 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else if (arg == "--content" || arg == "--data-dir" || arg == "--screenshots") {
       if (!value(v) || v.empty()) return fail(arg + " needs a folder");
       (arg == "--content" ? o.contentDir : arg == "--data-dir" ? o.dataDir : o.screenshots) = v;
+    } else if (arg == "--level") {
+      if (!value(v) || !ToLong(v, n) || n < 1 || n > MAX_LEVEL)
+        return fail("--level takes a level number from 1 to " + std::to_string(MAX_LEVEL) + ", got \"" + v + "\"");
+      o.startLevel = static_cast<int>(n);
+    } else if (arg == "--weapon") {
+      if (!value(v) || v.empty()) return fail("--weapon needs a weapon name");
+      o.weapon = v;
     } else if (arg == "--bot-aim-error") {
       if (!value(v) || !ToFloat(v, o.botAimError) || o.botAimError < 0 || o.botAimError > MAX_AIM_ERROR)
         return fail("--bot-aim-error takes a distance in pixels from 0 to " + std::to_string(static_cast<int>(MAX_AIM_ERROR)) +

@@ -19,6 +19,8 @@ struct Options {
   bool checkContent = false;
   int autoplay = 0;
   float botAimError = Bot::AIM_ERROR_PIXELS;
+  std::optional<int> startLevel;  // counted from 1; the saved profile moves there
+  std::string weapon;             // a catalogue name; the saved profile holds it
   std::string screenshots;
   int screenshotEvery = 60;
   std::string ads = "watch";
