@@ -40,7 +40,7 @@ std::vector<const WeaponConfig*> Catalogue(const GameDataManager& data) {
   return all;
 }
 
-// Half the size of a built-in shape along its own axes.
+// Half the size of a built-in shape along its own axes (every part of it lies within).
 Vector3 HalfExtents(PrimitiveType mesh) {
   switch (mesh) {
     case PrimitiveType::Capsule:
@@ -57,7 +57,11 @@ void Frame(Camera& camera, SceneObject& weapon) {
   std::vector<Renderer::Part> parts;
   for (const Renderer* r : weapon.GetComponentsInChildren<Renderer>()) r->CollectParts(parts);
   for (const Renderer::Part& part : parts) {
-    const Vector3 h = HalfExtents(part.mesh);
+    if (part.mesh) {
+      for (const MeshVertex& v : part.mesh->Data().vertices) corners.emplace_back(part.localToWorld * Vector4(v.position, 1));
+      continue;
+    }
+    const Vector3 h = HalfExtents(part.primitive);
     for (int i = 0; i < 8; ++i)
       corners.emplace_back(part.localToWorld * Vector4(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z, 1));
   }

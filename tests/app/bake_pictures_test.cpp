@@ -2,35 +2,19 @@
 // content check.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/content/resources.h"
 #include "platform/render/texture.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct CommandRun {
-  int status;
-  std::string output;
-};
-
-CommandRun Railshot(const std::string& args) {
-  const std::string command = std::string(RAILSHOT_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  CommandRun run{-1, {}};
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+CommandRun Railshot(const std::string& args) { return RunRailshotCommand(args); }
 
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
   std::stringstream text;
