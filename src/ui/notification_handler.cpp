@@ -8,10 +8,6 @@
 RS_REGISTER(NotificationStoreHandler)
 RS_REGISTER(NotificationStorePageHandler)
 
-NotificationStoreHandler::~NotificationStoreHandler() {
-  if (_subscribed) GlobalEvents::OnWeaponStateWasUpdated.Unsubscribe<&NotificationStoreHandler::OnWeaponStateWasUpdated>(this);
-}
-
 bool NotificationStoreHandler::IsVisible() {
   for (const Weapon& w : GameProgress::Profile()->Weapons)
     if (w.State == WeaponState::Unlocked) return true;
@@ -19,10 +15,8 @@ bool NotificationStoreHandler::IsVisible() {
 }
 
 void NotificationStoreHandler::Init(StateChanged onStateChanged) {
-  if (!_subscribed) {
-    GlobalEvents::OnWeaponStateWasUpdated.Subscribe<&NotificationStoreHandler::OnWeaponStateWasUpdated>(this);
-    _subscribed = true;
-  }
+  if (!_weaponStates)
+    _weaponStates = GlobalEvents::OnWeaponStateWasUpdated.Connect<&NotificationStoreHandler::OnWeaponStateWasUpdated>(this);
   _onStateChanged = std::move(onStateChanged);
   _isVisible = IsVisible();
   if (_onStateChanged) _onStateChanged(_isVisible);

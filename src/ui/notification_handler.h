@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/event.h"
 #include "platform/asset.h"
 #include "progression/store_page_config.h"
 
@@ -24,8 +25,6 @@ class NotificationStoreHandler : public NotificationHandler {
   RS_REFLECT(NotificationStoreHandler, NotificationHandler)
 
  public:
-  ~NotificationStoreHandler() override;
-
   bool IsVisible() override;
   // A later Init replaces the callback; the handler stays subscribed while it lives.
   void Init(StateChanged onStateChanged) override;
@@ -37,7 +36,7 @@ class NotificationStoreHandler : public NotificationHandler {
   StateChanged _onStateChanged;
 
  private:
-  bool _subscribed = false;
+  Subscription _weaponStates;
 };
 
 // The same, for the weapons of one store page.
