@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "flow/game_controller.h"
 #include "progression/game_data_manager.h"
 #include "core/timers.h"
@@ -32,7 +33,7 @@ Bot::~Bot() {
 }
 
 void Bot::LevelStarted() {
-  _levelNumber = GameProgress::Profile()->LevelIndex + 1;
+  _levelNumber = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
   _kills = 0;
   _outcome = Outcome::Playing;
   _framesSinceEnd = 0;
