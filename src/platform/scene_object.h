@@ -11,6 +11,10 @@
 
 class ObjectStore;
 
+// How an object behaves while the engine is paused. Inherit takes the parent's mode; a root that
+// inherits is pausable.
+enum class ProcessMode { Inherit, Pausable, Always };
+
 class SceneObject final : public Object {
  public:
   SceneObject(ObjectStore& store, std::string name);
@@ -27,6 +31,11 @@ class SceneObject final : public Object {
   bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
+
+  ProcessMode GetProcessMode() const { return _processMode; }
+  void SetProcessMode(ProcessMode mode) { _processMode = mode; }
+  // The mode in force: the first one set on the way up to the root, Pausable when none is.
+  ProcessMode EffectiveProcessMode() const;
 
   int Layer() const { return _layer; }
   void SetLayer(int layer);
@@ -111,6 +120,7 @@ class SceneObject final : public Object {
   bool _activeInHierarchy = true;
   bool _surviveLoad = false;
   int _layer = 0;
+  ProcessMode _processMode = ProcessMode::Inherit;
   std::vector<std::unique_ptr<Component>> _components;
 };
 

@@ -12,10 +12,13 @@
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_pass.h"
 #include "platform/render/shader_program.h"
 #include "platform/render/shaders.h"
 #include "platform/render/texture.h"
 #include "platform/scene_object.h"
+#include "platform/ui/ui_atlas.h"
+#include "platform/ui/ui_module.h"
 
 namespace {
 struct GpuMesh {
@@ -50,19 +53,6 @@ struct Item {
   int layer;
   Instance instance;
   std::uint32_t order = 0;  // position when gathered
-};
-
-struct QuadVertex {
-  Vector2 position;
-  Vector2 uv;
-  Color color;
-};
-
-struct Quad {
-  Vector2 min, max;
-  const Texture* texture;
-  Color color;
-  Vector4 uv;
 };
 
 void CreateTarget(Target& t, int width, int height) {
@@ -106,10 +96,9 @@ Image ReadTarget(const Target& t) {
 
 struct SceneRenderer::Impl {
   ShaderProgram lit{LIT_VERTEX_SHADER, LIT_FRAGMENT_SHADER};
-  ShaderProgram quad{QUAD_VERTEX_SHADER, QUAD_FRAGMENT_SHADER};
+  ScreenPass screenPass;
   std::array<GpuMesh, PRIMITIVE_TYPE_COUNT> meshes;
   GLuint instanceBuffer = 0;
-  GLuint quadVao = 0, quadBuffer = 0;
   GLuint white = 0;
   Target screen;
   std::unordered_map<ObjectId, GpuTexture, ObjectIdHash> textures;
@@ -122,16 +111,16 @@ struct SceneRenderer::Impl {
   std::vector<Renderer::Part> parts;
   std::vector<Item> items;
   std::vector<Instance> instances;
-  std::vector<Quad> quads;
-  std::vector<QuadVertex> quadVertices;
+  DrawList screenQuads;  // queued with DrawScreenQuad
 
   Impl();
   ~Impl();
-  bool Ok() const { return lit.Ok() && quad.Ok(); }
+  bool Ok() const { return lit.Ok() && screenPass.Ok(); }
   void Frame();
   void Gather();
   void DrawCamera(const Camera& camera);
-  void DrawQuads();
+  void DrawScreen();
+  static GLuint LookUpTexture(void* self, const Texture* texture) { return static_cast<Impl*>(self)->TextureId(texture); }
   GLuint TextureId(const Texture* texture);
   const Target& TargetOf(const RenderTexture& texture) const;
   void SetInstanceAttributes(std::size_t firstInstance);
@@ -164,18 +153,6 @@ SceneRenderer::Impl::Impl() {
   }
   glGenBuffers(1, &instanceBuffer);
 
-  glGenVertexArrays(1, &quadVao);
-  glBindVertexArray(quadVao);
-  glGenBuffers(1, &quadBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-  glBindVertexArray(0);
-
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
   glGenTextures(1, &white);
   glBindTexture(GL_TEXTURE_2D, white);
@@ -191,8 +168,6 @@ SceneRenderer::Impl::~Impl() {
     if (m.indices) glDeleteBuffers(1, &m.indices);
   }
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
-  if (quadVao) glDeleteVertexArrays(1, &quadVao);
-  if (quadBuffer) glDeleteBuffers(1, &quadBuffer);
   if (white) glDeleteTextures(1, &white);
   for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
   for (auto& [id, t] : renderTextures) DeleteTarget(t);
@@ -277,7 +252,7 @@ void SceneRenderer::Impl::Frame() {
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   for (const Camera* camera : cameras) DrawCamera(*camera);
-  DrawQuads();
+  DrawScreen();
 }
 
 void SceneRenderer::Impl::SetInstanceAttributes(std::size_t firstInstance) {
@@ -366,40 +341,18 @@ void SceneRenderer::Impl::DrawCamera(const Camera& camera) {
   glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::Impl::DrawQuads() {
-  if (quads.empty() || !screen.fbo) {
-    quads.clear();
+void SceneRenderer::Impl::DrawScreen() {
+  if (!screen.fbo) {
+    screenQuads.Clear();
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
-  glViewport(0, 0, screen.width, screen.height);
-  glUseProgram(quad.Id());
-  glUniform2f(quad.Uniform("uScreenSize"), float(screen.width), float(screen.height));
-  glUniform1i(quad.Uniform("uTexture"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-  // Consecutive quads with one picture go in one draw call.
-  std::size_t i = 0;
-  while (i < quads.size()) {
-    const Texture* texture = quads[i].texture;
-    quadVertices.clear();
-    for (; i < quads.size() && quads[i].texture == texture; ++i) {
-      const Quad& q = quads[i];
-      const QuadVertex a{q.min, {q.uv.x, q.uv.y}, q.color}, b{{q.max.x, q.min.y}, {q.uv.z, q.uv.y}, q.color};
-      const QuadVertex c{q.max, {q.uv.z, q.uv.w}, q.color}, d{{q.min.x, q.max.y}, {q.uv.x, q.uv.w}, q.color};
-      quadVertices.insert(quadVertices.end(), {a, b, c, a, c, d});
-    }
-    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVertices.size() * sizeof(QuadVertex)), quadVertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(quadVertices.size()));
-    ++drawCalls;
+  if (UiModule* ui = Engine::Current().FindModule<UiModule>()) {
+    const DrawList& list = ui->BuildDrawList();
+    if (!list.Empty()) drawCalls += screenPass.Draw(list, screen.width, screen.height, &ui->Atlas().GetTexture(), LookUpTexture, this);
   }
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  quads.clear();
+  drawCalls += screenPass.Draw(screenQuads, screen.width, screen.height, nullptr, LookUpTexture, this);
+  screenQuads.Clear();
 }
 
 std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless() {
@@ -410,7 +363,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless() {
 std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext() {
   auto impl = std::make_unique<Impl>();
   if (!impl->Ok()) {
-    Log::Error("The renderer's shaders do not build: " + impl->lit.Error() + impl->quad.Error());
+    Log::Error("The renderer's shaders do not build: " + impl->lit.Error() + impl->screenPass.Error());
     return nullptr;
   }
   return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
@@ -428,7 +381,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Render() {
   if (_drawing) _impl->Frame();
-  else _impl->quads.clear();
+  else _impl->screenQuads.Clear();
 }
 
 void SceneRenderer::Present(int width, int height) {
@@ -446,5 +399,7 @@ Image SceneRenderer::ReadTexture(const RenderTexture& texture) const { return Re
 int SceneRenderer::DrawCalls() const { return _impl->drawCalls; }
 
 void SceneRenderer::DrawScreenQuad(Vector2 min, Vector2 max, const Texture* texture, Color color, Vector4 uv) {
-  _impl->quads.push_back({min, max, texture, color, uv});
+  const UiVertex a{min, {uv.x, uv.y}, color}, b{{max.x, min.y}, {uv.z, uv.y}, color};
+  const UiVertex c{max, {uv.z, uv.w}, color}, d{{min.x, max.y}, {uv.x, uv.w}, color};
+  _impl->screenQuads.AddQuad(a, b, c, d, texture);
 }

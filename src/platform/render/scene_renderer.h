@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene once per frame (the last stage of the frame): every enabled camera in depth
 // order, into its render texture or the screen, lit by up to MAX_LIGHTS lights, with the
-// scene's fog; then the screen quads queued during the frame (pictures and text of the widgets).
+// scene's fog; then the screen pass: the user interface's draw list, and quads queued with
+// DrawScreenQuad.
 // Shapes of one mesh and picture are drawn together as instances, so a crowd costs a handful of
 // draw calls. The screen is an offscreen picture: a window copies it to its surface with Present,
 // a headless run reads it back.
@@ -25,6 +26,7 @@ class SceneRenderer : public EngineModule {
   static SceneRenderer* Current();
 
   ~SceneRenderer() override;
+  ModuleSlot Slot() const override { return ModuleSlot::Render; }
 
   void Render() override;
   // A headless run draws only the frames it keeps; the others skip the GPU work.
