@@ -6,24 +6,11 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-struct CommandRun {
-  int status;
-  std::string output;
-};
+#include "support/command_run.h"
 
-CommandRun RunRailshot(const std::string& args) {
-  // Runs keep their settings store out of the user's data folder.
-  const std::string command = "XDG_DATA_HOME='" + ::testing::TempDir() + "' " + std::string(RAILSHOT_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  CommandRun run{-1, {}};
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+namespace {
+// Runs keep their settings store out of the user's data folder.
+CommandRun RunRailshot(const std::string& args) { return RunRailshotCommand(args, "XDG_DATA_HOME='" + ::testing::TempDir() + "'"); }
 }  // namespace
 
 TEST(RailshotCommandTest, HeadlessRunPrintsTheStartupStepsInOrderAndExitsZero) {

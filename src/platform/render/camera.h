@@ -1,6 +1,7 @@
 #pragma once
 // A perspective camera. The main camera is the first enabled camera marked `isMain`. Screen points
-// are in pixels with (0, 0) at the bottom left, as the pointer reports them.
+// are in pixels with (0, 0) at the bottom left, as the pointer reports them. A camera draws while it
+// is enabled on an active object (it joins the render registry then).
 #include "platform/component.h"
 #include "platform/render/texture.h"
 
@@ -21,9 +22,12 @@ class Camera : public Component {
   bool isMain = false;
   int depth = 0;  // cameras draw in increasing depth
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-  int cullingMask = -1;  // bit per physics layer of the objects drawn
+  int cullingMask = -1;  // bit per render layer of the renderers drawn
 
   static Camera* Main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Size of what the camera draws into: the screen, or its target texture.
   Vector2 PixelSize() const;

@@ -18,6 +18,7 @@ struct MeshVertex {
   Vector3 position;
   Vector3 normal;
   Vector2 uv;
+  Color color{1, 1, 1, 1};  // multiplies the material's colour
 };
 
 struct MeshData {

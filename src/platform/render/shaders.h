@@ -11,6 +11,7 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 out vec3 vWorldPosition;
@@ -24,7 +25,7 @@ void main() {
   vWorldPosition = world.xyz;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUv = aUv;
-  vColor = aColor;
+  vColor = aColor * aVertexColor;
   vDepth = (uView * world).z;
   gl_Position = uViewProjection * world;
 }
