@@ -5,11 +5,12 @@
 #include "platform/component.h"
 #include "platform/render/texture.h"
 
-// What a camera clears before drawing: everything to its background colour, only depth (to draw
-// over another camera's picture), or nothing.
-enum class CameraClearFlags { SolidColor, Depth, Nothing };
-RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth},
-              {"Nothing", CameraClearFlags::Nothing})
+// What a camera clears before drawing: everything to its background colour, everything to a sky
+// (a vertical gradient from the background colour at the horizon to a deeper tone overhead), only
+// depth (to draw over another camera's picture), or nothing.
+enum class CameraClearFlags { SolidColor, Sky, Depth, Nothing };
+RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Sky", CameraClearFlags::Sky},
+              {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
 
 class Camera : public Component {
   RS_REFLECT(Camera, Component)

@@ -23,8 +23,9 @@ void Upload(const MeshData& data, GpuMesh& m) {
   attribute(NORMAL, 3, offsetof(MeshVertex, normal));
   attribute(UV, 2, offsetof(MeshVertex, uv));
   attribute(COLOR, 4, offsetof(MeshVertex, color));
+  attribute(ACCENT, 1, offsetof(MeshVertex, accent));
   // The per-instance attributes point into the instance buffer of each batch.
-  for (GLuint a = INSTANCE_MODEL; a <= INSTANCE_COLOR; ++a) {
+  for (GLuint a : {INSTANCE_MODEL, INSTANCE_MODEL + 1, INSTANCE_MODEL + 2, INSTANCE_MODEL + 3, INSTANCE_COLOR, INSTANCE_ACCENT, INSTANCE_EFFECTS}) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }

@@ -19,6 +19,7 @@ class RenderTexture;
 // Vertex attribute locations shared by the mesh buffers and the shaders that draw them.
 namespace VertexAttribute {
 inline constexpr GLuint POSITION = 0, NORMAL = 1, UV = 2, INSTANCE_MODEL = 3 /* to 6 */, INSTANCE_COLOR = 7, COLOR = 8;
+inline constexpr GLuint INSTANCE_ACCENT = 9, ACCENT = 10, INSTANCE_EFFECTS = 11;
 }
 
 struct GpuMesh {

@@ -51,16 +51,17 @@ bool Mesh::Parse(std::string_view text, MeshData& out, std::string& error) {
     if (line.empty()) continue;
     const char kind = line.front();
     if (line.size() > 1 && line[1] != ' ' && line[1] != '\t') return fail("unknown record \"" + std::string(line.substr(0, line.find(' '))) + "\" (v or f)");
-    float numbers[11];
+    float numbers[11] = {};
     bool junk = false;
-    const int n = ReadNumbers(line.substr(1), numbers, 11, junk);
+    const int n = ReadNumbers(line.substr(1), numbers, kind == 'v' ? 11 : 3, junk);
     if (kind == 'v') {
-      if (junk || (n != 9 && n != 10)) return fail("a vertex takes 9 or 10 numbers (position, normal, colour)");
+      if (junk || n < 9) return fail("a vertex takes 9 to 11 numbers (position, normal, colour, accent)");
       if (out.vertices.size() >= 65535) return fail("more than 65535 vertices");
       MeshVertex v;
       v.position = {numbers[0], numbers[1], numbers[2]};
       v.normal = {numbers[3], numbers[4], numbers[5]};
-      v.color = {numbers[6], numbers[7], numbers[8], n == 10 ? numbers[9] : 1.0f};
+      v.color = {numbers[6], numbers[7], numbers[8], n >= 10 ? numbers[9] : 1.0f};
+      v.accent = n == 11 ? numbers[10] : 0.0f;
       out.vertices.push_back(v);
     } else if (kind == 'f') {
       if (junk || n != 3) return fail("a triangle takes 3 vertex numbers");

@@ -5,7 +5,9 @@
 // still draws in one call.
 //
 // The file is text, one record a line, '#' starts a comment:
-//   v  x y z  nx ny nz  r g b [a]     a vertex: position, normal, colour (0..1)
+//   v  x y z  nx ny nz  r g b [a [s]] a vertex: position, normal, colour (0..1), and how much
+//                                     it takes the material's accent colour instead of its main
+//                                     one (0..1, default 0)
 //   f  i j k                          a triangle of vertex numbers counted from 0, clockwise seen
 //                                     from outside (the world is left-handed)
 #include <cstdint>

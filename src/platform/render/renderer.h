@@ -18,6 +18,8 @@ class Renderer : public Component {
   Material* sharedMaterial = nullptr;
   // 0 to 31; a camera draws the layers set in its culling mask.
   int renderLayer = 0;
+  // How far the surface is washed to white this frame (0 to 1): the flash of a hit.
+  float flash = 0;
 
   // One shape to draw: a mesh (a built-in shape unless `mesh` is set) at a world matrix, with a
   // colour that multiplies the material's.

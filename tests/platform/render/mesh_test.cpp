@@ -19,8 +19,8 @@ TEST(MeshTest, BrokenFilesNameTheLineAndTheFault) {
     std::string text;
     std::string error;
   } cases[] = {
-      {vertex + "v 1 2 3\n", "line 2: a vertex takes 9 or 10 numbers"},
-      {vertex + "v 0 0 0 0 1 0 1 1 x\n", "line 2: a vertex takes 9 or 10 numbers"},
+      {vertex + "v 1 2 3\n", "line 2: a vertex takes 9 to 11 numbers"},
+      {vertex + "v 0 0 0 0 1 0 1 1 x\n", "line 2: a vertex takes 9 to 11 numbers"},
       {vertex + vertex + "f 0 1 2\n", "line 3: vertex 2 is not one of the 2 above"},
       {vertex + "f 0 0\n", "line 2: a triangle takes 3 vertex numbers"},
       {vertex + "f 0 -1 0\n", "line 2: vertex -1 is not one of"},
