@@ -1,10 +1,10 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
 #include "platform/animation/animation_system.h"
+#include "platform/assert.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/input/input.h"
@@ -21,7 +21,7 @@ Engine::Engine(EngineSettings settings)
       _scene(true),
       _screenWidth(_settings.screenWidth),
       _screenHeight(_settings.screenHeight) {
-  assert(!g_current && "only one engine runs at a time");
+  RS_ASSERT(!g_current, "only one engine runs at a time");
   g_current = this;
   _clock.fixedDeltaTime = _settings.fixedDeltaTime;
   _resources = std::make_unique<Resources>(_settings.contentDir.empty() ? Resources::DefaultContentDir()
@@ -51,7 +51,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
+  RS_ASSERT(g_current, "no engine is running");
   return *g_current;
 }
 
