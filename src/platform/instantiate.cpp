@@ -15,6 +15,7 @@ struct Pair {
 SceneObject* CopyTree(ObjectStore& store, const SceneObject& src, Transform* parent, CloneMap& map,
                       std::vector<Pair>& pairs) {
   SceneObject* dst = store.Create(src.Name(), parent);
+  if (!dst) return nullptr;
   // The root stays inactive until every field is in place, so no hook sees a half-made copy.
   dst->SetActive(parent ? src.ActiveSelf() : false);
   dst->SetLayer(src.Layer());
@@ -53,6 +54,7 @@ SceneObject* CloneInto(ObjectStore& store, const SceneObject& original, Transfor
   CloneMap map;
   std::vector<Pair> pairs;
   SceneObject* root = CopyTree(store, original, nullptr, map, pairs);
+  if (!root) return nullptr;
   for (const Pair& p : pairs) p.copy->GetTypeInfo()->CopyFields(*p.copy, *p.original, map);
   if (parent) root->GetTransform().SetParent(parent, false);
   if (worldPositionStays)

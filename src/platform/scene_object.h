@@ -17,7 +17,7 @@ class SceneObject final : public Object {
   SceneObject(ObjectStore& store, std::string name);
   ~SceneObject() override;
 
-  // A new live object in the current engine's scene.
+  // A new live object in the current engine's scene; nullptr (logged) while the scene is being unloaded.
   static SceneObject* Create(std::string name, Transform* parent = nullptr);
 
   const std::string& Name() const { return _name; }
