@@ -321,11 +321,18 @@ def build(number, level):
         y = at[1]
         # The enemies of the battle: a front `width` wide at `distance` ahead, each kind in turn.
         enemies = stop.get("enemies", [])
+        cliff = "cliff" in stop
+        # Below a terrace the enemies stand on the ground and jump up at the player; on a cliff top
+        # they stand on the cliff with it.
+        enemy_y = stop.get("enemy_y", y if cliff else 0)
+        # How far ahead a raised stop's rock may reach: short of the next stop when that one is lower.
+        nxt = points[i + 1] if i + 1 < len(points) else None
+        reach_limit = math.hypot(nxt[0] - at[0], nxt[2] - at[2]) - 2 if nxt and nxt[1] < y else 1e9
         dist = stop.get("distance", 14)
         width = stop.get("width", 6)
         n = len(enemies)
         # Ranks in depth, so that a big group arrives one after the other rather than all at once.
-        depth = stop.get("depth", level.get("depth", 1.8))
+        depth = stop.get("depth", 1.0 if cliff else level.get("depth", 1.8))
         ranks = list(range(n))
         rng.shuffle(ranks)
         for k, kind in enumerate(enemies):
@@ -334,7 +341,7 @@ def build(number, level):
             # A portrait view is narrow: keep the front within about 16 degrees of the facing, so
             # that every enemy can be seen (an enemy running at the player keeps its bearing).
             lateral = max(-FRONT_SLOPE * d, min(FRONT_SLOPE * d, lateral))
-            p = route.ahead(at, d, lateral + rng.uniform(-0.4, 0.4), heading=battle_heading, y=stop.get("enemy_y", y))
+            p = route.ahead(at, d, lateral + rng.uniform(-0.4, 0.4), heading=battle_heading, y=enemy_y)
             template, config, skin = KINDS[kind]
             counter["enemy"] += 1
             objects.append(character(template, f"{kind.capitalize()} {counter['enemy']}", p, battle_heading + 180, names[i],
@@ -371,10 +378,11 @@ def build(number, level):
         for k, (d, lateral, travel) in enumerate(stop.get("platforms", [])):
             p = route.ahead(at, d, lateral, heading=battle_heading, y=y)
             objects.append(moving_platform(f"Platform {i}.{k}", p, battle_heading, travel))
-        if "cliff" in stop:
+        if cliff:
             # A cliff top: the stop and its enemies stand on a high rock; whatever leaves the space
             # above it (a body thrown over the edge) is killed.
             length, half_width = stop["cliff"]
+            length = min(length, reach_limit + 3)
             centre = route.ahead(at, length / 2 - 3, 0, heading=battle_heading, y=y / 2)
             objects.append(solid(f"Cliff {i}", centre, (half_width * 2, y, length), theme["cliff"], rotation=(0, battle_heading, 0)))
             objects.append(obj(f"Cliff Edge {i}", route.ahead(at, length / 2 - 3, 0, heading=battle_heading, y=y + 3), (0, battle_heading, 0),
@@ -382,8 +390,8 @@ def build(number, level):
                                [{"type": "RigidBody", "isKinematic": True, "useGravity": False}, {"type": "BoxCollider", "isTrigger": True},
                                 {"type": "KillerTrigger"}]))
         elif y > 0 and not stop.get("no_terrace"):
-            # A terrace to jump up to; it reaches out under the enemies of the stop.
-            reach = max(dist + 4, 8) if enemies and stop.get("enemy_y", y) == y else 6
+            # A terrace to jump up to, reaching out under the enemies when they stand on it too.
+            reach = min(max(dist + n * depth + 3, 8) if enemies and enemy_y == y else 6, reach_limit + 2.5)
             centre = route.ahead(at, reach / 2 - 2.5, 0, heading=battle_heading, y=y / 2)
             objects.append(solid(f"Terrace {i}", centre, (max(width + 5, 6), y, reach), theme["cliff"], rotation=(0, battle_heading, 0)))
 
