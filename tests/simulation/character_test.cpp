@@ -54,8 +54,9 @@ class CharacterTest : public ::testing::Test {
 TEST_F(CharacterTest, AKillAnnouncesDeathBeforeDamageAndADeadCharacterTakesNoMore) {
   EnemyInfo& e = Spawn("Enemy");
   engine.Step();
-  e.DamageEnemy(e.HitPoints(), false, nullptr);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"killed", "damaged 3"}));
+  const int hitPoints = e.HitPoints();
+  e.DamageEnemy(hitPoints, false, nullptr);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"killed", "damaged " + std::to_string(hitPoints)}));
   EXPECT_TRUE(e.Entity()->IsDead);
   g_events.clear();
   e.DamageEnemy(5, true, nullptr);
