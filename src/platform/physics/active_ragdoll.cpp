@@ -1,6 +1,7 @@
 #include "platform/physics/active_ragdoll.h"
 
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/physics_scene.h"
 
 using namespace BulletConvert;
 
@@ -31,6 +32,8 @@ void ActiveRagdoll::EnsureBones() {
   _bones.clear();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
     if (b->_ragdoll && b->_ragdoll != this) continue;
+    // From here on the ragdoll places the body: first where its bone is now.
+    if (b->_world) b->_world->SyncBodyToTransform(*b);
     b->_ragdoll = this;
     Transform& t = b->GetTransform();
     Bone bone;
