@@ -5,6 +5,8 @@
 
 #include "app/bot.h"
 #include "app/game_session.h"
+#include "app/level_report.h"
+#include "app/start_choices.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
 #include "platform/window/app_runner.h"
@@ -12,6 +14,7 @@
 int RunGame(const Options& options) {
   GameSession session(options);
   if (!session.Start()) return 1;
+  if (!ApplyStartChoices(options)) return 2;
   Engine& engine = session.GetEngine();
   RunOptions run;
   run.headless = options.headless;
@@ -22,10 +25,15 @@ int RunGame(const Options& options) {
   run.width = options.windowWidth;
   run.height = options.windowHeight;
   std::optional<Bot> bot;
-  if (options.autoplay > 0) bot.emplace(options.autoplay);
+  std::optional<LevelReport> report;
+  if (options.autoplay > 0) {
+    bot.emplace(options.autoplay, options.botAimError);
+    report.emplace();
+  }
   int loads = engine.GetSceneManager().LoadCount();
   run.afterFrame = [&](int frame) {
     if (bot) bot->AfterFrame();
+    if (report) report->AfterFrame();
     if (engine.GetSceneManager().LoadCount() == loads) return;
     loads = engine.GetSceneManager().LoadCount();
     std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());

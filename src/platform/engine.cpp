@@ -27,7 +27,7 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
   // Tear the live scene down with its hooks, then the modules and prototypes.
-  for (SceneObject* root : _scene.Roots()) DestroyImmediate(root);
+  UnloadScene(false);
   _routines.Clear();
   _sceneManager.reset();
   _scene.Clear();
@@ -170,25 +170,32 @@ void Engine::DestroyImmediate(SceneObject* object) {
     Destroy(object);
     _pendingObjects.pop_back();
   }
+  // Hooks may hang more under the object; what they bring gets its hooks too, until nothing is left.
   std::vector<Component*> comps;
-  std::vector<SceneObject*> stack{object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& c : o->Components()) comps.push_back(c.get());
-    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
-  }
-  for (Component* c : comps) {
-    _routines.StopAllOf(c->Id());
-    if (c->_running) {
-      c->_running = false;
-      c->OnDisable();
+  for (bool hooksRan = true; hooksRan;) {
+    hooksRan = false;
+    comps.clear();
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      for (const auto& c : o->Components()) comps.push_back(c.get());
+      for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
     }
-  }
-  for (Component* c : comps) {
-    if (c->_awoken) {
-      c->_awoken = false;
-      c->OnDestroy();
+    for (Component* c : comps) {
+      _routines.StopAllOf(c->Id());
+      if (c->_running) {
+        c->_running = false;
+        c->OnDisable();
+        hooksRan = true;
+      }
+    }
+    for (Component* c : comps) {
+      if (c->_awoken) {
+        c->_awoken = false;
+        c->OnDestroy();
+        hooksRan = true;
+      }
     }
   }
   for (Component* c : comps)
@@ -197,6 +204,23 @@ void Engine::DestroyImmediate(SceneObject* object) {
       _componentsDirty = true;
     }
   _scene.Erase(object);
+}
+
+void Engine::UnloadScene(bool keepSurvivors) {
+  _scene.RefuseCreation(true);
+  for (;;) {
+    std::vector<ObjectId> doomed;
+    for (const auto& o : _scene.Objects())
+      if (!o->GetTransform().Parent() && !(keepSurvivors && o->SurvivesSceneLoad())) doomed.push_back(o->Id());
+    if (doomed.empty()) break;
+    for (const ObjectId id : doomed) {
+      // Gone with an earlier root, or kept or moved under another by one of its hooks.
+      auto* root = static_cast<SceneObject*>(Object::FindAllocated(id));
+      if (root && !root->GetTransform().Parent() && !(keepSurvivors && root->SurvivesSceneLoad()))
+        DestroyImmediate(root);
+    }
+  }
+  _scene.RefuseCreation(false);
 }
 
 void Engine::FlushDestructions() {

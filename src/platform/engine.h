@@ -81,8 +81,6 @@ class Engine {
   // from now on it reads as absent.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
-  // Destroys at once (scene unload, tests).
-  void DestroyImmediate(SceneObject* object);
 
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
@@ -99,6 +97,13 @@ class Engine {
  private:
   template <class F>
   void ForEachModule(F&& f);
+  friend class SceneManager;
+  // Destroys every root (but those that survive scene loads when `keepSurvivors`) with its hooks.
+  // Walks ids and looks again after each root, until none is left: a hook may destroy, reparent or
+  // keep other roots. No object may be created meanwhile.
+  void UnloadScene(bool keepSurvivors);
+  // Destroys at once, hooks first: the end of the frame and the unload only.
+  void DestroyImmediate(SceneObject* object);
   void RunStarts();
   void RunFixedUpdates();
   void FlushDestructions();

@@ -15,6 +15,7 @@ struct Pair {
 SceneObject* CopyTree(ObjectStore& store, const SceneObject& src, Transform* parent, CloneMap& map,
                       std::vector<Pair>& pairs) {
   SceneObject* dst = store.Create(src.Name(), parent);
+  if (!dst) return nullptr;
   // The root stays inactive until every field is in place, so no hook sees a half-made copy.
   dst->SetActive(parent ? src.ActiveSelf() : false);
   dst->SetLayer(src.Layer());
@@ -43,7 +44,9 @@ std::vector<SceneObject*> CloneAllInto(ObjectStore& store, const std::vector<Sce
   std::vector<SceneObject*> roots;
   for (const SceneObject* o : originals) roots.push_back(CopyTree(store, *o, nullptr, map, pairs));
   for (const Pair& p : pairs) p.copy->GetTypeInfo()->CopyFields(*p.copy, *p.original, map);
-  for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(originals[i]->ActiveSelf());
+  std::vector<std::pair<SceneObject*, bool>> activation;
+  for (std::size_t i = 0; i < roots.size(); ++i) activation.emplace_back(roots[i], originals[i]->ActiveSelf());
+  SceneObject::SetActiveTogether(activation);
   return roots;
 }
 
@@ -51,6 +54,7 @@ SceneObject* CloneInto(ObjectStore& store, const SceneObject& original, Transfor
   CloneMap map;
   std::vector<Pair> pairs;
   SceneObject* root = CopyTree(store, original, nullptr, map, pairs);
+  if (!root) return nullptr;
   for (const Pair& p : pairs) p.copy->GetTypeInfo()->CopyFields(*p.copy, *p.original, map);
   if (parent) root->GetTransform().SetParent(parent, false);
   if (worldPositionStays)

@@ -1,7 +1,12 @@
 // The scene model's lifecycle: the order of the hooks, inactive objects, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
+#include "platform/object_store.h"
 #include "platform/scene_object.h"
 #include "support/test_engine.h"
 
@@ -190,14 +195,169 @@ TEST_F(LifecycleTest, AModuleCreatedWhileModulesRunJoinsSafely) {
   engine.Get().RemoveModule(&spawner);
 }
 
-TEST_F(LifecycleTest, AComponentAwaitingDestructionMayGoWithItsObjectFirst) {
-  SceneObject* o = SceneObject::Create("A");
-  Recorder* r = AddRecorder(o, "r");
+
+namespace {
+// Counts, from its own wake-up and enable hooks, the probes its hierarchy offers as active.
+class ChildProbe : public Component {
+  RS_REFLECT(ChildProbe, Component)
+
+ public:
+  int seenInAwake = -1;
+  int seenInEnable = -1;
+  bool switchOffFirstChild = false;
+  void Awake() override {
+    seenInAwake = Count();
+    if (switchOffFirstChild) GetTransform().Children().front()->GetSceneObject().SetActive(false);
+  }
+  void OnEnable() override { seenInEnable = Count(); }
+  int Count() { return static_cast<int>(GetSceneObject().GetComponentsInChildren<ChildProbe>().size()); }
+  static void Reflect(TypeBuilder<ChildProbe>& t) { t.Field("switchOffFirstChild", &ChildProbe::switchOffFirstChild); }
+};
+RS_REGISTER(ChildProbe)
+
+// Root > Child > Grandchild, a probe on each.
+SceneObject* ProbeTree(ObjectStore& store, Transform* parent = nullptr) {
+  SceneObject* root = store.Create("Root", parent);
+  SceneObject* child = store.Create("Child", &root->GetTransform());
+  SceneObject* grandchild = store.Create("Grandchild", &child->GetTransform());
+  for (SceneObject* o : {root, child, grandchild}) o->AddComponent<ChildProbe>();
+  return root;
+}
+
+std::vector<int> Seen(SceneObject* root, int ChildProbe::* field) {
+  std::vector<int> seen;
+  for (ChildProbe* p : root->GetComponentsInChildren<ChildProbe>(true)) seen.push_back(p->*field);
+  return seen;
+}
+
+struct ActivationCase {
+  const char* name;
+  SceneObject* (*activate)(Engine&, ObjectStore& prototypes);
+};
+
+const ActivationCase kActivationCases[] = {
+    {"ParentSwitchedOn",
+     [](Engine& engine, ObjectStore&) {
+       SceneObject* root = engine.Scene().Create("Holder");
+       root->SetActive(false);
+       SceneObject* tree = ProbeTree(engine.Scene(), &root->GetTransform());
+       root->SetActive(true);
+       return tree;
+     }},
+    {"TemplateInstantiated",
+     [](Engine&, ObjectStore& prototypes) { return Instantiate(*ProbeTree(prototypes)); }},
+    {"SceneLoaded",
+     [](Engine& engine, ObjectStore& prototypes) {
+       SceneObject* other = prototypes.Create("Other");
+       return CloneAllInto(engine.Scene(), {ProbeTree(prototypes), other}).front();
+     }},
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+
+class ActivationOrderTest : public ::testing::TestWithParam<ActivationCase> {};
+}  // namespace
+
+TEST_P(ActivationOrderTest, TheWholeSubtreeIsActiveBeforeItsFirstHook) {
+  TestEngine engine;
+  ObjectStore prototypes(false);
+  SceneObject* root = GetParam().activate(engine.Get(), prototypes);
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInAwake), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInEnable), (std::vector<int>{3, 2, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActivationOrderTest, ::testing::ValuesIn(kActivationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, AChildSwitchedOffByItsParentsWakeUpNeverWakes) {
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->SetActive(false);
+  SceneObject* root = ProbeTree(engine.Get().Scene(), &holder->GetTransform());
+  root->GetComponent<ChildProbe>()->switchOffFirstChild = true;
+  holder->SetActive(true);
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInAwake), (std::vector<int>{3, -1, -1}));
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInEnable), (std::vector<int>{1, -1, -1}));
+}
+
+namespace {
+// Reaches out to other roots from its destruction hooks, as a careless level script might.
+class UnloadHook : public Component {
+  RS_REFLECT(UnloadHook, Component)
+
+ public:
+  std::function<void(UnloadHook&)> onDisable;
+  std::function<void(UnloadHook&)> onDestroy;
+  void OnDisable() override {
+    if (onDisable) onDisable(*this);
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy(*this);
+  }
+};
+RS_REGISTER(UnloadHook)
+
+struct UnloadCase {
+  const char* name;
+  void (*act)(UnloadHook& self, SceneObject& other);
+};
+
+void PrintTo(const UnloadCase& c, std::ostream* os) { *os << c.name; }
+
+const UnloadCase kUnloadCases[] = {
+    {"DestroysAnotherRoot", [](UnloadHook&, SceneObject& other) { Destroy(&other); }},
+    {"TakesAnotherRootUnderIt",
+     [](UnloadHook& self, SceneObject& other) { other.GetTransform().SetParent(&self.GetTransform()); }},
+    {"DestroysAComponentOfAnotherRoot",
+     [](UnloadHook&, SceneObject& other) { Destroy(other.GetComponent<Recorder>()); }},
+};
+
+class SceneUnloadTest : public ::testing::TestWithParam<UnloadCase> {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  // Asks for the fixture yard and runs the frame that replaces the scene.
+  void LoadYard() {
+    ASSERT_TRUE(engine.Get().GetSceneManager().LoadScene("scenes/Yard"));
+    engine.Step();
+    EXPECT_NE(SceneObject::Find("BigCrate"), nullptr);
+  }
+  TestEngine engine{TestEngine::Fixtures() / "content_ok"};
+};
+}  // namespace
+
+TEST_P(SceneUnloadTest, HooksThatReachOtherRootsLeaveEveryRootGoneWithItsHooksRunOnce) {
+  auto* hook = SceneObject::Create("Hooked")->AddComponent<UnloadHook>();
+  SceneObject* other = SceneObject::Create("Other");
+  AddRecorder(other, "o");
   engine.Step();
   g_calls.clear();
-  Destroy(r);
-  engine.Get().DestroyImmediate(o);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
-  engine.Step();  // the pending destruction finds nothing left to do
-  EXPECT_EQ(g_calls.size(), 2u);
+  Handle<SceneObject> hookedHandle(&hook->GetSceneObject()), otherHandle(other);
+  hook->onDisable = [other, act = GetParam().act](UnloadHook& self) { act(self, *other); };
+  LoadYard();
+  std::erase_if(g_calls, [](const std::string& c) { return c.ends_with("Update"); });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"o.OnDisable", "o.OnDestroy"}));
+  EXPECT_FALSE(hookedHandle);
+  EXPECT_FALSE(otherHandle);
+  EXPECT_EQ(SceneObject::Find("Other"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneUnloadTest, ::testing::ValuesIn(kUnloadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneUnloadTest, ObjectsCreatedDuringTheUnloadAreRefused) {
+  SceneObject* keeper = SceneObject::Create("Keeper");
+  keeper->DontDestroyOnLoad();
+  auto* hook = SceneObject::Create("Hooked")->AddComponent<UnloadHook>();
+  SceneObject* created = keeper;
+  SceneObject* copied = keeper;
+  hook->onDestroy = [&](UnloadHook&) {
+    created = SceneObject::Create("Late");
+    copied = Instantiate(*engine.Get().GetResources().LoadTemplate("Crate"));
+  };
+  LoadYard();
+  EXPECT_EQ(created, nullptr);
+  EXPECT_EQ(copied, nullptr);
+  EXPECT_TRUE(engine.Log().Contains("\"Late\" was not created: the scene is being unloaded"));
+  EXPECT_EQ(SceneObject::Find("Late"), nullptr);
+  EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
+  EXPECT_NE(SceneObject::Create("AfterTheLoad"), nullptr) << "creation is open again once the new scene is in";
 }
