@@ -62,6 +62,18 @@ bool AllConvex(const btCollisionShape& shape) {
 SceneObject& PhysicsEntry::Owner() const { return collider ? collider->GetSceneObject() : body->GetSceneObject(); }
 bool PhysicsEntry::IsTrigger() const { return collider && collider->IsTrigger(); }
 
+bool PhysicsScene::Simulated(const PhysicsEntry& e) { return e.body && e.body->Simulated(); }
+
+bool PhysicsScene::FollowsInBattle(const PhysicsEntry& e) {
+  return e.body && !e.body->Simulated() && e.body->_ragdoll && e.body->_ragdoll->Mode() == RagdollMode::Active;
+}
+
+bool PhysicsScene::InContact(const PhysicsEntry& a, const PhysicsEntry& b) {
+  if (Simulated(a) || Simulated(b)) return true;
+  // A running ragdoll that follows its animation still meets the static world (lethal scenery).
+  return (FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body);
+}
+
 struct PhysicsScene::Bullet {
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -71,8 +83,7 @@ struct PhysicsScene::Bullet {
       if (a.body == b.body) return false;    // a trigger riding on its own body
       if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
       // Two solids that the simulation does not move have nothing to tell each other.
-      const bool moves = (a.body && a.body->Simulated()) || (b.body && b.body->Simulated());
-      if (!moves && !a.IsTrigger() && !b.IsTrigger()) return false;
+      if (!a.IsTrigger() && !b.IsTrigger() && !PhysicsScene::InContact(a, b)) return false;
       return PhysicsLayers::Table().Collides(a.Owner().Layer(), b.Owner().Layer());
     }
   };
@@ -635,8 +646,7 @@ void PhysicsScene::CollectContacts() {
       if (closest <= 0) _triggersNow.push_back(key);
       continue;
     }
-    const bool dynamicA = ea.body && ea.body->Simulated(), dynamicB = eb.body && eb.body->Simulated();
-    if ((!dynamicA && !dynamicB) || closest > TOUCH_DISTANCE) continue;
+    if (!InContact(ea, eb) || closest > TOUCH_DISTANCE) continue;
     _touchingNow.push_back(key);
     if (wasTouching(key, *ca, *cb)) continue;
     // Compound bodies can bring one pair of colliders in more than one manifold: one notice.

@@ -66,6 +66,10 @@ class PhysicsScene {
   // Moves a body to its object's pose if the transform moved since Bullet last saw it.
   void SyncBodyToTransform(RigidBody& body);
 
+  // Whether a pair of solids can touch: one is simulated, or a ragdoll in battle that follows its
+  // animation meets a static collider.
+  static bool InContact(const PhysicsEntry& a, const PhysicsEntry& b);
+
   // Told by Bullet about every pair of overlapping bounds that it is about to test.
   void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
@@ -119,6 +123,8 @@ class PhysicsScene {
   void DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA);
   void DeliverTrigger(Collider& self, Collider& other, bool enter);
   static PairKey KeyOf(const Collider& a, const Collider& b);
+  static bool Simulated(const PhysicsEntry& e);
+  static bool FollowsInBattle(const PhysicsEntry& e);
   // The lists of bodies, colliders and joints: each element knows its index, so it leaves in constant time.
   template <class T>
   static void PushIn(std::vector<T*>& list, T& item);
