@@ -1,9 +1,9 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
+#include "platform/assert.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/scene_object.h"
@@ -17,7 +17,7 @@ Engine::Engine(EngineSettings settings)
       _scene(true),
       _screenWidth(_settings.screenWidth),
       _screenHeight(_settings.screenHeight) {
-  assert(!g_current && "only one engine runs at a time");
+  RS_ASSERT(!g_current, "only one engine runs at a time");
   g_current = this;
   _clock.fixedDeltaTime = _settings.fixedDeltaTime;
   _resources = std::make_unique<Resources>(_settings.contentDir.empty() ? Resources::DefaultContentDir()
@@ -38,7 +38,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
+  RS_ASSERT(g_current, "no engine is running");
   return *g_current;
 }
 

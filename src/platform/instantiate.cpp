@@ -1,7 +1,7 @@
 #include "platform/instantiate.h"
 
-#include <cassert>
 
+#include "platform/assert.h"
 #include "platform/engine.h"
 #include "platform/object_store.h"
 #include "platform/scene_object.h"
@@ -27,7 +27,7 @@ SceneObject* CopyTree(ObjectStore& store, const SceneObject& src, Transform* par
   for (const auto& c : src.Components()) {
     if (!c->IsAlive()) continue;
     const TypeInfo* type = c->GetTypeInfo();
-    assert(type && type->create && "every component type must be reflected and constructible to be cloned");
+    RS_ASSERT(type && type->create, "every component type must be reflected and constructible to be cloned");
     Component* copy = dst->AddComponent(*type);
     map[c->Id()] = copy;
     pairs.push_back({c.get(), copy});

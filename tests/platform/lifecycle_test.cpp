@@ -361,3 +361,51 @@ TEST_F(SceneUnloadTest, ObjectsCreatedDuringTheUnloadAreRefused) {
   EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
   EXPECT_NE(SceneObject::Create("AfterTheLoad"), nullptr) << "creation is open again once the new scene is in";
 }
+
+namespace {
+struct BrokenInvariant {
+  const char* name;
+  void (*breakIt)();
+  const char* message;
+};
+
+void PrintTo(const BrokenInvariant& c, std::ostream* os) { *os << c.name; }
+
+const BrokenInvariant kBrokenInvariants[] = {
+    {"DeadHandleDereferenced",
+     [] {
+       TestEngine engine;
+       SceneObject* o = SceneObject::Create("Gone");
+       Handle<SceneObject> h(o);
+       Destroy(o);
+       engine.Step();
+       std::fprintf(stderr, "%s\n", h->Name().c_str());
+     },
+     "assertion failed: dereferenced a handle to an object that is gone"},
+    {"SecondEngine",
+     [] {
+       TestEngine first;
+       TestEngine second;
+     },
+     "assertion failed: only one engine runs at a time"},
+    {"TransformUnderItsOwnChild",
+     [] {
+       TestEngine engine;
+       SceneObject* parent = SceneObject::Create("Parent");
+       SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+       parent->GetTransform().SetParent(&child->GetTransform());
+     },
+     "assertion failed: a transform cannot become a child of its own descendant"},
+};
+
+class EngineAssertTest : public ::testing::TestWithParam<BrokenInvariant> {};
+}  // namespace
+
+// The asserts hold in every build the tests run in, the optimised ones included.
+TEST_P(EngineAssertTest, ABrokenInvariantStopsTheProgramWithItsMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(GetParam().breakIt(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineAssertTest, ::testing::ValuesIn(kBrokenInvariants),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,9 +1,9 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
+#include "platform/assert.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/character_joint.h"
@@ -100,7 +100,7 @@ RigidBody* PhysicsWorld::FindBody(Collider& collider) const {
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
-  assert(!_stepping && "bodies cannot be added during a physics step");
+  RS_ASSERT(!_stepping, "bodies cannot be added during a physics step");
   body._world = this;
   body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr});
   body._compound = std::make_unique<btCompoundShape>();
@@ -120,7 +120,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-  assert(!_stepping && "bodies cannot be removed during a physics step");
+  RS_ASSERT(!_stepping, "bodies cannot be removed during a physics step");
   DropJointsOf(body);
   _bt->world.removeRigidBody(body._body);
   _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
@@ -164,7 +164,7 @@ void PhysicsWorld::Detach(Collider& c) {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
-  assert(!_stepping && "colliders cannot be added during a physics step");
+  RS_ASSERT(!_stepping, "colliders cannot be added during a physics step");
   c._world = this;
   c._shape = c.MakeShape(c.GetTransform().LossyScale());
   c._body = FindBody(c);
@@ -173,7 +173,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-  assert(!_stepping && "colliders cannot be removed during a physics step");
+  RS_ASSERT(!_stepping, "colliders cannot be removed during a physics step");
   _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &c), _colliders.end());
   Detach(c);
   c._body = nullptr;
