@@ -99,52 +99,9 @@ def deco(name, position, scale, material, kind="Box", rotation=None):
     return obj(name, position, rotation, scale, [mesh(kind, material)])
 
 
-# Props built from the basic shapes; each a small group with its parts as children.
-def tree(name, p, size, leaf, rng):
-    h = 2.2 * size
-    crown = 1.8 * size * rng.uniform(0.85, 1.15)
-    return obj(name, p, (0, rng.uniform(0, 360), 0), None, children=[
-        solid("Trunk", (0, h / 2, 0), (0.35 * size, h / 2, 0.35 * size), "Bark", "Cylinder"),
-        deco("Crown", (0, h + crown * 0.3, 0), (crown, crown * 1.1, crown), leaf, "Sphere"),
-        deco("Top", (0, h + crown * 0.85, 0), (crown * 0.6, crown * 0.7, crown * 0.6), leaf, "Sphere"),
-    ])
-
-
-def pine(name, p, size, leaf, rng):
-    h = 1.0 * size
-    return obj(name, p, (0, rng.uniform(0, 360), 0), None, children=[
-        solid("Trunk", (0, h / 2, 0), (0.3 * size, h / 2, 0.3 * size), "Bark", "Cylinder"),
-        deco("Low", (0, h + 0.6 * size, 0), (2.0 * size, 1.4 * size, 2.0 * size), leaf, "Sphere"),
-        deco("Mid", (0, h + 1.5 * size, 0), (1.4 * size, 1.2 * size, 1.4 * size), leaf, "Sphere"),
-        deco("Tip", (0, h + 2.3 * size, 0), (0.8 * size, 1.0 * size, 0.8 * size), leaf, "Sphere"),
-    ])
-
-
-def rock(name, p, size, material, rng):
-    return solid(name, (p[0], p[1] + 0.35 * size, p[2]), (1.6 * size * rng.uniform(0.8, 1.3), 0.9 * size, 1.3 * size),
-                 material, "Sphere", rotation=(0, rng.uniform(0, 360), 0))
-
-
-def house(name, p, heading, size, wall, roof):
-    w, d, h = 4.0 * size, 3.5 * size, 2.6 * size
-    return obj(name, p, (0, heading, 0), None, children=[
-        solid("Walls", (0, h / 2, 0), (w, h, d), wall),
-        deco("RoofLeft", (-w * 0.25, h + 0.55 * size, 0), (w * 0.62, 0.18, d * 1.1), roof, rotation=(0, 0, 28)),
-        deco("RoofRight", (w * 0.25, h + 0.55 * size, 0), (w * 0.62, 0.18, d * 1.1), roof, rotation=(0, 0, -28)),
-        deco("Door", (0, 0.75 * size, -d / 2 - 0.02), (0.8 * size, 1.5 * size, 0.06), "Bark"),
-        deco("Window", (w * 0.28, h * 0.6, -d / 2 - 0.02), (0.7 * size, 0.6 * size, 0.06), "WindowGlass"),
-    ])
-
-
-def fence(name, p, heading, length):
-    posts = max(2, int(length / 1.5) + 1)
-    parts = [deco(f"Post{i}", (-length / 2 + i * length / (posts - 1), 0.5, 0), (0.12, 1.0, 0.12), "Bark") for i in range(posts)]
-    parts += [deco("RailHigh", (0, 0.8, 0), (length, 0.08, 0.06), "FenceWood"), deco("RailLow", (0, 0.4, 0), (length, 0.08, 0.06), "FenceWood")]
-    return obj(name, p, (0, heading, 0), None, children=parts)
-
-
-def barrel(name, p, material="BarrelRed"):
-    return solid(name, (p[0], p[1] + 0.5, p[2]), (0.7, 0.5, 0.7), material, "Cylinder")
+def prop(template, name, p, heading, size=1.0):
+    # A prop of the shared set (templates/props), standing on the ground at its origin.
+    return {"template": template, "name": name, "position": vec(*p), "rotation": vec(0, heading, 0), "scale": vec(size, size, size)}
 
 
 # The weather-only objects: a group per weather that switches itself off in any other weather.
@@ -163,8 +120,9 @@ def weather_group(weather, route_points, rng):
             kids.append(deco(f"Flake{i}", (x, rng.uniform(0.5, 7), z), (0.07, 0.07, 0.07), "SnowFlake", "Sphere"))
         for i, p in enumerate(route_points[1:]):
             side = 1 if i % 2 else -1
-            kids.append(deco(f"Snowdrift{i}", (p[0] + side * rng.uniform(3.5, 5.5), p[1] + 0.05, p[2] + rng.uniform(-2, 2)),
-                             (rng.uniform(2, 3.5), 0.7, rng.uniform(1.2, 2)), "SnowDrift", "Sphere"))
+            kids.append(prop("Snowdrift", f"Snowdrift{i}", (p[0] + side * rng.uniform(3.5, 5.5), p[1], p[2] + rng.uniform(-2, 2)),
+                             rng.uniform(0, 360), rng.uniform(0.9, 1.4)))
+            kids.append(prop("IcePatch", f"IcePatch{i}", (p[0] - side * rng.uniform(3, 4.5), p[1], p[2] + rng.uniform(0, 3)), rng.uniform(0, 360)))
         p = route_points[len(route_points) // 2]
         kids.append(obj("Snowman", (p[0] + 7.5, p[1], p[2] + 3), (0, 200, 0), None, children=[
             deco("Base", (0, 0.45, 0), (0.9, 0.9, 0.9), "SnowDrift", "Sphere"),
@@ -418,19 +376,10 @@ def build(number, level):
 
 
 def theme_prop(theme, name, p, heading, rng, backdrop=False):
-    kind = rng.choice(theme["props"])
-    size = rng.uniform(0.9, 1.3) * (1.4 if backdrop else 1)
-    if kind == "tree":
-        return tree(name, p, size, theme["leaf"], rng)
-    if kind == "pine":
-        return pine(name, p, size, theme["leaf"], rng)
-    if kind == "rock":
-        return rock(name, p, size * 1.3, theme["rock"], rng)
-    if kind == "house":
-        return house(name, p, heading + rng.choice([90, -90, 180]), size, theme["wall"], theme["roof"])
-    if kind == "fence":
-        return fence(name, p, heading + rng.uniform(-10, 10), 4)
-    return barrel(name, p)
+    template = rng.choice(theme["props"])
+    size = rng.uniform(0.9, 1.3) * (1.5 if backdrop else 1)
+    turn = heading + 180 + rng.uniform(-25, 25) if template in ("House", "Fence") else rng.uniform(0, 360)
+    return prop(template, name, p, turn, size)
 
 
 def moving_platform(name, p, heading, travel):

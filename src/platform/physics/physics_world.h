@@ -40,6 +40,7 @@ class PhysicsWorld final : public EngineModule {
 
   static PhysicsWorld& Get() { return Engine::Current().Service<PhysicsWorld>(); }
 
+  ModuleSlot Slot() const override { return ModuleSlot::Physics; }
   void FixedStep(float dt) override;
 
   Vector3 Gravity() const { return _gravity; }
