@@ -13,10 +13,16 @@ RS_REGISTER(WeatherObject)
 void WeatherConfig::ApplyPreLoad() const { GlobalEvents::WeatherUniqueId = _uniqueId; }
 
 void WeatherConfig::Apply() const {
-  if (Camera* main = Camera::Main()) main->backgroundColor = _backgroundColor;
+  if (Camera* main = Camera::Main()) {
+    main->backgroundColor = _backgroundColor;
+    if (main->clearFlags == CameraClearFlags::SolidColor) main->clearFlags = CameraClearFlags::Sky;
+  }
   for (Light* light : FindObjectsOfType<Light>(true))
     if (light->type == LightType::Directional) light->color = _lightColor;
   RenderSettings& settings = RenderSettings::Current();
+  // The ambient light is the sky's, paled toward white: a blue day casts cool shade, a dusk warm.
+  const Color& sky = _backgroundColor;
+  settings.ambientLight = Color(0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b);
   settings.fog = _fog;
   settings.fogMode = FogMode::Linear;
   settings.fogColor = _fogColor;

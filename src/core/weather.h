@@ -12,8 +12,9 @@ class WeatherConfig : public Asset {
  public:
   // Announces this weather before the level scene is replaced.
   void ApplyPreLoad() const;
-  // Colours the main camera's background and every directional light, and sets the scene's fog
-  // (switched off when the weather has none).
+  // Colours the main camera's background and every directional light, gives the camera the sky's
+  // gradient, lights the scene's ambient from the sky, and sets the scene's fog (switched off when
+  // the weather has none).
   void Apply() const;
 
   const std::string& UniqueId() const { return _uniqueId; }
