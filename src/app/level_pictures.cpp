@@ -78,6 +78,7 @@ class Moments {
 std::vector<Plan> PlanPictures() {
   std::vector<Plan> plans{{1,
                            {{Shot::Moment::Start, 40, "start"},
+                            {Shot::Moment::FirstShot, 4, "shot"},
                             {Shot::Moment::FirstShot, 30, "battle"},
                             {Shot::Moment::FirstKill, 14, "ragdoll"}}}};
   const GameConfig* config = GameConfig::GetGameConfig();
