@@ -3,9 +3,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
+#include "platform/assert.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/character_joint.h"
@@ -20,6 +20,8 @@ namespace {
 constexpr float MAX_QUERY_DISTANCE = 1e4f;
 // Bullet keeps contact points a little apart; closer than this counts as touching.
 constexpr float TOUCH_DISTANCE = 0.01f;
+// A body that stays below its sleeping speeds this long (seconds) goes to sleep.
+constexpr float STILL_TIME_TO_SLEEP = 1.0f;
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
@@ -156,7 +158,7 @@ struct PhysicsScene::Bullet {
 template <class T>
 void PhysicsScene::SwapOut(std::vector<T*>& list, T& item) {
   const std::size_t i = item._worldIndex;
-  assert(i < list.size() && list[i] == &item && "an object leaves a list it is not on");
+  RS_ASSERT(i < list.size() && list[i] == &item, "an object leaves a list it is not on");
   list[i] = list.back();
   list[i]->_worldIndex = i;
   list.pop_back();
@@ -180,6 +182,7 @@ PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) 
 
 PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _bt->world.setGravity(ToBt(_gravity));
+  gDeactivationTime = STILL_TIME_TO_SLEEP;
   for (auto* v : {&_touching, &_touchingNow, &_triggersNow}) v->reserve(256);
   _triggers.reserve(256);
   _triggersBySecond.reserve(256);
@@ -231,7 +234,7 @@ RigidBody* PhysicsScene::FindBody(Collider& collider) const {
 }
 
 void PhysicsScene::AddBody(RigidBody& body) {
-  assert(!_stepping && "bodies cannot be added during a physics step");
+  RS_ASSERT(!_stepping, "bodies cannot be added during a physics step");
   body._world = this;
   body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr, {}});
   body._compound = std::make_unique<btCompoundShape>();
@@ -253,7 +256,7 @@ void PhysicsScene::AddBody(RigidBody& body) {
 }
 
 void PhysicsScene::RemoveBody(RigidBody& body) {
-  assert(!_stepping && "bodies cannot be removed during a physics step");
+  RS_ASSERT(!_stepping, "bodies cannot be removed during a physics step");
   DropJointsOf(body);
   if (body._body->isInWorld()) _bt->world.removeRigidBody(body._body);
   SwapOut(_bodies, body);
@@ -295,7 +298,7 @@ void PhysicsScene::Detach(Collider& c) {
 }
 
 void PhysicsScene::AddCollider(Collider& c) {
-  assert(!_stepping && "colliders cannot be added during a physics step");
+  RS_ASSERT(!_stepping, "colliders cannot be added during a physics step");
   c._world = this;
   c._shape = c.MakeShape(c.GetTransform().LossyScale());
   c._body = FindBody(c);
@@ -304,7 +307,7 @@ void PhysicsScene::AddCollider(Collider& c) {
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
-  assert(!_stepping && "colliders cannot be removed during a physics step");
+  RS_ASSERT(!_stepping, "colliders cannot be removed during a physics step");
   SwapOut(_colliders, c);
   Detach(c);
   c._body = nullptr;
