@@ -18,15 +18,15 @@ A level: weather, seed (for the scattered props), and stops. A stop:
 """
 
 WEATHERS = {
-    "sunny": {"asset": "Sunny", "group": "Butterflies", "ground": "Ground", "path": "Path", "cliff": "Stone", "props": ["TreeRound", "TreeRound", "Bush", "Rock", "House", "Fence"],
+    "sunny": {"music": "music_open", "asset": "Sunny", "group": "Butterflies", "ground": "Ground", "path": "Path", "cliff": "Stone", "props": ["TreeRound", "TreeRound", "Bush", "Rock", "House", "Fence"],
               "sun_pitch": 50, "sun_intensity": 1.0},
-    "snow": {"asset": "Snow", "group": "Snowfall", "ground": "SnowGround", "path": "SnowPath", "cliff": "RockSnow", "props": ["PineSnowy", "PineSnowy", "Rock", "House", "IceBlock"],
+    "snow": {"music": "music_open", "asset": "Snow", "group": "Snowfall", "ground": "SnowGround", "path": "SnowPath", "cliff": "RockSnow", "props": ["PineSnowy", "PineSnowy", "Rock", "House", "IceBlock"],
              "sun_pitch": 35, "sun_intensity": 0.9},
-    "rain": {"asset": "Rain", "group": "Rainfall", "ground": "RainGround", "path": "MudPath", "cliff": "Stone", "props": ["TreeRound", "House", "House", "Barrel", "Fence", "Bush"],
+    "rain": {"music": "music_town", "asset": "Rain", "group": "Rainfall", "ground": "RainGround", "path": "MudPath", "cliff": "Stone", "props": ["TreeRound", "House", "House", "Barrel", "Fence", "Bush"],
              "sun_pitch": 60, "sun_intensity": 0.7},
-    "dusk": {"asset": "Dusk", "group": "Fireflies", "ground": "Sand", "path": "Path", "cliff": "CliffRed", "props": ["Rock", "Rock", "RockSmall", "TreeRound", "Barrel", "House"],
+    "dusk": {"music": "music_town", "asset": "Dusk", "group": "Fireflies", "ground": "Sand", "path": "Path", "cliff": "CliffRed", "props": ["Rock", "Rock", "RockSmall", "TreeRound", "Barrel", "House"],
              "sun_pitch": 12, "sun_intensity": 0.9},
-    "fog": {"asset": "Fog", "group": "MarshMist", "ground": "FogGround", "path": "MudPath", "cliff": "Stone", "props": ["Pine", "TreeRound", "Rock", "Fence", "Bush"],
+    "fog": {"music": "music_marsh", "asset": "Fog", "group": "MarshMist", "ground": "FogGround", "path": "MudPath", "cliff": "Stone", "props": ["Pine", "TreeRound", "Rock", "Fence", "Bush"],
             "sun_pitch": 40, "sun_intensity": 0.6},
 }
 

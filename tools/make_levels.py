@@ -167,8 +167,11 @@ def destructible(name, p, heading, size, material):
     pieces = []
     for k in range(8):
         off = ((k & 1) - 0.5, ((k >> 1) & 1) - 0.5, ((k >> 2) & 1) - 0.5)
-        pieces.append(obj(f"Piece{k}", (off[0] * 0.5, off[1] * 0.5, off[2] * 0.5), None, (0.45, 0.45, 0.45),
-                          [mesh("Box", material), {"type": "RigidBody", "mass": 1}, {"type": "BoxCollider"}], active=False))
+        parts = [mesh("Box", material), {"type": "RigidBody", "mass": 1}, {"type": "BoxCollider"}]
+        if k == 0:
+            # The first piece sounds as the block breaks.
+            parts.append({"type": "AudioSource", "clip": "impact_wood", "outputAudioMixerGroup": "SoundsMixer", "playOnAwake": True})
+        pieces.append(obj(f"Piece{k}", (off[0] * 0.5, off[1] * 0.5, off[2] * 0.5), None, (0.45, 0.45, 0.45), parts, active=False))
     return obj(name, (p[0], p[1] + size / 2, p[2]), (0, heading, 0), (size, size, size),
                [mesh("Box", material), {"type": "BoxCollider"}, {"type": "ExplodeWithChildren", "_destroyFromEnemy": True}], pieces)
 
@@ -371,6 +374,8 @@ def build(number, level):
         counter["prop"] += 1
         objects.append(theme_prop(theme, f"Prop {counter['prop']}", p, h, rng, backdrop=True))
 
+    objects.append(obj("Music", components=[{"type": "AudioSource", "clip": theme["music"], "outputAudioMixerGroup": "MusicMixer",
+                                              "loop": True, "playOnAwake": True, "volume": 0.6}]))
     objects.append(weather_group(weather, points, rng))
     return {"objects": objects}
 
@@ -388,11 +393,14 @@ def moving_platform(name, p, heading, travel):
         {"type": "SceneObjectBeh"},
         {"type": "SceneObjectAnimationScript", "_animatedStates": [
             {"TargetObject": name + "/Deck", "LocalPosition": [travel, 0, 0], "Duration": 1.6, "IsRelative": True},
-            {"TargetObject": name + "/Target", "ActiveSelf": False, "LocalScale": [0.2, 0.2, 0.2], "Duration": 0.3, "IsRelative": True}]},
+            {"TargetObject": name + "/Target", "ActiveSelf": False, "LocalScale": [0.2, 0.2, 0.2], "Duration": 0.3, "IsRelative": True},
+            {"TargetObject": name + "/Clang", "ActiveSelf": True, "Duration": 0}]},
         {"type": "BoxCollider", "center": [0, 1.4, -0.5], "size": [0.6, 0.6, 0.2]}], children=[
         solid("Deck", (0, 0.35, 0), (2.4, 0.2, 2.4), "FenceWood"),
         deco("Rail", (0, 0.35, 1.25), (2.4, 0.3, 0.1), "SpikeMetal"),
-        deco("Target", (0, 1.4, -0.5), (0.35, 0.05, 0.35), "TargetRed", "Cylinder", rotation=(90, 0, 0))])
+        deco("Target", (0, 1.4, -0.5), (0.35, 0.05, 0.35), "TargetRed", "Cylinder", rotation=(90, 0, 0)),
+        obj("Clang", components=[{"type": "AudioSource", "clip": "impact_metal", "outputAudioMixerGroup": "SoundsMixer", "playOnAwake": True}],
+            active=False)])
 
 
 def main():

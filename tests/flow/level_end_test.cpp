@@ -25,6 +25,8 @@ class LevelEndTest : public ::testing::Test {
   void SetUp() override {
     g_offers.clear();
     GameLogicHelper::Init();
+    // Start-up shows the main screen and pauses; the level runs as after its start tap.
+    GlobalEvents::SetGamePaused(false);
     GlobalEvents::OnTryToUnlockWeaponWithProgress.Subscribe<&OnUnlock>();
     GlobalEvents::OnTryToGiveSpecialWeapon.Subscribe<&OnSpecial>();
   }

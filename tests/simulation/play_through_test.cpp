@@ -20,6 +20,9 @@
 #include "simulation/way_point_converter.h"
 
 #include <set>
+#include "platform/input/input.h"
+#include "ui/gui_manager.h"
+#include "ui/window_main.h"
 
 namespace {
 int g_finished = 0;
@@ -69,6 +72,13 @@ TEST(PlayThroughTest, TheFirstLevelIsWonPaidAndFollowedByTheNext) {
   for (const auto& h : EntityManager::Enemies)
     if (EnemyConverter* e = h.Get()) battlePoints.insert(e->WayPoint.Get());
   ASSERT_GT(enemies, 0);
+  // The level waits on the main screen until its target is tapped, once the splash is gone.
+  auto* main = static_cast<WindowMain*>(GUIManager::Existing()->GetWindow(WinType::Main));
+  for (int i = 0; i < 120 && GUIManager::Existing()->SplashShown(); ++i) engine.Step();
+  EXPECT_TRUE(GlobalEvents::IsPaused());
+  Input::QueueTap(main->_targetButton->GetComponent<RectTransform>()->ScreenCenter());
+  engine.Step();
+  EXPECT_FALSE(GlobalEvents::IsPaused());
   int kills = 0, battles = 0;
   bool wasInBattle = false;
   for (int i = 0; i < 60 * 120 && g_finished == 0 && g_failed == 0; ++i) {

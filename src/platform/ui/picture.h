@@ -40,7 +40,7 @@ class Picture : public Graphic {
   static void Reflect(TypeBuilder<Picture>& t) {
     t.Field("texture", &Picture::texture).Field("uvRect", &Picture::uvRect).Field("topColor", &Picture::topColor);
     t.Field("cornerRadius", &Picture::cornerRadius).Field("outlineWidth", &Picture::outlineWidth);
-    t.Field("type", &Picture::type).Field("border", &Picture::border).Field("borderScale", &Picture::borderScale);
+    t.Field("pictureType", &Picture::type).Field("border", &Picture::border).Field("borderScale", &Picture::borderScale);
     t.Field("fillMethod", &Picture::fillMethod).Field("fillOrigin", &Picture::fillOrigin).Field("fillAmount", &Picture::_fillAmount);
   }
 

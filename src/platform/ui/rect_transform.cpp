@@ -56,6 +56,17 @@ UiRect BoundsOnScreen(const Affine2& frame, const UiRect& rect) {
   return {lo, hi - lo};
 }
 
+void RectTransform::SetScreenPosition(Vector2 screenPoint) {
+  const Transform* parent = GetTransform().Parent();
+  Affine2 frame;
+  UiRect rect;
+  Vector2 local;
+  if (!parent || !ElementLayout(parent->GetSceneObject(), frame, rect) || !frame.Unapply(screenPoint, local)) return;
+  const Vector2 aMin = rect.min + anchorMin * rect.size;
+  const Vector2 aMax = rect.min + anchorMax * rect.size;
+  anchoredPosition = local - (aMin + (aMax - aMin) * pivot);
+}
+
 UiRect RectTransform::ScreenRect() const {
   Affine2 frame;
   UiRect rect;

@@ -32,6 +32,8 @@ class RectTransform : public Component {
   // four corners, found by walking up to its canvas. Empty when it is under no canvas.
   UiRect ScreenRect() const;
   Vector2 ScreenCenter() const { return ScreenRect().Center(); }
+  // Moves the pivot onto a point of the screen (pixels from the bottom left).
+  void SetScreenPosition(Vector2 screenPoint);
 
   static void Reflect(TypeBuilder<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin).Field("anchorMax", &RectTransform::anchorMax);

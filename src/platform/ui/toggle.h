@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/scene_object.h"
 #include "platform/ui/selectable.h"
 
 class Toggle : public Selectable {
