@@ -6,6 +6,7 @@
 
 #include "platform/asset.h"
 #include "platform/content/content_file_loader.h"
+#include "platform/content/nearest_name.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
@@ -158,7 +159,9 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
   }
   auto file = _assetFiles.find(key);
   if (file == _assetFiles.end()) {
-    errors.push_back("no asset named \"" + key + "\" (looked for assets/**/" + key + ".json)");
+    std::vector<std::string> known;
+    for (const auto& [assetName, path] : _assetFiles) known.push_back(assetName);
+    errors.push_back("no asset named \"" + key + "\" (looked for assets/**/" + key + ".json)" + DidYouMean(key, known));
     return nullptr;
   }
   ContentFileLoader loader(*this, file->second, errors);
@@ -178,7 +181,10 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
   }
   auto file = _templateFiles.find(key);
   if (file == _templateFiles.end()) {
-    errors.push_back("no template named \"" + key + "\" (looked for templates/**/" + key + ".json)");
+    std::vector<std::string> known;
+    for (const auto& [templateName, path] : _templateFiles) known.push_back(templateName);
+    errors.push_back("no template named \"" + key + "\" (looked for templates/**/" + key + ".json)" +
+                     DidYouMean(key, known));
     return nullptr;
   }
   _loading.insert("template:" + key);
