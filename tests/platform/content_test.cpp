@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"DanglingReference", "scenes/DanglingReference.json: A: TestMarker.target: refers to \"A/Nowhere\""},
                       BrokenCase{"WrongType", "scenes/WrongType.json: A: TestMarker.hitPoints: expected an integer, found a string"},
                       BrokenCase{"HalfGood", "scenes/HalfGood.json: Bad: layer: unknown physics layer \"NoSuchLayer\""},
+                      BrokenCase{"MisspeltLayer", "scenes/MisspeltLayer.json: Worse: layer: unknown physics layer \"Enmy\" "
+                                                  "(did you mean \"Enemy\"?)"},
                       BrokenCase{"TwinRoots", "scenes/TwinRoots.json: \"W1\" and \"W1\" are two objects of one name (roots 1 and 3)"},
                       BrokenCase{"TwinChildren", "scenes/TwinChildren.json: Points: \"Points/W1\" and \"Points/W1\" are two objects "
                                                  "of one name (children 1 and 3 of \"Points\")"},

@@ -169,9 +169,17 @@ void ContentFileLoader::ApplyObjectKeys(SceneObject& o, const void* jsonPtr) {
     if (!j["layer"].is_string()) {
       Error("expected a layer name");
     } else {
-      const int layer = _resources.Layers().NameToLayer(j["layer"].get<std::string>());
-      if (layer == LayerTable::NOT_FOUND) Error("unknown physics layer \"" + j["layer"].get<std::string>() + "\"");
-      else o.SetLayer(layer);
+      const std::string name = j["layer"].get<std::string>();
+      const LayerTable& table = _resources.Layers();
+      const int layer = table.NameToLayer(name);
+      if (layer == LayerTable::NOT_FOUND) {
+        std::vector<std::string> known;
+        for (int i = 0; i < LayerTable::COUNT; ++i)
+          if (!table.LayerToName(i).empty()) known.push_back(table.LayerToName(i));
+        Error("unknown physics layer \"" + name + "\"" + DidYouMean(name, known));
+      } else {
+        o.SetLayer(layer);
+      }
     }
   }
 }
