@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "platform/assert.h"
@@ -22,6 +23,9 @@ constexpr float MAX_QUERY_DISTANCE = 1e4f;
 constexpr float TOUCH_DISTANCE = 0.01f;
 // A body that stays below its sleeping speeds this long (seconds) goes to sleep.
 constexpr float STILL_TIME_TO_SLEEP = 1.0f;
+// Room for the partners of an object made with it, so that pairs coming and going in a running
+// battle allocate nothing.
+constexpr std::size_t PARTNERS_RESERVED = 32;
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
@@ -237,6 +241,7 @@ void PhysicsScene::AddBody(RigidBody& body) {
   RS_ASSERT(!_stepping, "bodies cannot be added during a physics step");
   body._world = this;
   body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr, {}});
+  body._entry->partners.reserve(PARTNERS_RESERVED);
   body._compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, body._compound.get());
   body._body = new btRigidBody(info);
@@ -325,6 +330,7 @@ void PhysicsScene::RefilterCollider(Collider& c) {
 
 void PhysicsScene::AddStandalone(Collider& c) {
   c._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{c._body, &c, {}});
+  c._entry->partners.reserve(PARTNERS_RESERVED);
   c._object = std::make_unique<btCollisionObject>();
   c._object->setCollisionShape(c._shape.get());
   c._object->setUserPointer(c._entry.get());
@@ -559,7 +565,10 @@ void PhysicsScene::Step(float dt) {
 
   _triggersNow.clear();
   _stepping = true;
+  const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
+  _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++_steps;
   _stepping = false;
 
   for (RigidBody* b : _bodies) {
@@ -577,6 +586,24 @@ void PhysicsScene::Step(float dt) {
   }
   CollectContacts();
   DispatchEvents();
+}
+
+PhysicsStats PhysicsScene::Stats() const {
+  PhysicsStats s;
+  s.bodies = static_cast<int>(_bodies.size());
+  for (const RigidBody* b : _bodies) {
+    if (!b->Simulated()) continue;
+    ++s.simulated;
+    if (b->_body->isActive()) ++s.awake;
+  }
+  s.colliders = static_cast<int>(_colliders.size());
+  for (const CharacterJoint* j : _joints) s.joints += j->IsBuilt() ? 1 : 0;
+  s.pairs = _bt->pairs.getNumOverlappingPairs();
+  s.manifolds = _bt->dispatcher.getNumManifolds();
+  s.triggerPairs = static_cast<int>(_triggers.size());
+  s.steps = _steps;
+  s.bulletSeconds = _bulletSeconds;
+  return s;
 }
 
 void PhysicsScene::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
