@@ -72,6 +72,13 @@ std::string Resources::AssetFile(std::string_view name) const {
   return it == _assetFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
 }
 
+std::vector<std::string> Resources::AssetNames() const {
+  std::vector<std::string> names;
+  names.reserve(_assetFiles.size());
+  for (const auto& [name, path] : _assetFiles) names.push_back(name);
+  return names;
+}
+
 std::string Resources::TemplateFile(std::string_view name) const {
   auto it = _templateFiles.find(name);
   return it == _templateFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
