@@ -43,6 +43,25 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
   EXPECT_EQ(weathers.output.find("Puddles"), std::string::npos) << "an object of a used weather is fine";
 }
 
+TEST(RailshotCommandTest, ABotRunWhoseSavesFailEndsNonZeroAndSaysSo) {
+  // Files may not grow past the limit (in 512-byte blocks), as on a disk that fills up: at 28 the
+  // store opens and later saves fail; at 20 it cannot even be opened.
+  struct Case {
+    int blocks;
+    const char* line;
+  };
+  for (const Case& c : {Case{28, "saves failed: the progress of this run was not kept"},
+                        Case{20, "the settings store could not be opened: the progress of this run was not kept"}}) {
+    SCOPED_TRACE(c.blocks);
+    const std::string data = ::testing::TempDir() + "/full-disk-" + std::to_string(c.blocks);
+    const CommandRun run = RunRailshotCommand("--headless --autoplay 1 --frames 6000 --data-dir '" + data + "'",
+                                              "trap '' XFSZ; ulimit -f " + std::to_string(c.blocks) + ";");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[bot] summary"), std::string::npos) << "the run itself went on to its end";
+  }
+}
+
 TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {
   for (const char* args : {"--fps zero", "--log-level loud", "--window 12", "--bogus", "--bot-aim-error -1", "--bot-aim-error 2px", "--level 0", "--weapon"}) {
     const CommandRun run = RunRailshot(args);
