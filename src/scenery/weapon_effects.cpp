@@ -7,7 +7,6 @@
 
 RS_REGISTER(EffectBase)
 RS_REGISTER(EffectActivateObject)
-RS_REGISTER(EffectFlashObject)
 RS_REGISTER(EffectAnimateEnemy)
 RS_REGISTER(EffectChangeMaterial)
 RS_REGISTER(EffectFreeze)
@@ -19,15 +18,6 @@ void EffectActivateObject::Play() {
   Coroutines::Wait(_delay, [self] {
     if (EffectActivateObject* e = self.Get())
       if (SceneObject* o = e->_effectObject.Get()) o->SetActive(true);
-  });
-}
-
-void EffectFlashObject::Play() {
-  if (SceneObject* o = _effectObject.Get()) o->SetActive(true);
-  Handle<EffectFlashObject> self(this);
-  Coroutines::Wait(_time, [self] {
-    if (EffectFlashObject* e = self.Get())
-      if (SceneObject* o = e->_effectObject.Get()) o->SetActive(false);
   });
 }
 

@@ -22,23 +22,6 @@ class EffectActivateObject : public EffectBase {
   float _delay = 0;
 };
 
-// Shows an object for a moment on every shot (a muzzle flash): switched on at once, off `_time`
-// seconds later.
-class EffectFlashObject : public EffectBase {
-  RS_REFLECT(EffectFlashObject, EffectBase)
-
- public:
-  void Play() override;
-
-  static void Reflect(TypeBuilder<EffectFlashObject>& t) {
-    t.Field("_effectObject", &EffectFlashObject::_effectObject).Field("_time", &EffectFlashObject::_time);
-  }
-
- private:
-  Handle<SceneObject> _effectObject;
-  float _time = 0.06f;
-};
-
 // Plays a hit reaction on the character instead of toppling it.
 class EffectAnimateEnemy : public EffectBase {
   RS_REFLECT(EffectAnimateEnemy, EffectBase)

@@ -1,6 +1,5 @@
 // The shipped content's sounds are heard where the game happens: the level's music through the
-// music mixer, a character's hit and death, a shot (with its muzzle flash), a crate breaking and
-// the level-end stings.
+// music mixer, a character's hit and death, a shot, a crate breaking and the level-end stings.
 #include <gtest/gtest.h>
 
 #include "core/events.h"
@@ -58,21 +57,16 @@ TEST(SoundsTest, EveryHitSoundsOnTheBodyAndADeathCriesOnce) {
   EXPECT_EQ(cry->PlayCount(), 1);
 }
 
-TEST(SoundsTest, AShotFlashesAtTheMuzzleAndSoundsEachTimeTheWeaponFires) {
+TEST(SoundsTest, AShotSoundsEachTimeTheWeaponFires) {
   TestEngine engine;
   SceneObject* pistol = Instantiate(*engine.Get().GetResources().LoadTemplate("Pistol"));
   engine.Step();
   AudioSource* shot = SourceOf(*pistol, "Effects/ShotSound");
-  Transform* flash = pistol->GetTransform().Find("Muzzle/Flash");
   ASSERT_NE(shot, nullptr);
-  ASSERT_NE(flash, nullptr);
   EXPECT_EQ(shot->PlayCount(), 0) << "silent until it fires";
   for (int i = 0; i < 2; ++i) {
     GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 10), RaycastHit{});
-    engine.Advance(0.07f);
-    EXPECT_TRUE(flash->GetSceneObject().ActiveSelf()) << "the flash shows as the shot leaves";
     engine.Advance(0.2f);
-    EXPECT_FALSE(flash->GetSceneObject().ActiveSelf()) << "and is gone a moment later";
   }
   EXPECT_EQ(shot->PlayCount(), 2);
 }
