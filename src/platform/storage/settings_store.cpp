@@ -137,7 +137,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& target, fs
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  const auto damaged = [&](int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT; };
+  // What a file's own bytes can cause, as against the machine (a lock, a full disk, no rights, no memory).
+  const auto damaged = [&](int code) {
+    return code != SQLITE_BUSY && code != SQLITE_LOCKED && code != SQLITE_IOERR && code != SQLITE_CANTOPEN &&
+           code != SQLITE_NOMEM && code != SQLITE_PERM && code != SQLITE_READONLY && code != SQLITE_FULL && code != SQLITE_AUTH;
+  };
   // Checked before anything is written to it, so that a file that is no store is left as it was:
   // a page overwritten or a file cut short shows here, and so does a table of another layout.
   std::string check;
