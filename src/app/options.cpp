@@ -49,6 +49,7 @@ std::string UsageText() {
          "  --data-dir DIR          where the settings store and outboxes live\n"
          "  --log-level info|warn|error\n"
          "  --check-content         validate every content file, print every problem\n"
+         "  --stats                 memory, event subscriptions and scene objects at every scene load\n"
          "  --autoplay N            the bot plays N levels\n"
          "  --bot-aim-error PX      the bot's aim error in screen pixels (default 6)\n"
          "  --level N               start at level N (from 1); the saved profile moves there\n"
@@ -78,6 +79,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       r.help = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--check-content") {
       o.checkContent = true;
     } else if (arg == "--yes") {
