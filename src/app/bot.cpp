@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/application.h"
 #include "platform/engine.h"
@@ -34,7 +35,7 @@ Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimError
 
 
 void Bot::LevelStarted() {
-  _levelNumber = GameProgress::Profile()->LevelIndex + 1;
+  _levelNumber = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
   _kills = 0;
   _outcome = Outcome::Playing;
   _reported = false;
