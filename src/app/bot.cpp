@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/application.h"
 #include "platform/engine.h"
@@ -34,7 +35,7 @@ Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimError
 
 
 void Bot::LevelStarted() {
-  _levelNumber = GameProgress::Profile()->LevelIndex + 1;
+  _levelNumber = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
   _kills = 0;
   _outcome = Outcome::Playing;
   _reported = false;
@@ -62,14 +63,23 @@ void Bot::AfterFrame() {
     return;
   }
   if (Done() || _quitIn >= 0) return;
-  // An advert on the screen plays out by itself.
-  if (const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>(); ads && ads->IsShowing()) return;
+  // Weapons become Available one at a time: the newest is the last one seen turning so.
+  NewestAvailable();
+  // An advert on the screen plays out by itself; the waits for the next one count from its end.
+  if (const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>(); ads && ads->IsShowing()) {
+    _pressedAt = Time::RealtimeSinceStartup();
+    return;
+  }
   if (_cooldown > 0) {
     --_cooldown;
     return;
   }
   GUIManager* gui = GUIManager::Existing();
   WindowBase* top = gui ? gui->TopWindow() : nullptr;
+  if (top != _shownTop) {
+    _shownTop = top;
+    _shownAt = Time::RealtimeSinceStartup();
+  }
   if (top && top->IsVisible()) {
     OnWindows(*top);
     return;
@@ -84,7 +94,7 @@ void Bot::AfterFrame() {
   }
 }
 
-bool Bot::Press(const MyButton* button) {
+bool Bot::Press(const Button* button) {
   if (!button || !button->GetSceneObject().ActiveInHierarchy() || !button->AcceptsTaps()) return false;
   const RectTransform* rect = button->GetComponent<RectTransform>();
   if (!rect) return false;
@@ -93,6 +103,7 @@ bool Bot::Press(const MyButton* button) {
   if (UiModule::Get().SelectableAt(at) != button) return false;
   Input::QueueTap(at);
   _cooldown = FRAMES_BETWEEN_PRESSES;
+  _pressedAt = Time::RealtimeSinceStartup();
   return true;
 }
 
@@ -103,8 +114,9 @@ void Bot::Report(const char* wayOn) {
     _totalKills += _kills;
     if (won) ++_won;
   }
-  std::printf("[bot] level %d: %s, %d enemies killed, %d coins; %s at %.1f s\n", _levelNumber, won ? "won" : "lost", _kills,
-              GameProgress::Profile()->Coins, wayOn, Time::RealtimeSinceStartup());
+  std::printf("[bot] level %d: %s with %s, %d enemies killed, %d coins; %s at %.1f s\n", _levelNumber, won ? "won" : "lost",
+              GameProgress::Profile()->GetCurrentWeaponInHands().c_str(), _kills, GameProgress::Profile()->Coins, wayOn,
+              Time::RealtimeSinceStartup());
   std::fflush(stdout);
   _reported = true;
 }
@@ -113,6 +125,11 @@ void Bot::OnWindows(WindowBase& top) {
   switch (top.Type) {
     case WinType::Main: {
       auto& main = static_cast<WindowMain&>(top);
+      if (_shop && GlobalEvents::IsPaused()) {
+        _shop = false;
+        _storePresses = 0;
+        if (StoreIsWorthAVisit() && Press(main._storeButton.Get())) return;
+      }
       if (Press(main._targetButton.Get())) return;
       if (!GlobalEvents::IsPaused()) Aim();
       return;
@@ -129,6 +146,7 @@ void Bot::OnWindows(WindowBase& top) {
       } else {
         return;
       }
+      _shop = true;
       if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
       return;
     }
@@ -148,12 +166,7 @@ void Bot::OnWindows(WindowBase& top) {
       }
       return;
     }
-    default: {
-      // Reward and placeholder windows: their close button.
-      for (MyButton* b : top.GetSceneObject().GetComponentsInChildren<MyButton>())
-        if (b->GetSceneObject().Name() == "Close" && Press(b)) return;
-      return;
-    }
+    default: OnRewardWindows(top); return;
   }
 }
 
