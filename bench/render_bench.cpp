@@ -1,12 +1,18 @@
-// A frame of a level with 100 characters, rendered offscreen; reports the draw calls and the heap
-// allocations per frame.
+// Rendered frames, offscreen: a level of the render fixtures with 100 characters, and a battle of a
+// shipped level (the first snowy one, the busiest weather) at a phone's 1080x1920 with the sun's
+// shadow on and off. Each reports its draw calls, triangles and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "alloc_counter.h"
 
+#include "core/events.h"
+#include "flow/game_controller.h"
 #include "platform/content/resources.h"
+#include "platform/log.h"
+#include "platform/render/render_settings.h"
+#include "simulation/entity_manager.h"
 #include "platform/engine.h"
 #include "platform/instantiate.h"
 #include "platform/render/camera.h"
@@ -60,6 +66,42 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RenderCrowdFrame)->Unit(benchmark::kMillisecond);
+
+// The render stage alone of a battle frame: the level is played (the player walks and the battle
+// starts) until its enemies run, then only the frame's drawing is timed, with the GPU waited for.
+void BM_RenderShippedBattleFrame(benchmark::State& state) {
+  constexpr int LEVEL_INDEX = 6;  // Level7, the first in the snow
+  const bool shadows = state.range(0) != 0;
+  LogCapture quiet;
+  EngineSettings settings;
+  settings.screenWidth = 1080;
+  settings.screenHeight = 1920;
+  Engine engine(settings);
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  if (!renderer) {
+    state.SkipWithError("no GPU driver for offscreen rendering");
+    return;
+  }
+  renderer->SetDrawing(false);
+  EntityManager::Init();
+  GameController::LaunchLevel(LEVEL_INDEX);
+  GlobalEvents::SetGamePaused(false);
+  for (int frame = 0; frame < 60 * 8; ++frame) engine.Step(1.0f / 60);
+  RenderSettings::Current().shadows = shadows;
+  renderer->SetDrawing(true);
+  for (int warm = 0; warm < 3; ++warm) renderer->Render();
+  std::size_t frameAllocations = 0;
+  for (auto _ : state) {
+    const std::size_t before = AllocCounter::Count();
+    renderer->Render();
+    frameAllocations += AllocCounter::Count() - before;
+    renderer->WaitForGpu();
+  }
+  state.counters["draw_calls"] = renderer->DrawCalls();
+  state.counters["triangles"] = renderer->Triangles();
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RenderShippedBattleFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
