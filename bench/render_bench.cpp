@@ -53,19 +53,24 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     c->GetTransform().SetPosition({float(i % 10) * 1.5f - 7, 0, float(i / 10) * 1.5f});
     c->GetComponent<SkinnedMeshRenderer>()->sharedMaterial = engine.GetResources().LoadAsset<Material>(materials[i % 3]);
   }
+  RenderSettings::Current().shadows = state.range(0) != 0;
   for (int warm = 0; warm < 3; ++warm) engine.Step(1.0f / 60);
-  std::size_t frameAllocations = 0;
+  std::size_t frameAllocations = 0, driverAllocations = 0;
   for (auto _ : state) {
-    const std::size_t before = AllocCounter::Count();
+    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
     engine.Step(1.0f / 60);
     frameAllocations += AllocCounter::Count() - before;
+    driverAllocations += AllocCounter::DriverCount() - driverBefore;
     // Wait for the GPU so the time is the whole frame's (the read-back's own copy is not counted).
     benchmark::DoNotOptimize(renderer->ReadScreen().rgba.data());
   }
   state.counters["draw_calls"] = renderer->DrawCalls();
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations) / static_cast<double>(state.iterations()));
+  // Ours, and apart the GPU driver's (Mesa's software renderer allocates as it draws).
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(frameAllocations - driverAllocations) / frames;
+  state.counters["driver_allocs/frame"] = static_cast<double>(driverAllocations) / frames;
 }
-BENCHMARK(BM_RenderCrowdFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCrowdFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The render stage alone of a battle frame: the level is played (the player walks and the battle
 // starts) until its enemies run, then only the frame's drawing is timed, with the GPU waited for.
@@ -90,16 +95,20 @@ void BM_RenderShippedBattleFrame(benchmark::State& state) {
   RenderSettings::Current().shadows = shadows;
   renderer->SetDrawing(true);
   for (int warm = 0; warm < 3; ++warm) renderer->Render();
-  std::size_t frameAllocations = 0;
+  std::size_t frameAllocations = 0, driverAllocations = 0;
   for (auto _ : state) {
-    const std::size_t before = AllocCounter::Count();
+    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
     renderer->Render();
     frameAllocations += AllocCounter::Count() - before;
+    driverAllocations += AllocCounter::DriverCount() - driverBefore;
     renderer->WaitForGpu();
   }
   state.counters["draw_calls"] = renderer->DrawCalls();
   state.counters["triangles"] = renderer->Triangles();
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations) / static_cast<double>(state.iterations()));
+  // Ours, and apart the GPU driver's (Mesa's software renderer allocates as it draws).
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(frameAllocations - driverAllocations) / frames;
+  state.counters["driver_allocs/frame"] = static_cast<double>(driverAllocations) / frames;
 }
 BENCHMARK(BM_RenderShippedBattleFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace

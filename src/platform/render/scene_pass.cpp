@@ -17,6 +17,8 @@ namespace {
 constexpr GLint SHADOW_UNIT = 1;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+// As the shaders turn authored colours linear.
+Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 }  // namespace
 
 ScenePass::ScenePass(GpuCache& cache)
@@ -201,7 +203,7 @@ void ScenePass::SetLights() {
     const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
     position[i] = Vector4(t.Position(), type);
     direction[i] = Vector4(t.Forward(), std::cos(l.spotAngle * 0.5f * Math::Deg2Rad));
-    color[i] = Vector4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, std::max(l.range, 1e-3f));
+    color[i] = Vector4(Linear(l.color) * l.intensity, std::max(l.range, 1e-3f));
   }
   const auto lightCount = GLsizei(_lights.size());
   glUniform1i(_u.lightCount, lightCount);
@@ -257,8 +259,9 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   const RenderSettings& settings = RenderSettings::Current();
   const Color& sky = settings.ambientLight;
   const Color ground = Multiply(sky, settings.ambientGroundTint);
-  glUniform3f(_u.ambientSky, sky.r, sky.g, sky.b);
-  glUniform3f(_u.ambientGround, ground.r, ground.g, ground.b);
+  const Vector3 skyLinear = Linear(sky), groundLinear = Linear(ground);
+  glUniform3fv(_u.ambientSky, 1, &skyLinear.x);
+  glUniform3fv(_u.ambientGround, 1, &groundLinear.x);
   glUniform1i(_u.fog, settings.fog ? 1 : 0);
   glUniform3f(_u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
   glUniform2f(_u.fogRange, settings.fogStartDistance, settings.fogEndDistance);
