@@ -62,15 +62,20 @@ uniform vec3 uCameraPosition;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
-uniform int uShadowLight;  // the light that casts the shadow map, or -1
+out vec4 fragColor;
+// Built twice: with SHADOWS defined for the camera the sun's shadow map is fitted to, without for
+// every other picture and when shadows are off, which then pays nothing for them.
+#ifdef SHADOWS
+uniform int uShadowLight;  // the light that casts the shadow map
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec3 uShadowParams;  // texel size, strength, normal offset
-out vec4 fragColor;
+#endif
 
 vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToScreen(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
+#ifdef SHADOWS
 float Shadow(vec3 n) {
   vec4 p = uShadowMatrix * vec4(vWorldPosition + n * uShadowParams.z, 1.0);
   vec3 c = p.xyz / p.w;
@@ -84,6 +89,7 @@ float Shadow(vec3 n) {
   lit += texture(uShadowMap, c + vec3(t, t, 0.0));
   return mix(1.0, lit / 6.0, uShadowParams.y);
 }
+#endif
 
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
@@ -115,7 +121,9 @@ void main() {
       }
     }
     float diffuse = max(dot(n, toLight), 0.0);
+#ifdef SHADOWS
     if (i == uShadowLight && diffuse > 0.0) attenuation *= Shadow(n);
+#endif
     light += uLightColor[i].rgb * attenuation * diffuse;
   }
   vec3 color = albedo * light;
