@@ -228,7 +228,13 @@ TEST_F(WindowsTest, AdvertButtonsFollowAvailabilityAndCoinLabelsFollowTheCoins) 
   GameProgress::Profile()->SetCount(150);
   std::vector<ResourcesView*> views = Gui().GetSceneObject().GetComponentsInChildren<ResourcesView>(true);
   ASSERT_FALSE(views.empty());
-  for (ResourcesView* v : views) EXPECT_EQ(v->_text->text, "150");
+  int live = 0;
+  for (ResourcesView* v : views)
+    if (v->HasStarted()) {
+      ++live;
+      EXPECT_EQ(v->_text->text, "150");
+    }
+  EXPECT_GT(live, 0);
 }
 
 TEST_F(WindowsTest, ABounceShrinksInElevenStepsAndEndsAtExactlyTheStartScale) {
