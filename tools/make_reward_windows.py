@@ -82,8 +82,8 @@ def new_special_weapon():
         ribbon("SPECIAL WEAPON", SKY, "#C6E8FF"),
         text_obj("Message", "SPIN TO WIN A WEAPON\nFOR THE NEXT LEVELS", 58, rect((0.5, 1), size=(820, 170), pos=(0, -175), pivot=(0.5, 1)),
                  SOFT, outline=0),
-        obj("Reward", [rect((0.5, 1), size=(860, 620), pos=(0, -360), pivot=(0.5, 1)), picture("#FFC93C33", 80, raycast=False)], [
-            text_obj("Caption", "YOURS!", 90, rect((0.5, 0), size=(700, 120), pos=(0, 10), pivot=(0.5, 0)), GOLD, outline=8),
+        obj("Reward", [rect((0.5, 1), size=(620, 150), pos=(0, -960), pivot=(0.5, 1)), picture(GOLD, 75, top="#FFF0B0", raycast=False)], [
+            text_obj("Caption", "IT'S YOURS!", 84, stretch(10), WHITE, outline=8),
         ], active=False),
         obj("Slots", [rect((0.5, 1), size=(780, 540), pos=(0, -390), pivot=(0.5, 1))], [slot(i) for i in range(6)]),
         button("Claim", rect((0.5, 0), size=(600, 180), pos=(0, 150)), GREEN, "\u25B6 SPIN", size=88, watch_ads=True),
@@ -112,7 +112,7 @@ def tile():
 
 def page():
     p = "Panel/Pages/Page/"
-    offers = obj("Offers", [rect((0.5, 0), size=(900, 420), pos=(0, 0), pivot=(0.5, 0))], [
+    offers = obj("Offers", [rect((0.5, 0), size=(900, 400), pos=(0, 20), pivot=(0.5, 0))], [
         button("UnlockForAd", rect((0, 1), size=(430, 160), pos=(0, 0), pivot=(0, 1)), GREEN, "\u25B6 RANDOM", size=64, watch_ads=True),
         button("UnlockForCoins", rect((1, 1), size=(430, 160), pos=(0, 0), pivot=(1, 1)), ORANGE, "", size=10,
                children_before=[mw.coin("Coin", rect((0, 0.5), size=(84, 84), pos=(70, 0))),
@@ -124,9 +124,9 @@ def page():
                watch_ads=True),
         text_obj("NoOffers", "COME BACK LATER FOR MORE", 56, rect((0.5, 1), size=(860, 160), pos=(0, 0), pivot=(0.5, 1)), SOFT, outline=0),
     ])
-    tiles = obj("Tiles", [rect((0.5, 1), size=(840, 410), pos=(0, 0), pivot=(0.5, 1)),
+    tiles = obj("Tiles", [rect((0.5, 1), size=(838, 380), pos=(0, -20), pivot=(0.5, 1)),
                           {"type": "GridLayout", "cellSize": [190, 190], "spacing": [26, 30], "columns": 4}], [tile()])
-    return obj("Page", [rect((0.5, 0), size=(900, 880), pos=(0, 40), pivot=(0.5, 0)),
+    return obj("Page", [rect((0.5, 0), size=(900, 820), pos=(0, 40), pivot=(0.5, 0)),
                         {"type": "StoreContentView", "_weaponView": p + "Tiles/Tile", "waitTime": 0.1,
                          "_unlockForAdButton": p + "Offers/UnlockForAd", "_unlockSelectedForAd": p + "Offers/UnlockSelected",
                          "_unlockForCoinsButton": p + "Offers/UnlockForCoins", "_earnCoinsButton": p + "Offers/EarnCoins",
@@ -152,10 +152,10 @@ def store():
             mw.coin("Coin", rect((0, 0.5), size=(84, 84), pos=(56, 0))),
             obj("Amount", [rect((0, 0), (1, 1), (-110, 0), pos=(45, 0)), label("0", 66, GOLD)]),
         ]),
-        preview("Preview", rect((0.5, 1), size=(520, 520), pos=(0, -300), pivot=(0.5, 1))),
-        obj("Tabs", [rect((0.5, 1), size=(940, 120), pos=(0, -850), pivot=(0.5, 1)), {"type": "TabController"},
+        preview("Preview", rect((0.5, 1), size=(460, 460), pos=(0, -300), pivot=(0.5, 1))),
+        obj("Tabs", [rect((0.5, 1), size=(620, 120), pos=(0, -790), pivot=(0.5, 1)), {"type": "TabController"},
                      {"type": "GridLayout", "cellSize": [300, 120], "spacing": [20, 0], "columns": 3}], [tab()]),
-        obj("Pages", [rect((0.5, 0), size=(1000, 900), pos=(0, 0), pivot=(0.5, 0))], [page()]),
+        obj("Pages", [rect((0.5, 0), size=(1000, 860), pos=(0, 0), pivot=(0.5, 0))], [page()]),
         close(),
     ])
     return obj("WindowStore", [stretch(), {"type": "WindowStore", "Type": "Store", "_tabController": p + "Tabs",
@@ -170,9 +170,9 @@ def toggle(name, caption, y):
         text_obj("Caption", caption, 70, rect((0, 0.5), size=(420, 120), pos=(220, 0)), WHITE, "MiddleLeft"),
         obj("Switch", [rect((1, 0.5), size=(220, 110), pos=(-120, 0)), picture(GREY, 55, raycast=True),
                        {"type": "Toggle", "graphic": t + "Switch/On"}], [
+            obj("Knob", [rect((0, 0.5), size=(90, 90), pos=(55, 0)), picture("#FFFFFFAA", 45, raycast=False)]),
             obj("On", [stretch(), picture(GREEN, 55, top="#B6F5C4", raycast=False)], [
                 obj("Knob", [rect((1, 0.5), size=(90, 90), pos=(-55, 0)), picture(WHITE, 45, raycast=False)])]),
-            obj("Knob", [rect((0, 0.5), size=(90, 90), pos=(55, 0)), picture("#FFFFFFAA", 45, raycast=False)]),
         ]),
     ])
 
