@@ -98,14 +98,14 @@ def new_special_weapon():
 
 def tile():
     t = "Panel/Pages/Page/Tiles/Tile/"
-    return obj("Tile", [rect(size=(190, 190)), picture("#2E3866", 36, top="#5A6AB0", raycast=True), {"type": "MyButton"},
+    return obj("Tile", [rect(size=(190, 190)), picture("#56639F", 36, top="#A3B0EC", raycast=True), {"type": "MyButton"},
                         {"type": "StoreWeaponView", "_image": t + "Weapon", "_adMarker": t + "Ads", "_selected": t + "Selected",
                          "_adCount": t + "Ads/Count", "unlockItem": t + "Lock", "unlockText": t + "Lock/Level"}], [
         obj("Weapon", [stretch(14), picture(WHITE, raycast=False)]),
         obj("Selected", [stretch(-4), picture(GOLD, 40, outline=10, raycast=False)], active=False),
         obj("Ads", [rect((0.5, 0), size=(150, 56), pos=(0, 8), pivot=(0.5, 0)), picture(GREEN, 28, raycast=False)], [
             text_obj("Count", "0/3", 42, stretch(), WHITE, outline=4)], active=False),
-        obj("Lock", [stretch(), picture("#0A0D1EB0", 36, raycast=False)], [
+        obj("Lock", [stretch(), picture("#0A0D1E66", 36, raycast=False)], [
             text_obj("Level", "LVL1", 50, rect((0.5, 0.5), size=(180, 80)), GOLD, outline=5)], active=False),
     ])
 
