@@ -26,9 +26,10 @@ def ribbon(text, color=GOLD, top="#FFF0B0", width=980):
                [text_obj("Header", text, 80, stretch(20), WHITE, outline=8)])
 
 
-def close(name="Close", action=True):
+def close(name="Close", action=True, pos=(10, 230)):
+    """The close control, above the ribbon's right end where the window has room for it."""
     extra = [{"type": "ActionCloseWindow"}] if action else []
-    return button(name, rect((1, 1), size=(130, 130), pos=(-30, -30), pivot=(1, 1)), RED, "X", size=64, radius=65, extra=extra)
+    return button(name, rect((1, 1), size=(130, 130), pos=pos, pivot=(1, 1)), RED, "X", size=64, radius=65, extra=extra)
 
 
 def preview(name, r):
@@ -156,7 +157,7 @@ def store():
         obj("Tabs", [rect((0.5, 1), size=(620, 120), pos=(0, -790), pivot=(0.5, 1)), {"type": "TabController"},
                      {"type": "GridLayout", "cellSize": [300, 120], "spacing": [20, 0], "columns": 3}], [tab()]),
         obj("Pages", [rect((0.5, 0), size=(1000, 860), pos=(0, 0), pivot=(0.5, 0))], [page()]),
-        close(),
+        close(pos=(-30, -150)),
     ])
     return obj("WindowStore", [stretch(), {"type": "WindowStore", "Type": "Store", "_tabController": p + "Tabs",
                                            "_tabButton": p + "Tabs/Tab", "_storeContentView": p + "Pages/Page"},
