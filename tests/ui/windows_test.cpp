@@ -322,3 +322,17 @@ TEST_F(WindowsTest, EscapeClosesAWindowOpenedOverAnotherAndNothingElse) {
   engine.Step();
   EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Defeat)) << "so does the defeat window";
 }
+
+TEST_F(WindowsTest, TheResetButtonBeforeTheTargetStillWinsTheLevelAndPaysTheCoins) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  ASSERT_FALSE(main._resetButton->GetSceneObject().ActiveSelf()) << "hidden in the shipped content";
+  main._resetButton->GetSceneObject().SetActive(true);
+  engine.Step(2);  // the enemy count is announced one frame after the start
+  const int coins = GameProgress::Profile()->Coins;
+  const int enemies = GameLogicHelper::TotalEnemiesOnLevel();
+  ASSERT_GT(enemies, 0);
+  Tap(main._resetButton.Get());
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Victory));
+  engine.Step();
+  EXPECT_EQ(GameProgress::Profile()->Coins, coins + enemies * GameDataManager::Instance()->GoldPerEnemy);
+}
