@@ -15,6 +15,8 @@
 #include "platform/render/camera.h"
 #include "simulation/look_at_enemies_system.h"
 #include "simulation/player_converter.h"
+#include "simulation/entity_manager.h"
+#include "simulation/enemy_info.h"
 #include "ui/button_size_effect.h"
 #include "ui/resources_view.h"
 #include "ui/window_lose.h"
@@ -38,8 +40,16 @@ TEST_F(WindowsTest, TheLevelWaitsPausedOnTheMainScreenUntilTheTargetIsTapped) {
   EXPECT_EQ(Gui().TopWindow(), &main);
   EXPECT_EQ(main._currentLevel->text, "LEVEL 1");
   EXPECT_FALSE(Visible(main._currentProgressGO.Get() ? main._currentProgressGO->GetComponent<Component>() : nullptr));
+  std::vector<Vector3> before;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get()) before.push_back(e->GetTransform().Position());
+  ASSERT_FALSE(before.empty());
   engine.Advance(5);
   EXPECT_TRUE(GlobalEvents::IsPaused()) << "no input: the level stays paused";
+  std::vector<Vector3> after;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get()) after.push_back(e->GetTransform().Position());
+  EXPECT_EQ(after, before) << "no character moves";
   g_started = 0;
   GlobalEvents::OnTargetClickedAndLevelStarted.Subscribe<&CountStart>();
   Tap(main._targetButton.Get());
@@ -293,4 +303,36 @@ TEST(SplashTest, HoldsHalfASecondAfterTheFirstLevelStartThenFadesOverThreeTenths
   EXPECT_NEAR(fadeStarted, 0.5, 0.05);
   EXPECT_EQ(splash->alpha, 1.0f) << "hidden with its alpha put back";
   GlobalEvents::SetGamePaused(false);
+}
+
+TEST_F(WindowsTest, EscapeClosesAWindowOpenedOverAnotherAndNothingElse) {
+  Gui().ShowWindow(WinType::Store, WinOpenBeh::None);
+  Input::QueueKey(KeyCode::Escape, true);
+  engine.Step();
+  Input::QueueKey(KeyCode::Escape, false);
+  engine.Step();
+  EXPECT_EQ(Gui().OpenedWindows().size(), 1u) << "the store is closed";
+  Input::QueueKey(KeyCode::Escape, true);
+  engine.Step();
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Main)) << "the main screen stays";
+  GlobalEvents::OnLevelFailed.Raise();
+  Input::QueueKey(KeyCode::Escape, false);
+  engine.Step();
+  Input::QueueKey(KeyCode::Escape, true);
+  engine.Step();
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Defeat)) << "so does the defeat window";
+}
+
+TEST_F(WindowsTest, TheResetButtonBeforeTheTargetStillWinsTheLevelAndPaysTheCoins) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  ASSERT_FALSE(main._resetButton->GetSceneObject().ActiveSelf()) << "hidden in the shipped content";
+  main._resetButton->GetSceneObject().SetActive(true);
+  engine.Step(2);  // the enemy count is announced one frame after the start
+  const int coins = GameProgress::Profile()->Coins;
+  const int enemies = GameLogicHelper::TotalEnemiesOnLevel();
+  ASSERT_GT(enemies, 0);
+  Tap(main._resetButton.Get());
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Victory));
+  engine.Step();
+  EXPECT_EQ(GameProgress::Profile()->Coins, coins + enemies * GameDataManager::Instance()->GoldPerEnemy);
 }

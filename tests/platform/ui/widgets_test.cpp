@@ -184,3 +184,18 @@ TEST(PictureFill, TheAmountIsClampedAndAnInfiniteQuotientShowsFull) {
     EXPECT_EQ(p->FillAmount(), c.shown) << c.given;
   }
 }
+
+TEST(Fonts, AMissingOrUnsafeFontFileIsAClearError) {
+  TestEngine engine;
+  const struct {
+    const char* name;
+    const char* says;
+  } cases[] = {{"NoSuchFont.ttf", "is not in the content's fonts folder"}, {"../../etc/passwd", "must be a plain file name"}};
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(LoadFontFace(c.name, error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_NE(LoadFontFace("DejaVuSans-Bold.ttf", error), nullptr) << error;
+}
