@@ -1,31 +1,18 @@
 #include "app/game_runner.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "app/bot.h"
 #include "app/game_session.h"
 #include "app/level_report.h"
 #include "app/start_choices.h"
-#include "core/events.h"
+#include "core/event.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/window/app_runner.h"
-
-namespace {
-// The process's resident memory, from /proc; 0 where there is none.
-long ResidentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-}  // namespace
 
 int RunGame(const Options& options) {
   GameSession session(options);
@@ -54,8 +41,8 @@ int RunGame(const Options& options) {
     loads = engine.GetSceneManager().LoadCount();
     std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());
     if (options.stats)
-      std::printf("[stats] frame %d: memory %ld KB, subscriptions %zu, objects %zu\n", frame, ResidentKilobytes(),
-                  GlobalEvents::SubscriptionCount(), engine.Scene().Objects().size());
+      std::printf("[stats] frame %d: scene objects %zu, event handlers %td\n", frame, engine.Scene().Objects().size(),
+                  EventHandlers::Live());
     std::fflush(stdout);
   };
   const int status = RunFrames(engine, run);

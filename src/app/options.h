@@ -17,7 +17,6 @@ struct Options {
   std::string dataDir;     // empty: the default data folder
   LogLevel logLevel = LogLevel::Info;
   bool checkContent = false;
-  bool stats = false;  // a line of memory, subscriptions and scene objects at every scene load
   int autoplay = 0;
   float botAimError = Bot::AIM_ERROR_PIXELS;
   std::optional<int> startLevel;  // counted from 1; the saved profile moves there
@@ -29,6 +28,7 @@ struct Options {
   int windowHeight = 960;
   std::vector<std::string> command;  // "profile show" and the like
   bool yes = false;
+  bool stats = false;  // a debug stats line at every scene load, for long runs
 };
 
 struct ParseResult {

@@ -37,9 +37,6 @@ class GlobalEvents {
   static inline Event<bool> OnChangeSplashState;
   static inline Event<bool> RewardedVideoAvailabilityChangedEvent;
 
-  // Handlers subscribed to all of the events above, for the soak's stats line.
-  static std::size_t SubscriptionCount();
-
   // Written only through SetGamePaused.
   static bool IsPaused() { return _isPaused; }
   // Sets the flag and raises OnPaused, also when the value does not change.

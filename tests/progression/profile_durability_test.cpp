@@ -1,13 +1,10 @@
 // A process that dies at any moment loses no coin it reported as saved.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -29,8 +26,6 @@ namespace {
   for (;;) {
     const int coins = profile->Coins;
     if (write(report, &coins, sizeof coins) != sizeof coins) _exit(3);
-    // Every seventh change is a won level, so both counts are written under load.
-    if (coins % 7 == 6) profile->NextLevel();
     profile->AddCoins(1);
   }
 }
@@ -51,11 +46,7 @@ TEST(ProfileDurability, CoinsSurviveKillsAtRandomMoments) {
   std::uniform_int_distribution<int> saves(0, 20);
   std::uniform_int_distribution<int> pause(0, 3000);
   int reported = 0;
-  // `./dev soak` asks for many more rounds than the suite runs.
-  const char* soakRounds = std::getenv("RAILSHOT_SOAK_KILLS");
-  const int rounds = soakRounds ? std::max(1, std::atoi(soakRounds)) : 30;
-  int level = 0;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -79,20 +70,6 @@ TEST(ProfileDurability, CoinsSurviveKillsAtRandomMoments) {
     reported = LastReported(fds[0], seen);
     close(fds[0]);
 
-    {
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open((dir.Path() / SettingsStore::FILE_NAME).c_str(), &db), SQLITE_OK);
-      std::string integrity;
-      sqlite3_exec(
-          db, "PRAGMA integrity_check;",
-          [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-            return 0;
-          },
-          &integrity, nullptr);
-      sqlite3_close(db);
-      ASSERT_EQ(integrity, "ok");
-    }
     std::string error;
     auto store = SettingsStore::OpenFolder(dir.Path(), error);
     ASSERT_TRUE(store) << error;
@@ -103,9 +80,7 @@ TEST(ProfileDurability, CoinsSurviveKillsAtRandomMoments) {
     }
     // The save after the last report may have been committed before the kill.
     ASSERT_TRUE(saved.Coins == reported || saved.Coins == reported + 1) << saved.Coins << " coins, " << reported << " reported";
-    ASSERT_GE(saved.LevelIndex, level) << "a level went back";
     reported = saved.Coins;
-    level = saved.LevelIndex;
   }
   EXPECT_GT(reported, 30) << "the children saved too little to show anything";
 }

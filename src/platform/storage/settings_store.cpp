@@ -137,11 +137,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& target, fs
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  // What a file's own bytes can cause, as against the machine (a lock, a full disk, no rights, no memory).
-  const auto damaged = [&](int code) {
-    return code != SQLITE_BUSY && code != SQLITE_LOCKED && code != SQLITE_IOERR && code != SQLITE_CANTOPEN &&
-           code != SQLITE_NOMEM && code != SQLITE_PERM && code != SQLITE_READONLY && code != SQLITE_FULL && code != SQLITE_AUTH;
-  };
+  const auto damaged = [&](int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT; };
   // Checked before anything is written to it, so that a file that is no store is left as it was:
   // a page overwritten or a file cut short shows here, and so does a table of another layout.
   std::string check;
@@ -158,7 +154,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& target, fs
     if (checked != SQLITE_OK && code == SQLITE_NOTADB) error = std::string("is not a settings database (") + sqlite3_errmsg(db) + ")";
     else if (checked != SQLITE_OK && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) error = std::string("is in use by another process (") + sqlite3_errmsg(db) + ")";
     else error = "is damaged (" + (check.empty() ? std::string(sqlite3_errmsg(db)) : check.substr(0, 200)) + ")";
-    if (checked == SQLITE_OK || damaged(code)) why = Failure::Damaged;
+    // A schema that cannot be read at all (a format number from the future) is a plain error.
+    if (checked == SQLITE_OK || damaged(code) || code == SQLITE_ERROR) why = Failure::Damaged;
     return nullptr;
   }
   bool hasTable = false;
