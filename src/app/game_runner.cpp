@@ -8,6 +8,7 @@
 #include "app/game_session.h"
 #include "app/level_report.h"
 #include "app/start_choices.h"
+#include "core/event.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
 #include "platform/storage/player_prefs.h"
@@ -39,6 +40,9 @@ int RunGame(const Options& options) {
     if (engine.GetSceneManager().LoadCount() == loads) return;
     loads = engine.GetSceneManager().LoadCount();
     std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());
+    if (options.stats)
+      std::printf("[stats] frame %d: scene objects %zu, event handlers %td\n", frame, engine.Scene().Objects().size(),
+                  EventHandlers::Live());
     std::fflush(stdout);
   };
   const int status = RunFrames(engine, run);

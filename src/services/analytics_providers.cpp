@@ -18,6 +18,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void AnalyticsProviderAppsflyer::Init() {
@@ -48,11 +50,14 @@ void AnalyticsProviderD2D::SendEvent(const std::string& eventName, const EventPa
     return;
   }
   D2DParameters set;
-  for (const auto& [key, value] : parameters)
-    std::visit(Overloaded{[&](std::int32_t v) { set.Add(key, v); }, [&](float v) { set.Add(key, static_cast<double>(v)); },
-                          [&](const std::string& v) { set.Add(key, v); }, [&](double v) { set.Add(key, v); },
-                          [&](std::int64_t v) { set.Add(key, v); }, [](const auto&) {}},
+  for (const auto& entry : parameters) {
+    const auto& [key, value] = entry;
+    const auto& name = key;  // lambdas capture variables, not the names of a structured binding
+    std::visit(Overloaded{[&](std::int32_t v) { set.Add(name, v); }, [&](float v) { set.Add(name, static_cast<double>(v)); },
+                          [&](const std::string& v) { set.Add(name, v); }, [&](double v) { set.Add(name, v); },
+                          [&](std::int64_t v) { set.Add(name, v); }, [](const auto&) {}},
                value);
+  }
   client.SendEvent(eventName, set);
 }
 
@@ -89,12 +94,16 @@ void AnalyticsProviderFireBase::SendEvent(const std::string& eventName, const Ev
     return;
   }
   std::vector<FirebaseParameter> list;
-  for (const auto& [key, value] : parameters)
-    std::visit(Overloaded{[&](const std::string& v) { list.push_back({key, v}); },
-                          [&](std::int32_t v) { list.push_back({key, std::int64_t{v}}); },
-                          [&](std::int64_t v) { list.push_back({key, v}); }, [&](double v) { list.push_back({key, v}); },
-                          [&](const auto&) { list.push_back({key, ToText(value)}); }},
+  for (const auto& entry : parameters) {
+    const auto& [key, value] = entry;
+    const auto& name = key;
+    const auto& held = value;
+    std::visit(Overloaded{[&](const std::string& v) { list.push_back({name, v}); },
+                          [&](std::int32_t v) { list.push_back({name, std::int64_t{v}}); },
+                          [&](std::int64_t v) { list.push_back({name, v}); }, [&](double v) { list.push_back({name, v}); },
+                          [&](const auto&) { list.push_back({name, ToText(held)}); }},
                value);
+  }
   client.LogEvent(eventName, list);
 }
 
