@@ -20,6 +20,14 @@
 
 namespace {
 constexpr const char* CHILD = "RAILSHOT_WINDOW_PLAY_CHILD";
+// Mesa unloads its software GL driver when the window's context goes, before the leak check at
+// exit, so the suppression file cannot match what the driver keeps; the sanitizer build's windowed
+// run keeps every other check.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* WINDOW_RUN_OPTIONS = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+#else
+constexpr const char* WINDOW_RUN_OPTIONS = "";
+#endif
 
 // A left click at a widget's centre, as the window system would send it.
 void Click(const Component* widget) {
@@ -48,7 +56,7 @@ TEST(WindowPlayTest, ClickingTheTargetThenNextLoadsTheSecondLevel) {
   if (!std::getenv(CHILD)) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (./dev setup installs it)";
     TempDir data;
-    const std::string command = std::string(CHILD) + "=1 SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + data.Path().string() +
+    const std::string command = std::string(WINDOW_RUN_OPTIONS) + CHILD + "=1 SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + data.Path().string() +
                                 "' xvfb-run -a -s '-screen 0 800x1100x24' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
                                 "' --gtest_filter=WindowPlayTest.* >/dev/null 2>&1";
     const int status = std::system(command.c_str());
