@@ -1,6 +1,7 @@
 #include "app/game_runner.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/bot.h"
@@ -9,10 +10,21 @@
 #include "platform/engine.h"
 #include "platform/window/app_runner.h"
 
+namespace {
+// What the frames use. In the browser RunFrames hands the loop to the page and this call's stack
+// is gone before the first frame, so it lives on the heap, held by the frame callback.
+struct GameRun {
+  explicit GameRun(const Options& options) : session(options) {}
+  GameSession session;
+  std::optional<Bot> bot;
+  int loads = 0;
+};
+}  // namespace
+
 int RunGame(const Options& options) {
-  GameSession session(options);
-  if (!session.Start()) return 1;
-  Engine& engine = session.GetEngine();
+  const auto game = std::make_shared<GameRun>(options);
+  if (!game->session.Start()) return 1;
+  Engine& engine = game->session.GetEngine();
   RunOptions run;
   run.headless = options.headless;
   run.frames = static_cast<int>(options.frames.value_or(0));
@@ -21,14 +33,14 @@ int RunGame(const Options& options) {
   run.every = options.screenshotEvery;
   run.width = options.windowWidth;
   run.height = options.windowHeight;
-  std::optional<Bot> bot;
-  if (options.autoplay > 0) bot.emplace(options.autoplay);
-  int loads = engine.GetSceneManager().LoadCount();
-  run.afterFrame = [&](int frame) {
-    if (bot) bot->AfterFrame();
-    if (engine.GetSceneManager().LoadCount() == loads) return;
-    loads = engine.GetSceneManager().LoadCount();
-    std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());
+  if (options.autoplay > 0) game->bot.emplace(options.autoplay);
+  game->loads = engine.GetSceneManager().LoadCount();
+  run.afterFrame = [game](int frame) {
+    if (game->bot) game->bot->AfterFrame();
+    SceneManager& scenes = game->session.GetEngine().GetSceneManager();
+    if (scenes.LoadCount() == game->loads) return;
+    game->loads = scenes.LoadCount();
+    std::printf("[railshot] frame %d: scene %s\n", frame, scenes.ActiveScenePath().c_str());
     std::fflush(stdout);
   };
   const int status = RunFrames(engine, run);

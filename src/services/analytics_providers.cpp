@@ -18,6 +18,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelled out for the compilers that do not deduce an aggregate's arguments (the browser build's).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void AnalyticsProviderAppsflyer::Init() {
@@ -48,11 +51,14 @@ void AnalyticsProviderD2D::SendEvent(const std::string& eventName, const EventPa
     return;
   }
   D2DParameters set;
-  for (const auto& [key, value] : parameters)
+  // Entries by name, not structured bindings: the browser build's compiler cannot capture those.
+  for (const auto& entry : parameters) {
+    const auto& key = entry.first;
     std::visit(Overloaded{[&](std::int32_t v) { set.Add(key, v); }, [&](float v) { set.Add(key, static_cast<double>(v)); },
                           [&](const std::string& v) { set.Add(key, v); }, [&](double v) { set.Add(key, v); },
                           [&](std::int64_t v) { set.Add(key, v); }, [](const auto&) {}},
-               value);
+               entry.second);
+  }
   client.SendEvent(eventName, set);
 }
 
@@ -89,12 +95,14 @@ void AnalyticsProviderFireBase::SendEvent(const std::string& eventName, const Ev
     return;
   }
   std::vector<FirebaseParameter> list;
-  for (const auto& [key, value] : parameters)
+  for (const auto& entry : parameters) {
+    const auto& key = entry.first;
     std::visit(Overloaded{[&](const std::string& v) { list.push_back({key, v}); },
                           [&](std::int32_t v) { list.push_back({key, std::int64_t{v}}); },
                           [&](std::int64_t v) { list.push_back({key, v}); }, [&](double v) { list.push_back({key, v}); },
-                          [&](const auto&) { list.push_back({key, ToText(value)}); }},
-               value);
+                          [&](const auto&) { list.push_back({key, ToText(entry.second)}); }},
+               entry.second);
+  }
   client.LogEvent(eventName, list);
 }
 

@@ -2,8 +2,11 @@
 // The settings store: integers and strings under text keys, kept in a SQLite database. Every write
 // is one committed transaction in a durable journal, so a write that returned survives a crash of
 // the process or the machine. The same code runs on an in-memory database for tests and as the
-// fallback when the file cannot be used.
+// fallback when the file cannot be used. In the browser build the same keys live in the page's
+// localStorage instead (web/settings_store.cpp), written through at once, so a write that returned
+// survives a reload.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +48,15 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
 
  private:
+#ifdef __EMSCRIPTEN__
+  explicit SettingsStore(std::filesystem::path file) : _file(std::move(file)) {}
+  // Stores `tagged` (the value with its kind) under key, in the browser's storage when persistent.
+  void Write(std::string_view key, std::string tagged);
+  const std::string* Find(std::string_view key) const;
+
+  std::filesystem::path _file;  // "localStorage"; empty in memory
+  std::map<std::string, std::string, std::less<>> _values;
+#else
   SettingsStore(sqlite3* db, std::filesystem::path file);
   static std::unique_ptr<SettingsStore> Open(const std::string& target, std::filesystem::path file, std::string& error);
   bool Prepare(std::string& error);
@@ -58,4 +70,5 @@ class SettingsStore {
   sqlite3_stmt* _select = nullptr;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
+#endif
 };
