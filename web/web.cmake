@@ -8,14 +8,21 @@ endif()
 
 # Exceptions are caught where content text is parsed, so they are built in.
 set(WEB_COMPILE_OPTIONS -fexceptions)
-add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers)
+# clang warns of `&` between booleans, which the code uses where both sides must run.
+add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers -Wno-bitwise-instead-of-logical)
 
-# Bullet: the three libraries the physics layer uses, built from Debian's source with em++.
+# Bullet: the parts of its three libraries that the physics layer uses (rigid bodies, their
+# shapes and constraints; no multibodies, vehicles, characters or GImpact meshes), built from
+# Debian's source with em++.
 set(BULLET_SRC ${RAILSHOT_BULLET_SOURCE}/src)
 file(GLOB BULLET_SOURCES
   ${BULLET_SRC}/LinearMath/*.cpp
-  ${BULLET_SRC}/BulletCollision/*/*.cpp
-  ${BULLET_SRC}/BulletDynamics/*/*.cpp)
+  ${BULLET_SRC}/BulletCollision/BroadphaseCollision/*.cpp
+  ${BULLET_SRC}/BulletCollision/CollisionDispatch/*.cpp
+  ${BULLET_SRC}/BulletCollision/CollisionShapes/*.cpp
+  ${BULLET_SRC}/BulletCollision/NarrowPhaseCollision/*.cpp
+  ${BULLET_SRC}/BulletDynamics/ConstraintSolver/*.cpp
+  ${BULLET_SRC}/BulletDynamics/Dynamics/*.cpp)
 add_library(bullet STATIC ${BULLET_SOURCES})
 target_include_directories(bullet SYSTEM PUBLIC ${BULLET_SRC})
 # Bullet's own code is not ours to warn about.
@@ -73,7 +80,9 @@ target_link_options(railshot PRIVATE ${WEB_COMPILE_OPTIONS}
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   --preload-file ${CMAKE_SOURCE_DIR}/content@/content)
-set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/content)
+# The data file is packed at link time: a changed content file links again.
+file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
 
 # The page and its script sit beside the build's output, so the build folder is the whole site.
 foreach(page index.html page.js)

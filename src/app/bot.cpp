@@ -17,7 +17,7 @@
 #include "simulation/entity_manager.h"
 #include "simulation/player_converter.h"
 
-Bot::Bot(int levels) : _levels(levels) {
+Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimErrorPixels) {
   GlobalEvents::OnLevelStarted.Subscribe<&Bot::LevelStarted>(this);
   GlobalEvents::OnLevelFinished.Subscribe<&Bot::LevelFinished>(this);
   GlobalEvents::OnLevelFailed.Subscribe<&Bot::LevelFailed>(this);
@@ -93,7 +93,7 @@ void Bot::Aim() {
     }
   }
   if (!found) return;
-  const Vector2 error(Random::Range(-AIM_ERROR_PIXELS, AIM_ERROR_PIXELS), Random::Range(-AIM_ERROR_PIXELS, AIM_ERROR_PIXELS));
+  const Vector2 error(Random::Range(-_aimError, _aimError), Random::Range(-_aimError, _aimError));
   Input::QueueTap(Vector2(aim.x, aim.y) + error);
   _lastTap = now;
 }

@@ -9,11 +9,12 @@ class EnemyInfo;
 
 class Bot {
  public:
+  // The largest distance, in screen pixels along each axis, between the head and the tap.
   static constexpr float AIM_ERROR_PIXELS = 6;
   // Frames between a level's end and going on, so the level-end handlers have paid the coins.
   static constexpr int FRAMES_AFTER_END = 30;
 
-  explicit Bot(int levels);
+  explicit Bot(int levels, float aimErrorPixels = AIM_ERROR_PIXELS);
   ~Bot();
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
@@ -34,6 +35,7 @@ class Bot {
   void EndLevel();
 
   int _levels;
+  float _aimError;
   int _played = 0;
   int _won = 0;
   int _totalKills = 0;

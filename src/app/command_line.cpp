@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/bake_pictures.h"
 #include "app/check_content.h"
 #include "app/game_runner.h"
 #include "app/profile_command.h"
@@ -25,6 +26,7 @@ int RunRailshot(int argc, char** argv) {
       if (options.yes) args.push_back("--yes");
       return RunProfileCommand(args, options.dataDir);
     }
+    if (options.command[0] == "bake-pictures" && options.command.size() == 1) return RunBakePictures(options);
     std::fprintf(stderr, "railshot: unknown command \"%s\"\n%s", options.command[0].c_str(), UsageText().c_str());
     return 2;
   }

@@ -6,6 +6,8 @@
 
 #include "app/bot.h"
 #include "app/game_session.h"
+#include "app/level_report.h"
+#include "app/start_choices.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
 #include "platform/window/app_runner.h"
@@ -17,6 +19,7 @@ struct GameRun {
   explicit GameRun(const Options& options) : session(options) {}
   GameSession session;
   std::optional<Bot> bot;
+  std::optional<LevelReport> report;
   int loads = 0;
 };
 }  // namespace
@@ -24,6 +27,7 @@ struct GameRun {
 int RunGame(const Options& options) {
   const auto game = std::make_shared<GameRun>(options);
   if (!game->session.Start()) return 1;
+  if (!ApplyStartChoices(options)) return 2;
   Engine& engine = game->session.GetEngine();
   RunOptions run;
   run.headless = options.headless;
@@ -33,10 +37,14 @@ int RunGame(const Options& options) {
   run.every = options.screenshotEvery;
   run.width = options.windowWidth;
   run.height = options.windowHeight;
-  if (options.autoplay > 0) game->bot.emplace(options.autoplay);
+  if (options.autoplay > 0) {
+    game->bot.emplace(options.autoplay, options.botAimError);
+    game->report.emplace();
+  }
   game->loads = engine.GetSceneManager().LoadCount();
   run.afterFrame = [game](int frame) {
     if (game->bot) game->bot->AfterFrame();
+    if (game->report) game->report->AfterFrame();
     SceneManager& scenes = game->session.GetEngine().GetSceneManager();
     if (scenes.LoadCount() == game->loads) return;
     game->loads = scenes.LoadCount();

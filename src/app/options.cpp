@@ -1,10 +1,19 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
 constexpr long MIN_WINDOW = 64;
+constexpr float MAX_AIM_ERROR = 10000;
+constexpr long MAX_LEVEL = 1000000;
+
+bool ToFloat(const std::string& text, float& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
 
 bool ToLong(const std::string& text, long& out) {
   const char* end = text.data() + text.size();
@@ -14,7 +23,7 @@ bool ToLong(const std::string& text, long& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: railshot [options] [profile show|profile reset [--yes]]\n"
+  return "usage: railshot [options] [profile show|profile reset [--yes]|bake-pictures]\n"
          "  --headless              no window; simulated clock with a fixed frame time\n"
          "  --frames N              stop after N frames\n"
          "  --fps N                 frame rate of the simulated clock (default 60)\n"
@@ -24,6 +33,9 @@ std::string UsageText() {
          "  --log-level info|warn|error\n"
          "  --check-content         validate every content file, print every problem\n"
          "  --autoplay N            the bot plays N levels\n"
+         "  --bot-aim-error PX      the bot's aim error in screen pixels (default 6)\n"
+         "  --level N               start at level N (from 1); the saved profile moves there\n"
+         "  --weapon NAME           hold this catalogue weapon; the saved profile gets it\n"
          "  --screenshots DIR       write rendered frames as PNG\n"
          "  --every K               with --screenshots: one picture every K frames (default 60)\n"
          "  --ads watch|skip|fail|none|editor\n"
@@ -69,6 +81,17 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else if (arg == "--content" || arg == "--data-dir" || arg == "--screenshots") {
       if (!value(v) || v.empty()) return fail(arg + " needs a folder");
       (arg == "--content" ? o.contentDir : arg == "--data-dir" ? o.dataDir : o.screenshots) = v;
+    } else if (arg == "--level") {
+      if (!value(v) || !ToLong(v, n) || n < 1 || n > MAX_LEVEL)
+        return fail("--level takes a level number from 1 to " + std::to_string(MAX_LEVEL) + ", got \"" + v + "\"");
+      o.startLevel = static_cast<int>(n);
+    } else if (arg == "--weapon") {
+      if (!value(v) || v.empty()) return fail("--weapon needs a weapon name");
+      o.weapon = v;
+    } else if (arg == "--bot-aim-error") {
+      if (!value(v) || !ToFloat(v, o.botAimError) || o.botAimError < 0 || o.botAimError > MAX_AIM_ERROR)
+        return fail("--bot-aim-error takes a distance in pixels from 0 to " + std::to_string(static_cast<int>(MAX_AIM_ERROR)) +
+                    ", got \"" + v + "\"");
     } else if (arg == "--log-level") {
       if (!value(v) || !Log::ParseLevel(v, o.logLevel)) return fail("--log-level takes info, warn or error");
     } else if (arg == "--ads") {

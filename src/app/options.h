@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "platform/log.h"
 
 struct Options {
@@ -17,6 +18,9 @@ struct Options {
   LogLevel logLevel = LogLevel::Info;
   bool checkContent = false;
   int autoplay = 0;
+  float botAimError = Bot::AIM_ERROR_PIXELS;
+  std::optional<int> startLevel;  // counted from 1; the saved profile moves there
+  std::string weapon;             // a catalogue name; the saved profile holds it
   std::string screenshots;
   int screenshotEvery = 60;
   std::string ads = "watch";

@@ -1,14 +1,72 @@
 #pragma once
 // One game-wide event: an ordered list of handlers, each an object's method or a free function.
 //
-//   GlobalEvents::OnLevelFinished.Subscribe<&WindowMain::LevelFinished>(this);
-//   GlobalEvents::OnLevelFinished.Unsubscribe<&WindowMain::LevelFinished>(this);
+//   _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&WindowMain::LevelFinished>(this));
 //   GlobalEvents::OnLevelFinished.Raise();
+//
+// A method of a scene object's component or of an asset is registered through Connect: the handler
+// stays as long as the returned subscription, which its owner keeps as a member, so it ends with
+// the owner and can never be called on a destroyed object. Static functions (and plain objects that
+// manage their own lifetime) use Subscribe and Unsubscribe.
 //
 // A raise calls the handlers registered when it began, in registration order; changes made by a
 // handler take effect from the next raise. Raising allocates nothing.
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "platform/object.h"
+
+// One handler's registration on an event. Move-only; removes the handler when it is destroyed or
+// reset. The event must outlive it (the game's events live for the whole run).
+class [[nodiscard]] Subscription {
+ public:
+  Subscription() = default;
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      _event = std::exchange(other._event, nullptr);
+      _object = other._object;
+      _thunk = other._thunk;
+      _remove = other._remove;
+    }
+    return *this;
+  }
+  ~Subscription() { Reset(); }
+
+  void Reset() {
+    if (void* event = std::exchange(_event, nullptr)) _remove(event, _object, _thunk);
+  }
+  explicit operator bool() const { return _event != nullptr; }
+
+ private:
+  template <class... Args>
+  friend class Event;
+  using AnyThunk = void (*)();
+  using Remover = void (*)(void* event, void* object, AnyThunk thunk);
+  Subscription(void* event, void* object, AnyThunk thunk, Remover remove)
+      : _event(event), _object(object), _thunk(thunk), _remove(remove) {}
+
+  void* _event = nullptr;
+  void* _object = nullptr;
+  AnyThunk _thunk = nullptr;
+  Remover _remove = nullptr;
+};
+
+// The subscriptions of one owner, ended together when the owner goes.
+class Subscriptions {
+ public:
+  void Add(Subscription subscription) { _items.push_back(std::move(subscription)); }
+  void Clear() { _items.clear(); }
+  bool Empty() const { return _items.empty(); }
+
+ private:
+  std::vector<Subscription> _items;
+};
 
 template <class... Args>
 class Event {
@@ -20,7 +78,16 @@ class Event {
 
   template <auto Method, class C>
   void Subscribe(C* object) {
+    static_assert(!std::is_base_of_v<Object, C>,
+                  "components and assets register through Connect, so that their handlers end with them");
     Add({object, &MethodThunk<Method, C>});
+  }
+  // Registers the handler for as long as the returned subscription lives.
+  template <auto Method, class C>
+  Subscription Connect(C* object) {
+    const Handler h{object, &MethodThunk<Method, C>};
+    Add(h);
+    return Subscription(this, object, reinterpret_cast<Subscription::AnyThunk>(h.thunk), &RemoveErased);
   }
   template <auto Function>
   void Subscribe() {
@@ -48,9 +115,10 @@ class Event {
   void Clear() { Writable().items.clear(); }
 
  private:
+  using Thunk = void (*)(void*, Args...);
   struct Handler {
     void* object;
-    void (*thunk)(void*, Args...);
+    Thunk thunk;
     bool operator==(const Handler&) const = default;
   };
   struct List {
@@ -67,6 +135,9 @@ class Event {
     Function(args...);
   }
 
+  static void RemoveErased(void* event, void* object, Subscription::AnyThunk thunk) {
+    static_cast<Event*>(event)->Remove({object, reinterpret_cast<Thunk>(thunk)});
+  }
   static void Release(List* list) {
     if (list && --list->refs == 0) delete list;
   }

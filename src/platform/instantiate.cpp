@@ -43,7 +43,9 @@ std::vector<SceneObject*> CloneAllInto(ObjectStore& store, const std::vector<Sce
   std::vector<SceneObject*> roots;
   for (const SceneObject* o : originals) roots.push_back(CopyTree(store, *o, nullptr, map, pairs));
   for (const Pair& p : pairs) p.copy->GetTypeInfo()->CopyFields(*p.copy, *p.original, map);
-  for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(originals[i]->ActiveSelf());
+  std::vector<std::pair<SceneObject*, bool>> activation;
+  for (std::size_t i = 0; i < roots.size(); ++i) activation.emplace_back(roots[i], originals[i]->ActiveSelf());
+  SceneObject::SetActiveTogether(activation);
   return roots;
 }
 

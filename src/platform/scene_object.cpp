@@ -64,20 +64,42 @@ void SceneObject::UpdateActiveInHierarchy() {
 void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
   UpdateActiveInHierarchy();
   if (_activeInHierarchy == wasActive) return;
-  if (IsLive() && IsAlive()) {
-    // Hooks may add components or children; walk by index over what exists now.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-      Component* c = _components[i].get();
-      if (_activeInHierarchy) c->RunAwake();
+  std::vector<ObjectId> changed{Id()};
+  for (Transform* child : _transform.Children()) child->GetSceneObject().CollectHierarchyChange(changed);
+  RunActivationHooks(changed);
+}
+
+void SceneObject::CollectHierarchyChange(std::vector<ObjectId>& changed) {
+  const bool wasActive = _activeInHierarchy;
+  UpdateActiveInHierarchy();
+  if (_activeInHierarchy == wasActive) return;
+  changed.push_back(Id());
+  for (Transform* child : _transform.Children()) child->GetSceneObject().CollectHierarchyChange(changed);
+}
+
+void SceneObject::RunActivationHooks(const std::vector<ObjectId>& changed) {
+  // Every flag of the subtree is already set, so a hook that looks for active children finds them.
+  // Hooks may destroy, (de)activate or add things: each object and component is checked as it comes.
+  for (const ObjectId id : changed) {
+    auto* o = static_cast<SceneObject*>(Object::Find(id));
+    if (!o || !o->IsLive()) continue;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component* c = o->_components[i].get();
+      if (o->_activeInHierarchy) c->RunAwake();
       c->RefreshRunning();
-      if (!_activeInHierarchy) c->StopAllRoutines();
+      if (!o->_activeInHierarchy) c->StopAllRoutines();
     }
   }
-  const std::vector<Transform*> children = _transform.Children();
-  for (Transform* child : children) {
-    SceneObject& o = child->GetSceneObject();
-    o.OnHierarchyActiveMaybeChanged(o._activeInHierarchy);
+}
+
+void SceneObject::SetActiveTogether(const std::vector<std::pair<SceneObject*, bool>>& changes) {
+  std::vector<ObjectId> changed;
+  for (const auto& [object, active] : changes) {
+    if (object->_activeSelf == active) continue;
+    object->_activeSelf = active;
+    object->CollectHierarchyChange(changed);
   }
+  RunActivationHooks(changed);
 }
 
 SceneObject* SceneObject::Find(std::string_view name) {

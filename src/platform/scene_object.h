@@ -4,6 +4,7 @@
 // which never receive lifecycle hooks.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -27,6 +28,9 @@ class SceneObject final : public Object {
   bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
+  // Sets several objects' own flags at once: every object that becomes active is so before the
+  // first hook of any of them runs (the roots of a loaded scene).
+  static void SetActiveTogether(const std::vector<std::pair<SceneObject*, bool>>& changes);
 
   int Layer() const { return _layer; }
   void SetLayer(int layer);
@@ -102,6 +106,9 @@ class SceneObject final : public Object {
   }
   void Attach(std::unique_ptr<Component> component);
   void OnHierarchyActiveMaybeChanged(bool wasActive);
+  // Brings the flags of this object and its descendants up to date, listing those that changed.
+  void CollectHierarchyChange(std::vector<ObjectId>& changed);
+  static void RunActivationHooks(const std::vector<ObjectId>& changed);
   void UpdateActiveInHierarchy();
 
   ObjectStore& _store;

@@ -44,14 +44,16 @@ int GameDataManager::GetLastLvl(int levelIndex) const {
   return last;
 }
 
-float GameDataManager::GetLevelNewWeaponProgress(int levelIndex) const {
-  if (levelIndex > GetLastUnlockLvl()) return 1;
-  const int first = spetialWeapon.front().GetLevel();
+float GameDataManager::GetLevelNewWeaponProgress(int levelIndex) const { return LevelNewWeaponProgress(spetialWeapon, levelIndex); }
+
+float GameDataManager::LevelNewWeaponProgress(const std::vector<SpetialWeapon>& table, int levelIndex) {
+  if (table.empty() || levelIndex > table.back().GetLevel()) return 1;
+  const int first = table.front().GetLevel();
   if (levelIndex <= first) return float(levelIndex + 1) / float(first + 1);
-  for (std::size_t k = 1; k < spetialWeapon.size(); ++k) {
-    const int to = spetialWeapon[k].GetLevel();
+  for (std::size_t k = 1; k < table.size(); ++k) {
+    const int to = table[k].GetLevel();
     if (to < levelIndex) continue;
-    const int from = spetialWeapon[k - 1].GetLevel();
+    const int from = table[k - 1].GetLevel();
     return float(levelIndex - from) / float(to - from);
   }
   return 1;

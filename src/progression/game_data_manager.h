@@ -49,6 +49,8 @@ class GameDataManager : public Component {
   int GetLastLvl(int levelIndex) const;
   // Progress (0..1] towards the next weapon after winning levelIndex; 1 on every unlock level.
   float GetLevelNewWeaponProgress(int levelIndex) const;
+  // The same over any unlock table (ascending levels; an empty table gives 1).
+  static float LevelNewWeaponProgress(const std::vector<SpetialWeapon>& table, int levelIndex);
   // Page 0's first weapon that starts Available, else page 0's first weapon.
   WeaponConfig* GetDefaultWeapon() const;
   // Store pages first (in order), then the special weapons; exact names.

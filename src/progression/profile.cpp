@@ -1,6 +1,7 @@
 #include "progression/profile.h"
 
 #include "core/events.h"
+#include "platform/log.h"
 #include "progression/game_data_manager.h"
 #include "progression/weapon_config.h"
 
@@ -34,7 +35,19 @@ bool Profile::AddWeaponUnlockCoins(const std::map<int, SpetialWeapon>& levels) c
   return levels.contains(LevelIndex + 1);
 }
 
+namespace {
+// A weapon name from the save that the catalogue no longer holds (a weapon renamed or removed).
+bool IsUnknownWeapon(const std::string& name) {
+  const GameDataManager* data = GameDataManager::Instance();
+  return !name.empty() && data->GetDefaultWeapon() && !data->GetWeaponConfigByName(name);
+}
+}  // namespace
+
 const std::string& Profile::GetActiveWeapon() {
+  if (IsUnknownWeapon(ActiveWeapon)) {
+    Log::Warning("The saved profile chose the weapon \"" + ActiveWeapon + "\", which the catalogue does not hold; the default weapon is used");
+    ActiveWeapon.clear();
+  }
   if (ActiveWeapon.empty())
     if (const WeaponConfig* weapon = GameDataManager::Instance()->GetDefaultWeapon()) ActiveWeapon = weapon->Name();
   return ActiveWeapon;
@@ -52,7 +65,11 @@ SpecialWeaponInfo& Profile::GetSpecialWeapon() {
 }
 
 std::string Profile::GetCurrentWeaponInHands() {
-  const SpecialWeaponInfo& special = GetSpecialWeapon();
+  SpecialWeaponInfo& special = GetSpecialWeapon();
+  if (IsUnknownWeapon(special.ActiveWeapon)) {
+    Log::Warning("The saved profile lends the special weapon \"" + special.ActiveWeapon + "\", which the catalogue does not hold; it is taken back");
+    special.ActiveWeapon.clear();
+  }
   return special.ActiveWeapon.empty() ? GetActiveWeapon() : special.ActiveWeapon;
 }
 

@@ -10,10 +10,8 @@ RS_REGISTER(HideWeapon)
 
 void DeathReaction::Awake() {
   _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();
-  GlobalEvents::OnEnemyWasKilled.Subscribe<&DeathReaction::EnemyWasKilled>(this);
+  _killed = GlobalEvents::OnEnemyWasKilled.Connect<&DeathReaction::EnemyWasKilled>(this);
 }
-
-void DeathReaction::OnDestroy() { GlobalEvents::OnEnemyWasKilled.Unsubscribe<&DeathReaction::EnemyWasKilled>(this); }
 
 void DeathReaction::EnemyWasKilled(EnemyInfo* enemy) {
   if (enemy && enemy == _enemyInfo.Get()) OnOwnDeath();

@@ -2,6 +2,7 @@
 // What happens to a character's looks when it dies. Each reacts only to its own character's death.
 #include <vector>
 
+#include "core/event.h"
 #include "platform/animation/animator.h"
 #include "platform/component.h"
 #include "platform/physics/collider.h"
@@ -17,12 +18,14 @@ class DeathReaction : public Component {
 
  public:
   void Awake() override;
-  void OnDestroy() override;
   void EnemyWasKilled(EnemyInfo* enemy);
 
  protected:
   virtual void OnOwnDeath() = 0;
   Handle<EnemyInfo> _enemyInfo;
+
+ private:
+  Subscription _killed;
 };
 
 class DeathMaterial : public DeathReaction {

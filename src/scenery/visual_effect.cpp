@@ -8,12 +8,10 @@ RS_REGISTER(DamageEffect)
 RS_REGISTER(FriendSaveEffect)
 
 void VisualEffect::Awake() {
-  Subscribe();
+  _subscription = Subscribe();
   _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();
   if (SceneObject* effect = _damageEffect.Get()) effect->SetActive(!_turnOn);
 }
-
-void VisualEffect::OnDestroy() { Unsubscribe(); }
 
 void VisualEffect::PlayEffect() {
   SceneObject* effect = _damageEffect.Get();
@@ -22,15 +20,15 @@ void VisualEffect::PlayEffect() {
   effect->SetActive(_turnOn);
 }
 
-void DamageEffect::Subscribe() { GlobalEvents::OnEnemyWasDamaged.Subscribe<&DamageEffect::EnemyWasDamaged>(this); }
-void DamageEffect::Unsubscribe() { GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&DamageEffect::EnemyWasDamaged>(this); }
+Subscription DamageEffect::Subscribe() { return GlobalEvents::OnEnemyWasDamaged.Connect<&DamageEffect::EnemyWasDamaged>(this); }
 
 void DamageEffect::EnemyWasDamaged(EnemyInfo* enemy, int) {
   if (enemy && enemy == _enemyInfo.Get()) PlayEffect();
 }
 
-void FriendSaveEffect::Subscribe() { GlobalEvents::OnFriendWasSaved.Subscribe<&FriendSaveEffect::FriendWasSaved>(this); }
-void FriendSaveEffect::Unsubscribe() { GlobalEvents::OnFriendWasSaved.Unsubscribe<&FriendSaveEffect::FriendWasSaved>(this); }
+Subscription FriendSaveEffect::Subscribe() {
+  return GlobalEvents::OnFriendWasSaved.Connect<&FriendSaveEffect::FriendWasSaved>(this);
+}
 
 void FriendSaveEffect::FriendWasSaved(EnemyInfo* friendInfo) {
   if (!friendInfo || friendInfo != _enemyInfo.Get()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Effects of a character that follow the event bus: shown by switching an object on (or off)
 // whenever the event is about their own character.
+#include "core/event.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
 
@@ -11,10 +12,9 @@ class VisualEffect : public Component {
 
  public:
   void Awake() override;
-  void OnDestroy() override;
 
-  virtual void Subscribe() = 0;
-  virtual void Unsubscribe() = 0;
+  // Registers the handler of the effect's event.
+  virtual Subscription Subscribe() = 0;
   // With _turnOn every play restarts the effect object (off, then on).
   void PlayEffect();
 
@@ -26,14 +26,16 @@ class VisualEffect : public Component {
   Handle<SceneObject> _damageEffect;
   bool _turnOn = true;
   Handle<EnemyInfo> _enemyInfo;
+
+ private:
+  Subscription _subscription;
 };
 
 class DamageEffect : public VisualEffect {
   RS_REFLECT(DamageEffect, VisualEffect)
 
  public:
-  void Subscribe() override;
-  void Unsubscribe() override;
+  Subscription Subscribe() override;
   void EnemyWasDamaged(EnemyInfo* enemy, int damage);
 };
 
@@ -41,8 +43,7 @@ class FriendSaveEffect : public VisualEffect {
   RS_REFLECT(FriendSaveEffect, VisualEffect)
 
  public:
-  void Subscribe() override;
-  void Unsubscribe() override;
+  Subscription Subscribe() override;
   void FriendWasSaved(EnemyInfo* friendInfo);
 
   static void Reflect(TypeBuilder<FriendSaveEffect>& t) { t.Field("_delay", &FriendSaveEffect::_delay); }

@@ -9,8 +9,6 @@
 
 RS_REGISTER(AnalyticsController)
 
-AnalyticsController::~AnalyticsController() { Unsubscribe(); }
-
 void AnalyticsController::Init() {
   Log::Info("**==>> _analyticsProviders " + std::to_string(_analyticsProviders.size()));
   for (AnalyticsProvider* provider : _analyticsProviders) {
@@ -24,29 +22,16 @@ void AnalyticsController::Init() {
 
 void AnalyticsController::Subscribe() {
   // Once only: the hub is destroyed with the content and takes every handler with it.
-  if (_subscribed) return;
-  _subscribed = true;
-  AdsManager::VideoAdsAvailable.Subscribe<&AnalyticsController::VideoAdsAvailable>(this);
-  AdsManager::RewardedAdWasWatched.Subscribe<&AnalyticsController::RewardedAdWasWatched>(this);
-  AdsManager::RewardedAdClosed.Subscribe<&AnalyticsController::RewardedAdClosed>(this);
-  AdsManager::RewardedAdStartWatching.Subscribe<&AnalyticsController::RewardedAdStartWatching>(this);
-  AdsManager::RewardedAdWasClicked.Subscribe<&AnalyticsController::RewardedAdWasClicked>(this);
-  GlobalEvents::OnTargetClickedAndLevelStarted.Subscribe<&AnalyticsController::OnTargetClickedAndLevelStarted>(this);
-  GlobalEvents::OnLevelFailed.Subscribe<&AnalyticsController::OnLevelFailed>(this);
-  GlobalEvents::OnLevelFinished.Subscribe<&AnalyticsController::OnLevelFinished>(this);
-}
-
-void AnalyticsController::Unsubscribe() {
-  if (!_subscribed) return;
-  _subscribed = false;
-  AdsManager::VideoAdsAvailable.Unsubscribe<&AnalyticsController::VideoAdsAvailable>(this);
-  AdsManager::RewardedAdWasWatched.Unsubscribe<&AnalyticsController::RewardedAdWasWatched>(this);
-  AdsManager::RewardedAdClosed.Unsubscribe<&AnalyticsController::RewardedAdClosed>(this);
-  AdsManager::RewardedAdStartWatching.Unsubscribe<&AnalyticsController::RewardedAdStartWatching>(this);
-  AdsManager::RewardedAdWasClicked.Unsubscribe<&AnalyticsController::RewardedAdWasClicked>(this);
-  GlobalEvents::OnTargetClickedAndLevelStarted.Unsubscribe<&AnalyticsController::OnTargetClickedAndLevelStarted>(this);
-  GlobalEvents::OnLevelFailed.Unsubscribe<&AnalyticsController::OnLevelFailed>(this);
-  GlobalEvents::OnLevelFinished.Unsubscribe<&AnalyticsController::OnLevelFinished>(this);
+  if (!_subscriptions.Empty()) return;
+  _subscriptions.Add(AdsManager::VideoAdsAvailable.Connect<&AnalyticsController::VideoAdsAvailable>(this));
+  _subscriptions.Add(AdsManager::RewardedAdWasWatched.Connect<&AnalyticsController::RewardedAdWasWatched>(this));
+  _subscriptions.Add(AdsManager::RewardedAdClosed.Connect<&AnalyticsController::RewardedAdClosed>(this));
+  _subscriptions.Add(AdsManager::RewardedAdStartWatching.Connect<&AnalyticsController::RewardedAdStartWatching>(this));
+  _subscriptions.Add(AdsManager::RewardedAdWasClicked.Connect<&AnalyticsController::RewardedAdWasClicked>(this));
+  _subscriptions.Add(
+      GlobalEvents::OnTargetClickedAndLevelStarted.Connect<&AnalyticsController::OnTargetClickedAndLevelStarted>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&AnalyticsController::OnLevelFailed>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&AnalyticsController::OnLevelFinished>(this));
 }
 
 void AnalyticsController::SendEvent(const std::string& eventName, EventParameters parameters) {

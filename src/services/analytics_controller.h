@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event.h"
 #include "platform/analytics/event_parameters.h"
 #include "platform/asset.h"
 #include "services/ads_manager.h"
@@ -13,8 +14,6 @@ class AnalyticsController : public Asset {
   RS_REFLECT(AnalyticsController, Asset)
 
  public:
-  ~AnalyticsController() override;
-
   // Starts the providers (the Firebase one stays unstarted), sends "af_open" and subscribes.
   void Init();
   void Subscribe();
@@ -40,8 +39,6 @@ class AnalyticsController : public Asset {
   }
 
  private:
-  void Unsubscribe();
-
   std::vector<AnalyticsProvider*> _analyticsProviders;
-  bool _subscribed = false;
+  Subscriptions _subscriptions;
 };

@@ -27,13 +27,8 @@ void EnemyInfo::Awake() {
   _animationHandler = GetComponent<::AnimationHandler>();
   _hitPoints = Config ? Config->HitPoints() : 0;
   ApplyLayer(GetSceneObject().Layer());
-  GlobalEvents::OnFriendWasSavedEntity.Subscribe<&EnemyInfo::FriendWasSavedEntity>(this);
-  GlobalEvents::OnKillEnemy.Subscribe<&EnemyInfo::OnKillEnemy>(this);
-}
-
-void EnemyInfo::OnDestroy() {
-  GlobalEvents::OnFriendWasSavedEntity.Unsubscribe<&EnemyInfo::FriendWasSavedEntity>(this);
-  GlobalEvents::OnKillEnemy.Unsubscribe<&EnemyInfo::OnKillEnemy>(this);
+  _subscriptions.Add(GlobalEvents::OnFriendWasSavedEntity.Connect<&EnemyInfo::FriendWasSavedEntity>(this));
+  _subscriptions.Add(GlobalEvents::OnKillEnemy.Connect<&EnemyInfo::OnKillEnemy>(this));
 }
 
 void EnemyInfo::ApplyLayer(int layer) {

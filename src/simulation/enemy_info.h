@@ -3,6 +3,7 @@
 // its body parts and its walking flag.
 #include <functional>
 
+#include "core/event.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
 #include "simulation/enemy_config.h"
@@ -26,7 +27,6 @@ class EnemyInfo : public Component {
   Handle<SceneObject> KillZone;
 
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
   // The one way to hurt a character. `callback` (a weapon's push) runs once the bodies are at rest.
@@ -63,4 +63,5 @@ class EnemyInfo : public Component {
   Handle<HumanConverter> _entity;
   int _hitPoints = 0;
   Handle<SceneObject> _farDistanceDamageObject;
+  Subscriptions _subscriptions;
 };

@@ -10,16 +10,12 @@
 #include "simulation/player_converter.h"
 
 void PlayerLogicSystem::OnCreate() {
-  GlobalEvents::OnLevelFailed.Subscribe<&PlayerLogicSystem::OnDefeat>(this);
-  GlobalEvents::OnResurrectPlayer.Subscribe<&PlayerLogicSystem::ResurrectPlayer>(this);
-  GlobalEvents::OnLevelStarted.Subscribe<&PlayerLogicSystem::LevelStarted>(this);
+  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&PlayerLogicSystem::OnDefeat>(this));
+  _subscriptions.Add(GlobalEvents::OnResurrectPlayer.Connect<&PlayerLogicSystem::ResurrectPlayer>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&PlayerLogicSystem::LevelStarted>(this));
 }
 
-void PlayerLogicSystem::OnDestroy() {
-  GlobalEvents::OnLevelFailed.Unsubscribe<&PlayerLogicSystem::OnDefeat>(this);
-  GlobalEvents::OnResurrectPlayer.Unsubscribe<&PlayerLogicSystem::ResurrectPlayer>(this);
-  GlobalEvents::OnLevelStarted.Unsubscribe<&PlayerLogicSystem::LevelStarted>(this);
-}
+void PlayerLogicSystem::OnDestroy() { _subscriptions.Clear(); }
 
 void PlayerLogicSystem::OnDefeat() {
   if (PlayerConverter* p = PlayerConverter::Instance()) p->GameStoppedTag = true;

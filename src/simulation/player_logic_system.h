@@ -1,6 +1,7 @@
 #pragma once
 // The referee of a level: battles start and end, the player waits and walks on, friends are walked
 // to safety, and the level is won.
+#include "core/event.h"
 #include "platform/math.h"
 #include "simulation/component_system.h"
 
@@ -31,4 +32,6 @@ class PlayerLogicSystem : public ComponentSystem {
   void CheckForSavedFriends(WayPointConverter* point);
   void MoveAllFriendsToSafeZone(const Vector3& playerPos);
   void CheckForLevelComplete();
+
+  Subscriptions _subscriptions;
 };

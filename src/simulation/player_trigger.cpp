@@ -4,9 +4,7 @@
 
 RS_REGISTER(PlayerTrigger)
 
-void PlayerTrigger::Awake() { GlobalEvents::OnResurrectPlayer.Subscribe<&PlayerTrigger::ResurrectPlayer>(this); }
-
-void PlayerTrigger::OnDestroy() { GlobalEvents::OnResurrectPlayer.Unsubscribe<&PlayerTrigger::ResurrectPlayer>(this); }
+void PlayerTrigger::Awake() { _resurrect = GlobalEvents::OnResurrectPlayer.Connect<&PlayerTrigger::ResurrectPlayer>(this); }
 
 void PlayerTrigger::ResurrectPlayer() { _failed = false; }
 

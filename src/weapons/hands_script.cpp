@@ -9,14 +9,9 @@ RS_REGISTER(HandsScript)
 
 void HandsScript::Awake() {
   _animator = GetComponent<Animator>();
-  GlobalEvents::OnActiveWeaponChanged.Subscribe<&HandsScript::WeaponChanged>(this);
-  GlobalEvents::OnSpecialWeaponWasChanged.Subscribe<&HandsScript::UpdateWeapon>(this);
+  _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&HandsScript::WeaponChanged>(this));
+  _subscriptions.Add(GlobalEvents::OnSpecialWeaponWasChanged.Connect<&HandsScript::UpdateWeapon>(this));
   UpdateWeapon();
-}
-
-void HandsScript::OnDestroy() {
-  GlobalEvents::OnActiveWeaponChanged.Unsubscribe<&HandsScript::WeaponChanged>(this);
-  GlobalEvents::OnSpecialWeaponWasChanged.Unsubscribe<&HandsScript::UpdateWeapon>(this);
 }
 
 WeaponModel* HandsScript::ActiveWeapon() const { return _activeWeapon.Get(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's hands: hold a copy of the weapon the profile puts in hand, keep it in step with the
 // profile, take the holding pose of its type and play the attack animation when it fires.
+#include "core/event.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/parameter_hash.h"
 #include "platform/component.h"
@@ -16,7 +17,6 @@ class HandsScript : public Component {
   const int WEAPON_HASH = AnimationParameters::StringToHash("Weapon");
 
   void Awake() override;
-  void OnDestroy() override;
 
   void WeaponChanged(const std::string& name);
   void UpdateWeapon();
@@ -31,4 +31,5 @@ class HandsScript : public Component {
   Handle<SceneObject> _pivot;
   Handle<Animator> _animator;
   Handle<WeaponModel> _activeWeapon;
+  Subscriptions _subscriptions;
 };

@@ -37,16 +37,8 @@ std::string MassText(float mass) {
 void WeaponModel::Start() {
   // Not in Awake: a copy is marked as a projectile or a preview right after it was made.
   if (_workAsBullet) return;
-  if (!_previewOnly) {
-    GlobalEvents::OnShootInPoint.Subscribe<&WeaponModel::Shoot>(this);
-    _subscribed = true;
-  }
+  if (!_previewOnly) _shot = GlobalEvents::OnShootInPoint.Connect<&WeaponModel::Shoot>(this);
   RemoveRBIfAny();
-}
-
-void WeaponModel::OnDestroy() {
-  if (_subscribed) GlobalEvents::OnShootInPoint.Unsubscribe<&WeaponModel::Shoot>(this);
-  _subscribed = false;
 }
 
 void WeaponModel::RemoveRBIfAny() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/event.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/physics/raycast_hit.h"
@@ -27,7 +28,6 @@ class WeaponModel : public Component {
   ::WeaponType WeaponType() const { return _weaponType; }
 
   void Start() override;
-  void OnDestroy() override;
 
   void Shoot(Vector3 point, const RaycastHit& hit);
   Transform* CreateNewBullet(Vector3 point, const RaycastHit& hit);
@@ -71,5 +71,5 @@ class WeaponModel : public Component {
   bool _pushEnemyOnHit = true;
   bool _workAsBullet = false;
   bool _previewOnly = false;
-  bool _subscribed = false;
+  Subscription _shot;
 };

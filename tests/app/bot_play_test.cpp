@@ -39,15 +39,12 @@ class BotPlayTest : public ::testing::TestWithParam<const char*> {
     Application::ClearQuitRequest();
   }
 };
-}  // namespace
 
-TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
-  TestEngine engine(TestEngine::Fixtures() / "weapons");
-  GameProgress::Profile()->SetActiveWeapon(GetParam());
+// Plays the range with the bot and returns the name of the weapon it held.
+std::string PlayTheRange(TestEngine& engine, Bot& bot) {
   EntityManager::Init();
   GameController::LoadLevel("scenes/Range");
   GlobalEvents::SetGamePaused(true);
-  Bot bot(1);
   std::string held;
   for (int frame = 0; frame < 60 * 60 && !bot.Done(); ++frame) {
     engine.Step();
@@ -55,7 +52,15 @@ TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
     if (HandsScript* hands = FindObjectOfType<HandsScript>(); hands && hands->ActiveWeapon() && held.empty())
       held = hands->ActiveWeapon()->GetSceneObject().Name();
   }
-  EXPECT_EQ(held, GetParam());
+  return held;
+}
+}  // namespace
+
+TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  GameProgress::Profile()->SetActiveWeapon(GetParam());
+  Bot bot(1);
+  EXPECT_EQ(PlayTheRange(engine, bot), GetParam());
   EXPECT_EQ(g_failed, 0);
   EXPECT_EQ(g_finished, 1);
   EXPECT_EQ(bot.LevelsWon(), 1);
@@ -63,6 +68,16 @@ TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
   EXPECT_FALSE(g_damages.empty()) << "the enemies fell to the weapon's hits";
   for (const auto& h : EntityManager::Enemies)
     if (EnemyConverter* e = h.Get()) { EXPECT_TRUE(e->IsDead); }
+}
+
+TEST_F(BotPlayTest, AWideAimErrorMissesAndTheLevelIsLost) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  GameProgress::Profile()->SetActiveWeapon("Pistol");
+  Bot bot(1, 2000);
+  PlayTheRange(engine, bot);
+  EXPECT_EQ(g_finished, 0);
+  EXPECT_EQ(g_failed, 1) << "an enemy reached the player";
+  EXPECT_EQ(bot.LevelsWon(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfShot, BotPlayTest, ::testing::Values("Pistol", "Bow", "Axe"));

@@ -6,24 +6,11 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-struct CommandRun {
-  int status;
-  std::string output;
-};
+#include "support/command_run.h"
 
-CommandRun RunRailshot(const std::string& args) {
-  // Runs keep their settings store out of the user's data folder.
-  const std::string command = "XDG_DATA_HOME='" + ::testing::TempDir() + "' " + std::string(RAILSHOT_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  CommandRun run{-1, {}};
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+namespace {
+// Runs keep their settings store out of the user's data folder.
+CommandRun RunRailshot(const std::string& args) { return RunRailshotCommand(args, "XDG_DATA_HOME='" + ::testing::TempDir() + "'"); }
 }  // namespace
 
 TEST(RailshotCommandTest, HeadlessRunPrintsTheStartupStepsInOrderAndExitsZero) {
@@ -50,7 +37,7 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
 }
 
 TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {
-  for (const char* args : {"--fps zero", "--log-level loud", "--window 12", "--bogus"}) {
+  for (const char* args : {"--fps zero", "--log-level loud", "--window 12", "--bogus", "--bot-aim-error -1", "--bot-aim-error 2px", "--level 0", "--weapon"}) {
     const CommandRun run = RunRailshot(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.output.find("usage: railshot"), std::string::npos) << args;
@@ -66,4 +53,17 @@ TEST(RailshotCommandTest, TheBotPlaysTheShippedLevelsThroughThePointer) {
   for (const char* line : {"[bot] level 1: won", "[bot] level 2: won", "[bot] level 3: won",
                            "[bot] summary: 3 levels played, 3 won, 0 lost"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << " missing in:\n" << run.output;
+}
+
+TEST(RailshotCommandTest, LevelAndWeaponChooseWhatTheBotPlaysAndEachLevelGetsAReportLine) {
+  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "railshot-level-weapon";
+  std::filesystem::remove_all(data);
+  const CommandRun run = RunRailshot("--headless --autoplay 1 --level 2 --weapon Bow --frames 20000 --data-dir '" + data.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("[level] 2 scenes/Level2 won: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" coins, Bow\n"), std::string::npos) << run.output;
+
+  const CommandRun unknown = RunRailshot("--headless --frames 10 --weapon Slingshot --data-dir '" + data.string() + "'");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.output.find("no weapon \"Slingshot\" in the catalogue (Pistol, "), std::string::npos) << unknown.output;
 }

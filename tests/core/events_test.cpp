@@ -4,6 +4,7 @@
 #include "core/constants.h"
 #include "core/events.h"
 #include "platform/content/resources.h"
+#include "platform/scene_object.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -75,6 +76,82 @@ TEST_F(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
   event.Unsubscribe<&Listener::AddOther>(&adder);
   event.Raise(2);
   EXPECT_EQ(g_log, (std::vector<std::string>{"late:2"})) << "the self-removed handler is gone";
+}
+
+namespace {
+struct Ender {
+  Subscription* target = nullptr;
+  void OnValue(int) { target->Reset(); }
+};
+}  // namespace
+
+TEST_F(EventTest, ASubscriptionHoldsItsPlaceUntilItEnds) {
+  Listener a{"a"}, b{"b"}, c{"c"};
+  Subscription first = event.Connect<&Listener::OnValue>(&a);
+  event.Subscribe<&FreeHandler>();
+  Subscription moved;
+  {
+    Subscription second = event.Connect<&Listener::OnValue>(&b);
+    moved = std::move(second);
+    Subscription third = event.Connect<&Listener::OnValue>(&c);
+  }
+  event.Raise(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:1", "free:1", "b:1"}))
+      << "a moved subscription keeps its handler where it was; one that went out of scope is gone";
+  g_log.clear();
+  first.Reset();
+  first.Reset();  // ending twice is harmless
+  EXPECT_FALSE(first);
+  event.Raise(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"free:2", "b:2"}));
+  event.Unsubscribe<&FreeHandler>();
+}
+
+TEST_F(EventTest, ASubscriptionEndedDuringARaiseStillRunsInIt) {
+  Listener victim{"victim"};
+  Subscription victimSubscription;
+  Ender ender{&victimSubscription};
+  Subscription enderSubscription = event.Connect<&Ender::OnValue>(&ender);
+  victimSubscription = event.Connect<&Listener::OnValue>(&victim);
+  event.Raise(1);
+  event.Raise(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"victim:1"}));
+}
+
+namespace {
+Event<int> g_heard;
+int g_hearings = 0;
+
+// A component that registers the game's way and has no destruction code at all.
+class Hearer : public Component {
+  RS_REFLECT(Hearer, Component)
+
+ public:
+  void Awake() override { _heard = g_heard.Connect<&Hearer::Heard>(this); }
+  void Heard(int) { ++g_hearings; }
+
+ private:
+  Subscription _heard;
+};
+RS_REGISTER(Hearer)
+}  // namespace
+
+TEST(SubscriptionTest, AComponentDestroyedWithoutUnsubscribingIsNeverCalledAgain) {
+  TestEngine engine;
+  g_hearings = 0;
+  SceneObject* stays = SceneObject::Create("Stays");
+  stays->AddComponent<Hearer>();
+  SceneObject* goes = SceneObject::Create("Goes");
+  goes->AddComponent<Hearer>();
+  Component* alone = stays->AddComponent<Hearer>();
+  g_heard.Raise(1);
+  EXPECT_EQ(g_hearings, 3);
+  Destroy(goes);
+  Destroy(alone);
+  engine.Step();
+  g_heard.Raise(1);
+  EXPECT_EQ(g_hearings, 4) << "only the surviving component hears";
+  EXPECT_EQ(g_heard.Count(), 1u);
 }
 
 namespace {

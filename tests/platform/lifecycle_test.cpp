@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/instantiate.h"
+#include "platform/object_store.h"
 #include "platform/scene_object.h"
 #include "support/test_engine.h"
 
@@ -200,4 +201,87 @@ TEST_F(LifecycleTest, AComponentAwaitingDestructionMayGoWithItsObjectFirst) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
   engine.Step();  // the pending destruction finds nothing left to do
   EXPECT_EQ(g_calls.size(), 2u);
+}
+
+namespace {
+// Counts, from its own wake-up and enable hooks, the probes its hierarchy offers as active.
+class ChildProbe : public Component {
+  RS_REFLECT(ChildProbe, Component)
+
+ public:
+  int seenInAwake = -1;
+  int seenInEnable = -1;
+  bool switchOffFirstChild = false;
+  void Awake() override {
+    seenInAwake = Count();
+    if (switchOffFirstChild) GetTransform().Children().front()->GetSceneObject().SetActive(false);
+  }
+  void OnEnable() override { seenInEnable = Count(); }
+  int Count() { return static_cast<int>(GetSceneObject().GetComponentsInChildren<ChildProbe>().size()); }
+  static void Reflect(TypeBuilder<ChildProbe>& t) { t.Field("switchOffFirstChild", &ChildProbe::switchOffFirstChild); }
+};
+RS_REGISTER(ChildProbe)
+
+// Root > Child > Grandchild, a probe on each.
+SceneObject* ProbeTree(ObjectStore& store, Transform* parent = nullptr) {
+  SceneObject* root = store.Create("Root", parent);
+  SceneObject* child = store.Create("Child", &root->GetTransform());
+  SceneObject* grandchild = store.Create("Grandchild", &child->GetTransform());
+  for (SceneObject* o : {root, child, grandchild}) o->AddComponent<ChildProbe>();
+  return root;
+}
+
+std::vector<int> Seen(SceneObject* root, int ChildProbe::* field) {
+  std::vector<int> seen;
+  for (ChildProbe* p : root->GetComponentsInChildren<ChildProbe>(true)) seen.push_back(p->*field);
+  return seen;
+}
+
+struct ActivationCase {
+  const char* name;
+  SceneObject* (*activate)(Engine&, ObjectStore& prototypes);
+};
+
+const ActivationCase kActivationCases[] = {
+    {"ParentSwitchedOn",
+     [](Engine& engine, ObjectStore&) {
+       SceneObject* root = engine.Scene().Create("Holder");
+       root->SetActive(false);
+       SceneObject* tree = ProbeTree(engine.Scene(), &root->GetTransform());
+       root->SetActive(true);
+       return tree;
+     }},
+    {"TemplateInstantiated",
+     [](Engine&, ObjectStore& prototypes) { return Instantiate(*ProbeTree(prototypes)); }},
+    {"SceneLoaded",
+     [](Engine& engine, ObjectStore& prototypes) {
+       SceneObject* other = prototypes.Create("Other");
+       return CloneAllInto(engine.Scene(), {ProbeTree(prototypes), other}).front();
+     }},
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+
+class ActivationOrderTest : public ::testing::TestWithParam<ActivationCase> {};
+}  // namespace
+
+TEST_P(ActivationOrderTest, TheWholeSubtreeIsActiveBeforeItsFirstHook) {
+  TestEngine engine;
+  ObjectStore prototypes(false);
+  SceneObject* root = GetParam().activate(engine.Get(), prototypes);
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInAwake), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInEnable), (std::vector<int>{3, 2, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActivationOrderTest, ::testing::ValuesIn(kActivationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, AChildSwitchedOffByItsParentsWakeUpNeverWakes) {
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->SetActive(false);
+  SceneObject* root = ProbeTree(engine.Get().Scene(), &holder->GetTransform());
+  root->GetComponent<ChildProbe>()->switchOffFirstChild = true;
+  holder->SetActive(true);
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInAwake), (std::vector<int>{3, -1, -1}));
+  EXPECT_EQ(Seen(root, &ChildProbe::seenInEnable), (std::vector<int>{1, -1, -1}));
 }

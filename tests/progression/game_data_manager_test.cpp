@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "platform/input/input.h"
 #include "progression/catalogue_fixture.h"
+#include "progression/spetial_weaponstest.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -182,4 +184,23 @@ TEST(GameDataManager, ShippedCatalogue) {
   data->PlayButtonClick();
   data->PlayButtonClick();
   EXPECT_EQ(data->ButtonSound->PlayCount(), 2);
+}
+
+TEST_F(GameDataManagerTest, TheAuthorsToolLogsTheProgressOfItsOwnLevelAndTableOnT) {
+  auto* tool = SceneObject::Create("Tool")->AddComponent<SpetialWeaponstest>();
+  for (int level : {3, 6, 10}) tool->spetialWeapon.push_back({"row", level, catalogue.Weapon("W" + std::to_string(level))});
+  struct Case {
+    int level;
+    const char* line;
+  };
+  for (const Case& c : {Case{5, "progrees 66.6667"}, Case{3, "progrees 100"}, Case{8, "progrees 50"}, Case{30, "progrees 100"}}) {
+    tool->level = c.level;
+    engine.Log().Clear();
+    engine.Step();
+    EXPECT_FALSE(engine.Log().Contains("progrees")) << "nothing without the key";
+    Input::QueueKey(KeyCode::T, true);
+    engine.Step();
+    EXPECT_TRUE(engine.Log().Contains(c.line)) << "level " << c.level;
+    Input::QueueKey(KeyCode::T, false);
+  }
 }

@@ -153,6 +153,20 @@ TEST_F(ProfileTest, ActiveWeaponFallsBackToTheDefaultWeapon) {
   EXPECT_EQ(P().GetCurrentWeaponInHands(), "Axe");
 }
 
+TEST_F(ProfileTest, ASaveNamingAnUnknownWeaponKeepsTheRestAndFallsBackToTheDefault) {
+  std::string problem;
+  ASSERT_TRUE(ProfileSaveFormat::Read(R"({"Coins":40,"LevelIndex":6,"Weapons":[{"Name":"Axe","State":2,"AdsLeft":0}],)"
+                                      R"("ActiveWeapon":"Halberd","SpecialWeapon":{"ActiveWeapon":"Flail","LevelsLeft":2,"LevelsTotal":3}})",
+                                      P(), problem));
+  const std::string fallback = GameDataManager::Instance()->GetDefaultWeapon()->Name();
+  EXPECT_EQ(P().GetCurrentWeaponInHands(), fallback) << "the lent weapon is taken back, the chosen one replaced";
+  EXPECT_TRUE(engine.Log().Contains("\"Halberd\", which the catalogue does not hold"));
+  EXPECT_TRUE(engine.Log().Contains("\"Flail\", which the catalogue does not hold"));
+  EXPECT_EQ(P().Coins, 40);
+  EXPECT_EQ(P().LevelIndex, 6);
+  EXPECT_EQ(P().FindWeapon("Axe")->State, WeaponState::Available);
+}
+
 TEST_F(ProfileTest, QuestionsThatChangeNothing) {
   WeaponConfig* bow = catalogue.Weapon("Bow");
   EventRecorder events;

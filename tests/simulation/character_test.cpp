@@ -8,6 +8,7 @@
 #include "platform/instantiate.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "simulation/enemy_info.h"
 #include "simulation/freeze_effect_beh.h"
 #include "simulation/human_converter.h"
@@ -94,6 +95,25 @@ TEST_F(CharacterTest, TheFarDistanceObjectGoesWhenTheBattleStarts) {
   e.StartBattle();
   EXPECT_FALSE(far.ActiveSelf());
   EXPECT_EQ(e.Controller()->Ragdoll()->Mode(), RagdollMode::Active);
+}
+
+TEST_F(CharacterTest, ATopplingCharacterStartsItsFallFromRestWhateverItsBodiesCarried) {
+  for (const char* name : {"Enemy", "Friend"}) {
+    EnemyInfo& e = Spawn(name);
+    e.StartBattle();
+    engine.Step(5);  // the bodies are simulated now, driven toward the animation
+    std::vector<RigidBody*> bodies;  // every simulated body, running at the player
+    for (RigidBody* b : e.GetSceneObject().GetComponentsInChildren<RigidBody>(true)) {
+      b->SetVelocity({0, 0, 4});
+      if (glm::length(b->Velocity()) == 4.0f) bodies.push_back(b);
+    }
+    ASSERT_GE(bodies.size(), 10u) << name << ": at least the ten limbs";
+    std::vector<float> speedsAtFall;
+    e.DamageEnemy(1, true, [&] {
+      for (RigidBody* b : bodies) speedsAtFall.push_back(glm::length(b->Velocity()));
+    });
+    EXPECT_EQ(speedsAtFall, std::vector<float>(bodies.size(), 0.0f)) << name << ": every body is stopped";
+  }
 }
 
 TEST_F(CharacterTest, ASurvivorFallsLiesAndStandsUpAfterTheFallAndStandTimes) {

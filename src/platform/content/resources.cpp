@@ -22,6 +22,11 @@ std::vector<Resources::SceneValidator>& SceneValidators() {
   return validators;
 }
 
+std::vector<Resources::ContentCheck>& ContentChecks() {
+  static std::vector<Resources::ContentCheck> checks;
+  return checks;
+}
+
 std::vector<LoaderEntry>& FileLoaders() {
   static std::vector<LoaderEntry> loaders;
   return loaders;
@@ -53,6 +58,23 @@ void Resources::RegisterFileLoader(const TypeInfo& type, std::vector<std::string
 }
 
 void Resources::AddSceneValidator(SceneValidator validator) { SceneValidators().push_back(std::move(validator)); }
+
+void Resources::AddContentCheck(ContentCheck check) { ContentChecks().push_back(std::move(check)); }
+
+bool Resources::Has(std::string_view name, const TypeInfo& type) {
+  std::vector<std::string> errors;
+  return LoadAssetCollecting(name, type, errors) != nullptr;
+}
+
+std::string Resources::AssetFile(std::string_view name) const {
+  auto it = _assetFiles.find(name);
+  return it == _assetFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
+}
+
+std::string Resources::TemplateFile(std::string_view name) const {
+  auto it = _templateFiles.find(name);
+  return it == _templateFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
+}
 
 void Resources::Index() {
   std::error_code ec;
@@ -264,6 +286,7 @@ std::vector<std::string> Resources::CheckAll() {
     SceneFile s = LoadScene(rel.generic_string());
     errors.insert(errors.end(), s.errors.begin(), s.errors.end());
   }
+  for (const ContentCheck& check : ContentChecks()) check(*this, errors);
   // The same problem can be reached from several files; list it once.
   std::vector<std::string> unique;
   std::set<std::string> seen;

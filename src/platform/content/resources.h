@@ -59,6 +59,16 @@ class Resources {
   // problems; a scene with any is not loaded.
   using SceneValidator = std::function<void(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems)>;
   static void AddSceneValidator(SceneValidator validator);
+  // Checks across the content that only the game knows (every catalogue weapon has its pictures):
+  // run by CheckAll, each adds its problems.
+  using ContentCheck = std::function<void(Resources& resources, std::vector<std::string>& problems)>;
+  static void AddContentCheck(ContentCheck check);
+
+  // Whether a named resource of this type exists and loads; logs nothing.
+  bool Has(std::string_view name, const TypeInfo& type);
+  // The file an asset or a template is read from, relative to the content folder; "" when none.
+  std::string AssetFile(std::string_view name) const;
+  std::string TemplateFile(std::string_view name) const;
 
  private:
   friend class ContentFileLoader;

@@ -1,20 +1,24 @@
 #include "platform/render/camera.h"
 
 #include "platform/engine.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/texture.h"
-#include "platform/scene_query.h"
+#include "platform/scene_object.h"
 
 RS_REGISTER(Camera)
 
 Camera* Camera::Main() {
-  // Asked for every frame (aiming, the bot, the renderer): a walk of the scene, no list built.
-  for (const auto& o : Engine::Current().Scene().Objects()) {
-    if (!o->IsAlive() || !o->ActiveInHierarchy()) continue;
-    for (const auto& c : o->Components())
-      if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->isMain && camera->IsAlive() && camera->Enabled())
-        return camera;
-  }
+  const RenderRegistry* registry = RenderRegistry::Find();
+  if (!registry) return nullptr;
+  for (Camera* camera : registry->Cameras())
+    if (camera->isMain && camera->IsAlive()) return camera;
   return nullptr;
+}
+
+void Camera::OnEnable() { RenderRegistry::Get().Add(*this); }
+
+void Camera::OnDisable() {
+  if (RenderRegistry* registry = RenderRegistry::Find()) registry->Remove(*this);
 }
 
 Vector2 Camera::PixelSize() const {

@@ -1,14 +1,16 @@
 #pragma once
 // A perspective camera. The main camera is the first enabled camera marked `isMain`. Screen points
-// are in pixels with (0, 0) at the bottom left, as the pointer reports them.
+// are in pixels with (0, 0) at the bottom left, as the pointer reports them. A camera draws while it
+// is enabled on an active object (it joins the render registry then).
 #include "platform/component.h"
 #include "platform/render/texture.h"
 
-// What a camera clears before drawing: everything to its background colour, only depth (to draw
-// over another camera's picture), or nothing.
-enum class CameraClearFlags { SolidColor, Depth, Nothing };
-RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth},
-              {"Nothing", CameraClearFlags::Nothing})
+// What a camera clears before drawing: everything to its background colour, everything to a sky
+// (a vertical gradient from the background colour at the horizon to a deeper tone overhead), only
+// depth (to draw over another camera's picture), or nothing.
+enum class CameraClearFlags { SolidColor, Sky, Depth, Nothing };
+RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Sky", CameraClearFlags::Sky},
+              {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
 
 class Camera : public Component {
   RS_REFLECT(Camera, Component)
@@ -21,9 +23,12 @@ class Camera : public Component {
   bool isMain = false;
   int depth = 0;  // cameras draw in increasing depth
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-  int cullingMask = -1;  // bit per physics layer of the objects drawn
+  int cullingMask = -1;  // bit per render layer of the renderers drawn
 
   static Camera* Main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Size of what the camera draws into: the screen, or its target texture.
   Vector2 PixelSize() const;

@@ -1,3 +1,11 @@
 #include "platform/render/light.h"
 
+#include "platform/render/render_registry.h"
+
 RS_REGISTER(Light)
+
+void Light::OnEnable() { RenderRegistry::Get().Add(*this); }
+
+void Light::OnDisable() {
+  if (RenderRegistry* registry = RenderRegistry::Find()) registry->Remove(*this);
+}

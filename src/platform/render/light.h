@@ -1,5 +1,5 @@
 #pragma once
-// A light source of the scene.
+// A light source of the scene; it lights while it is enabled on an active object.
 #include "platform/component.h"
 
 enum class LightType { Directional, Point, Spot };
@@ -14,6 +14,9 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;      // point and spot
   float spotAngle = 30;  // full cone angle in degrees
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Reflect(TypeBuilder<Light>& t) {
     // "type" in content names the component, so the light's kind is authored as "lightType".

@@ -18,6 +18,8 @@ struct MeshVertex {
   Vector3 position;
   Vector3 normal;
   Vector2 uv;
+  Color color{1, 1, 1, 1};  // multiplies the material's colour
+  float accent = 0;         // 0 takes the material's colour, 1 its accent colour (a face and hands)
 };
 
 struct MeshData {

@@ -1,12 +1,21 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/render_registry.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_object.h"
 
 RS_REGISTER(MeshRenderer)
 RS_REGISTER(SkinnedMeshRenderer)
 
-void MeshRenderer::CollectParts(std::vector<Part>& out) const { out.push_back({mesh, GetTransform().LocalToWorld()}); }
+void Renderer::OnEnable() { RenderRegistry::Get().Add(*this); }
+
+void Renderer::OnDisable() {
+  if (RenderRegistry* registry = RenderRegistry::Find()) registry->Remove(*this);
+}
+
+void MeshRenderer::CollectParts(std::vector<Part>& out) const {
+  out.push_back({mesh, sharedMesh, GetTransform().LocalToWorld()});
+}
 
 void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
   for (const BonePart& p : bones) {
@@ -14,6 +23,6 @@ void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
     // A bone switched off (a hidden limb) hides its part.
     if (!bone || !bone->ActiveInHierarchy()) continue;
     const Matrix4 local = glm::translate(Matrix4(1), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Matrix4(1), p.scale);
-    out.push_back({p.mesh, bone->GetTransform().LocalToWorld() * local});
+    out.push_back({p.mesh, p.sharedMesh, bone->GetTransform().LocalToWorld() * local});
   }
 }

@@ -1,10 +1,9 @@
 #pragma once
-// Draws the scene once per frame (the last stage of the frame): every enabled camera in depth
-// order, into its render texture or the screen, lit by up to MAX_LIGHTS lights, with the
-// scene's fog; then the screen quads queued during the frame (pictures and text of the widgets).
-// Shapes of one mesh and picture are drawn together as instances, so a crowd costs a handful of
-// draw calls. The screen is an offscreen picture: a window copies it to its surface with Present,
-// a headless run reads it back.
+// Draws the frame (the last stage of the engine's step): the scene pass (every camera, see
+// scene_pass.h), then what is drawn over the scene on the screen (the quads queued during the
+// frame: pictures and text of the widgets). The GPU copies of meshes and pictures live in one
+// cache, which drops those whose asset is gone. The screen is an offscreen picture: a window
+// copies it to its surface with Present, a headless run reads it back.
 #include <memory>
 
 #include "platform/engine.h"
@@ -35,8 +34,11 @@ class SceneRenderer : public EngineModule {
   // The last frame drawn to the screen, and the last picture drawn into a render texture.
   Image ReadScreen() const;
   Image ReadTexture(const RenderTexture& texture) const;
-  // Draw calls of the last frame.
+  // Statistics of the last frame drawn.
   int DrawCalls() const;
+  int Triangles() const;
+  // GPU copies held for meshes, pictures and render textures.
+  std::size_t CachedAssetCount() const;
 
   // A picture (or plain colour when texture is null) over the screen, in pixels from the bottom
   // left; `uv` selects the part of the picture (min, max). Drawn in the order queued, at the next

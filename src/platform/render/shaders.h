@@ -1,7 +1,10 @@
 #pragma once
-// GLSL ES 3.00 sources of the renderer.
+// GLSL ES 3.00 sources of the renderer (OpenGL ES 3.0 and WebGL 2 alike). Colours are authored in
+// sRGB: the lit shader turns them linear, lights in linear space and turns the result back, so a
+// surface lit twice as strongly looks twice as bright. Fog blends in the screen's space, where the
+// fog colour is the sky's, so far shapes fade exactly into the background.
 
-// Lit shapes: one instance per shape, its world matrix and colour as instance attributes.
+// Lit shapes: one instance per shape, its world matrix, colours and effects as instance attributes.
 inline constexpr const char* LIT_VERTEX_SHADER = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,12 +14,17 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aVertexColor;
+layout(location = 9) in vec4 aAccent;
+layout(location = 10) in float aVertexAccent;
+layout(location = 11) in vec4 aEffects;  // rim strength, flash, unused, unused
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vEffects;
 out float vDepth;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -24,7 +32,8 @@ void main() {
   vWorldPosition = world.xyz;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUv = aUv;
-  vColor = aColor;
+  vColor = aVertexColor * mix(aColor, aAccent, aVertexAccent);
+  vEffects = aEffects.xy;
   vDepth = (uView * world).z;
   gl_Position = uViewProjection * world;
 }
@@ -32,10 +41,12 @@ void main() {
 
 inline constexpr const char* LIT_FRAGMENT_SHADER = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vEffects;
 in float vDepth;
 uniform sampler2D uTexture;
 uniform bool uUnlit;
@@ -43,19 +54,44 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz position, w type: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDirection[8];  // xyz the way the light shines, w cosine of the half cone
 uniform vec4 uLightColor[8];      // rgb colour times intensity, w range
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
+uniform int uShadowLight;  // the light that casts the shadow map, or -1
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec3 uShadowParams;  // texel size, strength, normal offset
 out vec4 fragColor;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+float Shadow(vec3 n) {
+  vec4 p = uShadowMatrix * vec4(vWorldPosition + n * uShadowParams.z, 1.0);
+  vec3 c = p.xyz / p.w;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  // Five filtered taps: each compares four texels, so the edge is a soft ramp.
+  float t = uShadowParams.x;
+  float lit = texture(uShadowMap, c) * 2.0;
+  lit += texture(uShadowMap, c + vec3(-t, -t, 0.0));
+  lit += texture(uShadowMap, c + vec3(t, -t, 0.0));
+  lit += texture(uShadowMap, c + vec3(-t, t, 0.0));
+  lit += texture(uShadowMap, c + vec3(t, t, 0.0));
+  return mix(1.0, lit / 6.0, uShadowParams.y);
+}
+
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
   if (uUnlit) {
     fragColor = base;
     return;
   }
+  vec3 albedo = ToLinear(base.rgb);
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient;
+  vec3 light = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight;
     float attenuation = 1.0;
@@ -65,7 +101,10 @@ void main() {
       vec3 d = uLightPosition[i].xyz - vWorldPosition;
       float distance = length(d);
       toLight = d / max(distance, 1e-4);
+      // Fades to nothing at the range; the fourth power in linear light looks like a soft square
+      // fall-off on screen.
       float falloff = clamp(1.0 - distance / uLightColor[i].w, 0.0, 1.0);
+      falloff *= falloff;
       attenuation = falloff * falloff;
       if (uLightPosition[i].w == 2.0) {
         float cosAngle = dot(-toLight, uLightDirection[i].xyz);
@@ -73,14 +112,63 @@ void main() {
         attenuation *= smoothstep(edge, mix(edge, 1.0, 0.2), cosAngle);
       }
     }
-    light += uLightColor[i].rgb * attenuation * max(dot(n, toLight), 0.0);
+    float diffuse = max(dot(n, toLight), 0.0);
+    if (i == uShadowLight && diffuse > 0.0) attenuation *= Shadow(n);
+    light += ToLinear(uLightColor[i].rgb) * attenuation * diffuse;
   }
-  vec3 color = base.rgb * light;
+  vec3 color = albedo * light;
+  // A rim of sky light on the edges turned away from the camera lifts characters off the ground.
+  float facing = 1.0 - max(dot(n, normalize(uCameraPosition - vWorldPosition)), 0.0);
+  color += ToLinear(uAmbientSky) * vEffects.x * pow(facing, 3.0);
+  color = mix(color, vec3(1.0), vEffects.y);
+  vec3 screen = ToScreen(color);
   if (uFog) {
     float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    color = mix(uFogColor, color, f);
+    screen = mix(uFogColor, screen, f);
   }
-  fragColor = vec4(color, base.a);
+  fragColor = vec4(screen, base.a);
+}
+)";
+
+// Depth of the shapes seen from the shadow-casting light.
+inline constexpr const char* SHADOW_VERTEX_SHADER = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* SHADOW_FRAGMENT_SHADER = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// The sky behind everything: a vertical gradient from the background colour at the horizon to a
+// deeper one overhead, drawn as one triangle that covers the screen.
+inline constexpr const char* SKY_VERTEX_SHADER = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SKY_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec3 vDirection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+void main() {
+  float up = normalize(vDirection).y;
+  fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.75, up)), 1.0);
 }
 )";
 

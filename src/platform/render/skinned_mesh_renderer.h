@@ -15,12 +15,14 @@ class SkinnedMeshRenderer : public Renderer {
     RS_RECORD(BonePart)
     Handle<SceneObject> bone;
     PrimitiveType mesh = PrimitiveType::Capsule;
+    Mesh* sharedMesh = nullptr;  // drawn instead of `mesh` when set
     Vector3 position{0};  // in the bone's space
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1};
 
     static void Reflect(TypeBuilder<BonePart>& t) {
-      t.Field("bone", &BonePart::bone).Field("mesh", &BonePart::mesh).Field("position", &BonePart::position);
+      t.Field("bone", &BonePart::bone).Field("mesh", &BonePart::mesh).Field("sharedMesh", &BonePart::sharedMesh);
+      t.Field("position", &BonePart::position);
       t.Field("rotation", &BonePart::rotation).Field("scale", &BonePart::scale);
     }
   };

@@ -57,9 +57,10 @@ void FitCanvas(WebRun& run) {
   const double ratio = emscripten_get_device_pixel_ratio();
   const int width = std::max(1, int(std::lround(cssWidth * ratio)));
   const int height = std::max(1, int(std::lround(cssHeight * ratio)));
-  if (width == run.engine.ScreenWidth() && height == run.engine.ScreenHeight()) return;
-  emscripten_set_canvas_element_size(CANVAS, width, height);
-  run.engine.SetScreenSize(width, height);
+  int bufferWidth = 0, bufferHeight = 0;
+  emscripten_get_canvas_element_size(CANVAS, &bufferWidth, &bufferHeight);
+  if (width != bufferWidth || height != bufferHeight) emscripten_set_canvas_element_size(CANVAS, width, height);
+  if (width != run.engine.ScreenWidth() || height != run.engine.ScreenHeight()) run.engine.SetScreenSize(width, height);
 }
 
 void Finish(WebRun& run) {

@@ -1,0 +1,74 @@
+#include "app/level_report.h"
+
+#include <cstdio>
+
+#include "core/events.h"
+#include "flow/game_logic_helper.h"
+#include "platform/content/scene_manager.h"
+#include "platform/engine.h"
+#include "platform/time.h"
+#include "progression/game_progress.h"
+#include "simulation/enemy_info.h"
+#include "simulation/human_converter.h"
+
+LevelReport::LevelReport() {
+  GlobalEvents::OnLevelStarted.Subscribe<&LevelReport::LevelStarted>(this);
+  GlobalEvents::OnLevelFinished.Subscribe<&LevelReport::LevelFinished>(this);
+  GlobalEvents::OnLevelFailed.Subscribe<&LevelReport::LevelFailed>(this);
+  GlobalEvents::OnEnemyWasKilled.Subscribe<&LevelReport::EnemyWasKilled>(this);
+  GlobalEvents::OnShootInPoint.Subscribe<&LevelReport::Shot>(this);
+}
+
+LevelReport::~LevelReport() {
+  GlobalEvents::OnLevelStarted.Unsubscribe<&LevelReport::LevelStarted>(this);
+  GlobalEvents::OnLevelFinished.Unsubscribe<&LevelReport::LevelFinished>(this);
+  GlobalEvents::OnLevelFailed.Unsubscribe<&LevelReport::LevelFailed>(this);
+  GlobalEvents::OnEnemyWasKilled.Unsubscribe<&LevelReport::EnemyWasKilled>(this);
+  GlobalEvents::OnShootInPoint.Unsubscribe<&LevelReport::Shot>(this);
+}
+
+void LevelReport::LevelStarted() {
+  Profile& profile = *GameProgress::Profile();
+  _outcome = Outcome::Playing;
+  _level = profile.LevelIndex + 1;
+  _scene = Engine::Current().GetSceneManager().ActiveScenePath();
+  _weapon = profile.GetCurrentWeaponInHands();
+  _time = 0;
+  _kills = _shots = 0;
+  _coinsAtStart = profile.Coins;
+  _framesSinceEnd = 0;
+}
+
+void LevelReport::LevelFinished() {
+  if (_outcome == Outcome::Playing) _outcome = Outcome::Won;
+}
+
+void LevelReport::LevelFailed() {
+  if (_outcome == Outcome::Playing) _outcome = Outcome::Lost;
+}
+
+void LevelReport::EnemyWasKilled(EnemyInfo* enemy) {
+  if (_outcome == Outcome::Playing && enemy && dynamic_cast<EnemyConverter*>(enemy->Entity())) ++_kills;
+}
+
+void LevelReport::Shot(Vector3, const RaycastHit&) {
+  if (_outcome == Outcome::Playing) ++_shots;
+}
+
+void LevelReport::AfterFrame() {
+  if (_outcome == Outcome::Playing) {
+    if (!GlobalEvents::IsPaused()) _time += Time::DeltaTime();
+    return;
+  }
+  if (_outcome == Outcome::None || ++_framesSinceEnd < FRAMES_AFTER_END) return;
+  Print();
+  _outcome = Outcome::None;
+}
+
+void LevelReport::Print() {
+  const int coins = GameProgress::Profile()->Coins - _coinsAtStart;
+  std::printf("[level] %d %s %s: %.2f s, %d/%d enemies, %d shots, %+d coins, %s\n", _level, _scene.c_str(),
+              _outcome == Outcome::Won ? "won" : "lost", _time, _kills, GameLogicHelper::TotalEnemiesOnLevel(), _shots,
+              coins, _weapon.c_str());
+  std::fflush(stdout);
+}

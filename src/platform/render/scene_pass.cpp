@@ -1,0 +1,285 @@
+#include "platform/render/scene_pass.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/light.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_target.h"
+#include "platform/render/shaders.h"
+#include "platform/render/texture.h"
+#include "platform/scene_object.h"
+
+namespace {
+// The texture unit of the shadow map; pictures use unit 0.
+constexpr GLint SHADOW_UNIT = 1;
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+ScenePass::ScenePass(GpuCache& cache)
+    : _cache(cache),
+      _lit(LIT_VERTEX_SHADER, LIT_FRAGMENT_SHADER),
+      _shadow(SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER),
+      _sky(SKY_VERTEX_SHADER, SKY_FRAGMENT_SHADER) {
+  if (!Ok()) return;
+  const ShaderProgram& l = _lit;
+  _u = {l.Uniform("uViewProjection"), l.Uniform("uView"),         l.Uniform("uTexture"),       l.Uniform("uUnlit"),
+        l.Uniform("uLightCount"),     l.Uniform("uLightPosition"), l.Uniform("uLightDirection"), l.Uniform("uLightColor"),
+        l.Uniform("uAmbientSky"),     l.Uniform("uAmbientGround"), l.Uniform("uCameraPosition"), l.Uniform("uFog"),
+        l.Uniform("uFogColor"),       l.Uniform("uFogRange"),      l.Uniform("uShadowLight"),    l.Uniform("uShadowMap"),
+        l.Uniform("uShadowMatrix"),   l.Uniform("uShadowParams")};
+  _shadowLightViewProjection = _shadow.Uniform("uLightViewProjection");
+  _skyInverseViewProjection = _sky.Uniform("uInverseViewProjection");
+  _skyHorizon = _sky.Uniform("uHorizon");
+  _skyZenith = _sky.Uniform("uZenith");
+  glGenBuffers(1, &_instanceBuffer);
+  glGenVertexArrays(1, &_skyVao);
+}
+
+ScenePass::~ScenePass() {
+  if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+  if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
+}
+
+void ScenePass::Gather(const RenderRegistry& registry) {
+  _cameras.clear();
+  _lights.clear();
+  _items.clear();
+  for (Camera* camera : registry.Cameras())
+    if (camera->IsAlive()) _cameras.push_back(camera);
+  for (const Light* light : registry.Lights())
+    if (light->IsAlive() && _lights.size() < MAX_LIGHTS) _lights.push_back(light);
+  for (const Renderer* renderer : registry.Renderers()) {
+    if (!renderer->IsAlive()) continue;
+    _parts.clear();
+    renderer->CollectParts(_parts);
+    const Material* m = renderer->sharedMaterial;
+    const Color color = m ? m->color : Color(1, 1, 1, 1);
+    const Color accent = m ? m->accentColor : Color(1, 1, 1, 1);
+    const Vector4 effects(m ? m->rimLight : 0.0f, std::clamp(renderer->flash, 0.0f, 1.0f), 0, 0);
+    const Texture* texture = m ? m->mainTexture : nullptr;
+    const bool unlit = m && m->unlit;
+    const int layer = std::clamp(renderer->renderLayer, 0, Renderer::RENDER_LAYER_COUNT - 1);
+    for (const Renderer::Part& p : _parts) {
+      const Color c = Multiply(color, p.tint);
+      const bool transparent = c.a < 0.999f;
+      // Content meshes follow the built-in shapes in the key, by the index of their id.
+      const std::uint64_t meshKey = p.mesh ? std::uint64_t(PRIMITIVE_TYPE_COUNT) + p.mesh->Id().index : std::uint64_t(p.primitive);
+      const std::uint64_t key = (std::uint64_t(transparent) << 63) | (std::uint64_t(unlit) << 62) |
+                                (std::uint64_t(texture ? texture->Id().index & 0xFFFFFFu : 0) << 32) | (meshKey & 0xFFFFFFFFu);
+      _items.push_back({key, texture, p.primitive, p.mesh, unlit, transparent, layer,
+                        {p.localToWorld, c, Multiply(accent, p.tint), effects}});
+    }
+  }
+  // Stable orders without stable_sort, which allocates a buffer on every call: an insertion sort
+  // for the few cameras, and the gathering order as the tie-break of the draw list.
+  for (std::size_t i = 1; i < _cameras.size(); ++i)
+    for (std::size_t j = i; j > 0 && _cameras[j - 1]->depth > _cameras[j]->depth; --j) std::swap(_cameras[j - 1], _cameras[j]);
+  for (std::size_t i = 0; i < _items.size(); ++i) _items[i].order = static_cast<std::uint32_t>(i);
+  std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
+}
+
+void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen) {
+  _drawCalls = 0;
+  _triangles = 0;
+  Gather(registry);
+  // GPU copies are made before any drawing starts: making one binds buffers and framebuffers.
+  for (std::size_t i = 0; i < _items.size(); ++i) {
+    if (i > 0 && _items[i].key == _items[i - 1].key) continue;
+    if (_items[i].mesh) _cache.MeshOf(*_items[i].mesh);
+    _cache.TextureOf(_items[i].texture);
+  }
+  glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
+  glCullFace(GL_BACK);
+  _shadowLight = DrawShadows();
+  const Camera* main = Camera::Main();
+  for (const Camera* camera : _cameras) {
+    const RenderTexture* targetTexture = camera->TargetTexture();
+    const RenderTarget& target = targetTexture ? _cache.TargetOf(*targetTexture) : screen;
+    if (target.Ready()) DrawCamera(*camera, target, camera == main && _shadowLight >= 0);
+  }
+}
+
+template <class F>
+void ScenePass::ForEachBatch(int cullingMask, bool opaqueOnly, F&& draw) {
+  // Items are sorted by batch key with the transparent ones last; instances follow the same order.
+  std::size_t first = 0;
+  std::size_t i = 0;
+  while (i < _items.size()) {
+    const Item& head = _items[i];
+    if (opaqueOnly && (head.transparent || head.unlit)) break;
+    std::size_t count = 0;
+    for (; i < _items.size() && _items[i].key == head.key; ++i)
+      if (cullingMask & (1 << _items[i].layer)) ++count;
+    if (count == 0) continue;
+    draw(head, first, count);
+    first += count;
+  }
+}
+
+void ScenePass::UploadInstances(int cullingMask, bool opaqueOnly) {
+  _instances.clear();
+  for (const Item& item : _items) {
+    if (opaqueOnly && (item.transparent || item.unlit)) break;
+    if (cullingMask & (1 << item.layer)) _instances.push_back(item.instance);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(), GL_STREAM_DRAW);
+}
+
+void ScenePass::SetInstanceAttributes(std::size_t firstInstance) const {
+  using namespace VertexAttribute;
+  const std::size_t base = firstInstance * sizeof(Instance);
+  auto pointer = [base](GLuint location, std::size_t offset) {
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offset));
+  };
+  for (GLuint a = 0; a < 4; ++a) pointer(INSTANCE_MODEL + a, a * sizeof(Vector4));
+  pointer(INSTANCE_COLOR, offsetof(Instance, color));
+  pointer(INSTANCE_ACCENT, offsetof(Instance, accent));
+  pointer(INSTANCE_EFFECTS, offsetof(Instance, effects));
+}
+
+int ScenePass::DrawShadows() {
+  const RenderSettings& settings = RenderSettings::Current();
+  const Camera* main = Camera::Main();
+  if (!settings.shadows || !main || main->TargetTexture()) return -1;
+  int caster = -1;
+  for (std::size_t i = 0; i < _lights.size() && caster < 0; ++i)
+    if (_lights[i]->type == LightType::Directional && _lights[i]->intensity > 0) caster = int(i);
+  if (caster < 0) return -1;
+  _shadowMap.Prepare(std::clamp(settings.shadowMapSize, 256, 4096));
+  _shadowMap.Fit(*main, _lights[std::size_t(caster)]->GetTransform().Forward(), settings.shadowDistance);
+
+  UploadInstances(main->cullingMask, true);
+  if (_instances.empty()) return -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.Framebuffer());
+  glViewport(0, 0, _shadowMap.Size(), _shadowMap.Size());
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  // Both faces cast, and a slope-scaled offset keeps lit faces from shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(_shadow.Id());
+  glUniformMatrix4fv(_shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(_shadowMap.LightViewProjection()));
+  ForEachBatch(main->cullingMask, true, [&](const Item& head, std::size_t first, std::size_t count) {
+    const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    SetInstanceAttributes(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+    ++_drawCalls;
+    _triangles += int(count) * (mesh.indexCount / 3);
+  });
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_DEPTH_TEST);
+  return caster;
+}
+
+void ScenePass::SetLights() {
+  Vector4 position[MAX_LIGHTS], direction[MAX_LIGHTS], color[MAX_LIGHTS];
+  for (std::size_t i = 0; i < _lights.size(); ++i) {
+    const Light& l = *_lights[i];
+    const Transform& t = l.GetTransform();
+    const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
+    position[i] = Vector4(t.Position(), type);
+    direction[i] = Vector4(t.Forward(), std::cos(l.spotAngle * 0.5f * Math::Deg2Rad));
+    color[i] = Vector4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, std::max(l.range, 1e-3f));
+  }
+  const auto lightCount = GLsizei(_lights.size());
+  glUniform1i(_u.lightCount, lightCount);
+  if (lightCount > 0) {
+    glUniform4fv(_u.lightPosition, lightCount, &position[0].x);
+    glUniform4fv(_u.lightDirection, lightCount, &direction[0].x);
+    glUniform4fv(_u.lightColor, lightCount, &color[0].x);
+  }
+}
+
+void ScenePass::DrawSky(const Camera& camera) {
+  const Color& h = camera.backgroundColor;
+  // Overhead the sky is deeper and bluer than at the horizon, whatever the weather's tone.
+  const Vector3 horizon(h.r, h.g, h.b);
+  const Vector3 zenith = horizon * Vector3(0.62f, 0.74f, 0.92f);
+  glDepthMask(GL_FALSE);
+  glUseProgram(_sky.Id());
+  const Matrix4 inverse = glm::inverse(camera.ProjectionMatrix() * camera.ViewMatrix());
+  glUniformMatrix4fv(_skyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(_skyHorizon, 1, &horizon.x);
+  glUniform3fv(_skyZenith, 1, &zenith.x);
+  glBindVertexArray(_skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++_drawCalls;
+  ++_triangles;
+}
+
+void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, bool shadowed) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.width, target.height);
+  glDepthMask(GL_TRUE);
+  const Color& bg = camera.backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Sky) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  else if (camera.clearFlags == CameraClearFlags::Depth) glClear(GL_DEPTH_BUFFER_BIT);
+  if (camera.clearFlags == CameraClearFlags::Sky) DrawSky(camera);
+
+  UploadInstances(camera.cullingMask, false);
+  if (_instances.empty()) return;
+
+  glUseProgram(_lit.Id());
+  const Matrix4 view = camera.ViewMatrix();
+  const Matrix4 viewProjection = camera.ProjectionMatrix() * view;
+  glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(_u.view, 1, GL_FALSE, glm::value_ptr(view));
+  const Vector3 eye = camera.GetTransform().Position();
+  glUniform3fv(_u.cameraPosition, 1, &eye.x);
+  SetLights();
+  const RenderSettings& settings = RenderSettings::Current();
+  const Color& sky = settings.ambientLight;
+  const Color ground = Multiply(sky, settings.ambientGroundTint);
+  glUniform3f(_u.ambientSky, sky.r, sky.g, sky.b);
+  glUniform3f(_u.ambientGround, ground.r, ground.g, ground.b);
+  glUniform1i(_u.fog, settings.fog ? 1 : 0);
+  glUniform3f(_u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  glUniform2f(_u.fogRange, settings.fogStartDistance, settings.fogEndDistance);
+  glUniform1i(_u.texture, 0);
+  glUniform1i(_u.shadowMap, SHADOW_UNIT);
+  glUniform1i(_u.shadowLight, shadowed ? _shadowLight : -1);
+  // The sampler needs a depth picture bound even where no shadow is read.
+  glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+  glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+  if (shadowed) {
+    glUniformMatrix4fv(_u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMap.TextureMatrix()));
+    glUniform3f(_u.shadowParams, 1.0f / float(_shadowMap.Size()), std::clamp(settings.shadowStrength, 0.0f, 1.0f),
+                _shadowMap.TexelWorldSize() * 1.5f);
+  }
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  ForEachBatch(camera.cullingMask, false, [&](const Item& head, std::size_t first, std::size_t count) {
+    glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
+    glUniform1i(_u.unlit, head.unlit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));
+    const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    SetInstanceAttributes(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+    ++_drawCalls;
+    _triangles += int(count) * (mesh.indexCount / 3);
+  });
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The 3D part of a frame: the sun's shadow map fitted to the main camera's view, then every
+// registered camera in depth order, into its render texture or the screen, over its sky, drawing
+// the registered renderers of the layers in its culling mask, lit by up to MAX_LIGHTS registered
+// lights, with the scene's fog. Shapes of one mesh and picture are drawn together as instances, so
+// a crowd costs a handful of draw calls.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/shadow_map.h"
+
+class Camera;
+class GpuCache;
+class Light;
+class RenderRegistry;
+struct RenderTarget;
+class Texture;
+
+class ScenePass {
+ public:
+  static constexpr int MAX_LIGHTS = 8;
+
+  explicit ScenePass(GpuCache& cache);
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  bool Ok() const { return _lit.Ok() && _shadow.Ok() && _sky.Ok(); }
+  std::string Error() const { return _lit.Error() + _shadow.Error() + _sky.Error(); }
+
+  // Draws every camera; counts into the frame's statistics.
+  void Draw(const RenderRegistry& registry, const RenderTarget& screen);
+  int DrawCalls() const { return _drawCalls; }
+  int Triangles() const { return _triangles; }
+
+ private:
+  struct Instance {
+    Matrix4 model;
+    Color color;
+    Color accent;
+    Vector4 effects;  // rim light, flash
+  };
+  static_assert(sizeof(Instance) == 28 * sizeof(float));
+
+  // One shape to draw this frame, with what decides which batch it joins.
+  struct Item {
+    std::uint64_t key;  // transparent, unlit, picture, mesh: equal keys draw as one batch
+    const Texture* texture;
+    PrimitiveType primitive;
+    const Mesh* mesh;
+    bool unlit;
+    bool transparent;
+    int layer;
+    Instance instance;
+    std::uint32_t order = 0;  // position when gathered
+  };
+
+  // Uniform locations, looked up once when the program is linked.
+  struct LitUniforms {
+    GLint viewProjection, view, texture, unlit, lightCount, lightPosition, lightDirection, lightColor;
+    GLint ambientSky, ambientGround, cameraPosition, fog, fogColor, fogRange;
+    GLint shadowLight, shadowMap, shadowMatrix, shadowParams;
+  };
+
+  void Gather(const RenderRegistry& registry);
+  // Draws the shadow map for the main camera; the index of the light that casts it, or -1.
+  int DrawShadows();
+  void DrawSky(const Camera& camera);
+  void DrawCamera(const Camera& camera, const RenderTarget& target, bool shadowed);
+  void SetLights();
+  void SetInstanceAttributes(std::size_t firstInstance) const;
+  // Runs `draw(head, first, count)` for each batch the camera sees.
+  template <class F>
+  void ForEachBatch(int cullingMask, bool opaqueOnly, F&& draw);
+  void UploadInstances(int cullingMask, bool opaqueOnly);
+
+  GpuCache& _cache;
+  ShaderProgram _lit;
+  ShaderProgram _shadow;
+  ShaderProgram _sky;
+  LitUniforms _u{};
+  GLint _shadowLightViewProjection = -1;
+  GLint _skyInverseViewProjection = -1, _skyHorizon = -1, _skyZenith = -1;
+  GLuint _skyVao = 0;
+  ShadowMap _shadowMap;
+  int _shadowLight = -1;
+  GLuint _instanceBuffer = 0;
+  int _drawCalls = 0;
+  int _triangles = 0;
+
+  // Reused every frame.
+  std::vector<Camera*> _cameras;
+  std::vector<const Light*> _lights;
+  std::vector<Renderer::Part> _parts;
+  std::vector<Item> _items;
+  std::vector<Instance> _instances;
+};

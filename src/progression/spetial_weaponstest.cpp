@@ -1,0 +1,16 @@
+#include "progression/spetial_weaponstest.h"
+
+#include <sstream>
+
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "progression/game_data_manager.h"
+
+RS_REGISTER(SpetialWeaponstest)
+
+void SpetialWeaponstest::Update() {
+  if (!Input::GetKeyDown(KeyCode::T)) return;
+  std::ostringstream line;
+  line << "progrees " << GameDataManager::LevelNewWeaponProgress(spetialWeapon, level - 1) * 100;
+  Log::Info(line.str());
+}
