@@ -21,7 +21,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from plot_png import Canvas  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
-LINE = re.compile(r"^\[level\] (\d+) (\S+) (won|lost): ([\d.]+) s, (\d+)/(\d+) enemies, (\d+) shots, ([+-]\d+) coins, (\S+)$")
+LINE = re.compile(r"^\[level\] (\d+) (\S+) (won|lost)[^:]*: ([\d.]+) s, (\d+)/(\d+) enemies, (\d+) shots, ([+-]\d+) coins, (\S+)$")
 # An attempt that neither wins nor loses within this much game time counts as lost.
 FRAME_CAP = 60 * 180
 

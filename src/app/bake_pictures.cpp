@@ -11,11 +11,12 @@
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/texture.h"
 #include "progression/game_data_manager.h"
 #include "weapons/hidden_camera_beh.h"
+#include "weapons/preview_stage.h"
+#include "weapons/shape_points.h"
 #include "weapons/weapon_model.h"
 
 namespace fs = std::filesystem;
@@ -40,31 +41,9 @@ std::vector<const WeaponConfig*> Catalogue(const GameDataManager& data) {
   return all;
 }
 
-// Half the size of a built-in shape along its own axes (every part of it lies within).
-Vector3 HalfExtents(PrimitiveType mesh) {
-  switch (mesh) {
-    case PrimitiveType::Capsule:
-    case PrimitiveType::Cylinder: return {0.5f, 1, 0.5f};
-    case PrimitiveType::Plane: return {5, 0, 5};
-    case PrimitiveType::Quad: return {0.5f, 0.5f, 0};
-    default: return Vector3(0.5f);
-  }
-}
-
 // Moves the camera back along its view so that every part of the weapon fits the picture.
 void Frame(Camera& camera, SceneObject& weapon) {
-  std::vector<Vector3> corners;
-  std::vector<Renderer::Part> parts;
-  for (const Renderer* r : weapon.GetComponentsInChildren<Renderer>()) r->CollectParts(parts);
-  for (const Renderer::Part& part : parts) {
-    if (part.mesh) {
-      for (const MeshVertex& v : part.mesh->Data().vertices) corners.emplace_back(part.localToWorld * Vector4(v.position, 1));
-      continue;
-    }
-    const Vector3 h = HalfExtents(part.primitive);
-    for (int i = 0; i < 8; ++i)
-      corners.emplace_back(part.localToWorld * Vector4(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z, 1));
-  }
+  const std::vector<Vector3> corners = ShapePoints::Of(weapon);
   if (corners.empty()) return;
   Transform& t = camera.GetTransform();
   const Vector3 right = t.Right(), up = t.Up(), forward = t.Forward();
@@ -135,6 +114,8 @@ int RunBakePictures(const Options& options) {
     Log::Error(std::string("bake-pictures: the template \"") + HiddenCameraBeh::TEMPLATE + "\" has no preview camera");
     return 1;
   }
+  // The pictures show each weapon still, framed tight, as the rig places it.
+  if (PreviewStage* stage = rig->GetSceneObject().GetComponent<PreviewStage>()) stage->SetEnabled(false);
   RenderTexture target(PICTURE_SIZE * OVERSAMPLE, PICTURE_SIZE * OVERSAMPLE);
   camera->SetTargetTexture(&target);
   camera->backgroundColor = Color(0, 0, 0, 0);

@@ -4,18 +4,26 @@
 #include <limits>
 
 #include "core/events.h"
-#include "flow/game_controller.h"
-#include "progression/game_data_manager.h"
-#include "core/timers.h"
+#include "platform/ads/test_ad_network.h"
 #include "platform/device/application.h"
+#include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_module.h"
+#include "progression/game_data_manager.h"
 #include "progression/game_progress.h"
 #include "simulation/enemy_info.h"
 #include "simulation/entity_manager.h"
 #include "simulation/player_converter.h"
+#include "ui/gui_manager.h"
+#include "ui/my_button.h"
+#include "ui/window_lose.h"
+#include "ui/window_main.h"
+#include "ui/window_victory.h"
 
 Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimErrorPixels) {
   GlobalEvents::OnLevelStarted.Subscribe<&Bot::LevelStarted>(this);
@@ -35,8 +43,8 @@ void Bot::LevelStarted() {
   _levelNumber = GameProgress::Profile()->LevelIndex + 1;
   _kills = 0;
   _outcome = Outcome::Playing;
-  _framesSinceEnd = 0;
-  _tapTarget = true;
+  _reported = false;
+  _continued = false;
 }
 
 void Bot::LevelFinished() {
@@ -52,26 +60,113 @@ void Bot::EnemyWasKilled(EnemyInfo* enemy) {
 }
 
 void Bot::AfterFrame() {
-  if (Done()) return;
-  if (!PlayerConverter::Instance()) return;
-  // A level waits for the main screen's target to be tapped. Until that screen exists the bot does
-  // what the tap does, once per level start: the only thing it does other than through the pointer.
-  if (_tapTarget) {
-    _tapTarget = false;
-    GlobalEvents::SetGamePaused(false);
-  }
-  if (_outcome == Outcome::Playing) {
-    Aim();
+  if (_quitIn > 0 && --_quitIn == 0) {
+    std::printf("[bot] summary: %d levels played, %d won, %d lost, %d enemies killed, %d coins\n", _played, _won,
+                _played - _won, _totalKills, GameProgress::Profile()->Coins);
+    std::fflush(stdout);
+    Application::Quit();
     return;
   }
-  if (++_framesSinceEnd < FRAMES_AFTER_END) return;
-  EndLevel();
+  if (Done() || _quitIn >= 0) return;
+  // An advert on the screen plays out by itself.
+  if (const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>(); ads && ads->IsShowing()) return;
+  if (_cooldown > 0) {
+    --_cooldown;
+    return;
+  }
+  GUIManager* gui = GUIManager::Existing();
+  WindowBase* top = gui ? gui->TopWindow() : nullptr;
+  if (top && top->IsVisible()) {
+    OnWindows(*top);
+    return;
+  }
+  if (gui) return;
+  // Content without windows (test levels): the level's end is the end of the bot's part.
+  if (_outcome == Outcome::Playing) {
+    if (!GlobalEvents::IsPaused()) Aim();
+  } else if (!_reported) {
+    Report("done");
+    if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
+  }
+}
+
+bool Bot::Press(const MyButton* button) {
+  if (!button || !button->GetSceneObject().ActiveInHierarchy() || !button->AcceptsTaps()) return false;
+  const RectTransform* rect = button->GetComponent<RectTransform>();
+  if (!rect) return false;
+  const Vector2 at = rect->ScreenCenter();
+  // Only what a finger would reach: the button must be the widget on top at that point.
+  if (UiModule::Get().SelectableAt(at) != button) return false;
+  Input::QueueTap(at);
+  _cooldown = FRAMES_BETWEEN_PRESSES;
+  return true;
+}
+
+void Bot::Report(const char* wayOn) {
+  const bool won = _outcome == Outcome::Won;
+  if (!_reported) {
+    ++_played;
+    _totalKills += _kills;
+    if (won) ++_won;
+  }
+  std::printf("[bot] level %d: %s, %d enemies killed, %d coins; %s at %.1f s\n", _levelNumber, won ? "won" : "lost", _kills,
+              GameProgress::Profile()->Coins, wayOn, Time::RealtimeSinceStartup());
+  std::fflush(stdout);
+  _reported = true;
+}
+
+void Bot::OnWindows(WindowBase& top) {
+  switch (top.Type) {
+    case WinType::Main: {
+      auto& main = static_cast<WindowMain&>(top);
+      if (Press(main._targetButton.Get())) return;
+      if (!GlobalEvents::IsPaused()) Aim();
+      return;
+    }
+    case WinType::Victory: {
+      auto& victory = static_cast<WindowVictory&>(top);
+      const MyButton* next = victory._nextButton.Get();
+      if (!next || !next->GetSceneObject().ActiveInHierarchy()) return;  // the window is still appearing
+      const MyButton* twice = victory._doubleButton.Get();
+      if (_levelNumber % 2 == 0 && twice && twice->AcceptsTaps() && Press(twice)) {
+        Report("double coins, next");
+      } else if (Press(next)) {
+        Report("next");
+      } else {
+        return;
+      }
+      if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
+      return;
+    }
+    case WinType::Defeat: {
+      auto& lose = static_cast<WindowLose&>(top);
+      const MyButton* go = lose._continueButton.Get();
+      if (!_continued && go && go->AcceptsTaps() && Press(go)) {
+        _continued = true;
+        _outcome = Outcome::Playing;
+        std::printf("[bot] level %d: lost, continues after an advert at %.1f s\n", _levelNumber, Time::RealtimeSinceStartup());
+        std::fflush(stdout);
+        return;
+      }
+      if (Press(lose._resetButton.Get())) {
+        Report("restart");
+        if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
+      }
+      return;
+    }
+    default: {
+      // Reward and placeholder windows: their close button.
+      for (MyButton* b : top.GetSceneObject().GetComponentsInChildren<MyButton>())
+        if (b->GetSceneObject().Name() == "Close" && Press(b)) return;
+      return;
+    }
+  }
 }
 
 void Bot::Aim() {
   PlayerConverter* player = PlayerConverter::Instance();
   Camera* camera = Camera::Main();
-  if (!player->InBattle || player->GameStoppedTag || !camera) return;
+  if (!player || !player->InBattle || player->GameStoppedTag || !camera) return;
   const double now = Time::RealtimeSinceStartup();
   if (now - _lastTap < GameDataManager::Instance()->AttackDelay) return;
   const Vector3 from = player->GetTransform().Position();
@@ -96,29 +191,4 @@ void Bot::Aim() {
   const Vector2 error(Random::Range(-_aimError, _aimError), Random::Range(-_aimError, _aimError));
   Input::QueueTap(Vector2(aim.x, aim.y) + error);
   _lastTap = now;
-}
-
-void Bot::EndLevel() {
-  const bool won = _outcome == Outcome::Won;
-  ++_played;
-  _totalKills += _kills;
-  if (won) ++_won;
-  std::printf("[bot] level %d: %s, %d enemies killed, %d coins\n", _levelNumber, won ? "won" : "lost", _kills,
-              GameProgress::Profile()->Coins);
-  std::fflush(stdout);
-  _outcome = Outcome::Playing;
-  _framesSinceEnd = 0;
-  if (Done()) {
-    std::printf("[bot] summary: %d levels played, %d won, %d lost, %d enemies killed, %d coins\n", _played, _won,
-                _played - _won, _totalKills, GameProgress::Profile()->Coins);
-    std::fflush(stdout);
-    Application::Quit();
-    return;
-  }
-  // Go on from inside the next frame, as a button pressed there would: the level launch counts on
-  // its scene being replaced at the end of the frame it was asked in.
-  Coroutines::WaitOneFrame([won] {
-    if (won) GameController::NextLevel();
-    else GameController::RestartLevel();
-  });
 }

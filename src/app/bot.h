@@ -1,18 +1,24 @@
 #pragma once
-// The headless player of --autoplay: it acts only through the pointer, as a person would, tapping
-// the head of the nearest living enemy no faster than the attack delay, with a small seeded aim
-// error. After a level ends it goes on (next level after a win, the same one after a loss), prints
-// one line per level and a summary, and quits after the asked number of levels.
+// The headless player of --autoplay: it acts only through pointer taps at screen points, found from
+// the widgets' rectangles, as a person would. On the main screen it taps the target; in battle it
+// taps the head of the nearest living enemy no faster than the attack delay, with a seeded aim
+// error; after a win it taps Next (double coins on every other level when an advert is there);
+// after a loss it continues once after an advert when one is there, otherwise restarts once the
+// restart button shows; reward and placeholder windows it closes. It prints one line per level and
+// a summary, and quits after the asked number of levels (having pressed Next after the last win,
+// so the next run goes on from the following level).
 #include <string>
 
 class EnemyInfo;
+class MyButton;
+class WindowBase;
 
 class Bot {
  public:
   // The largest distance, in screen pixels along each axis, between the head and the tap.
   static constexpr float AIM_ERROR_PIXELS = 6;
-  // Frames between a level's end and going on, so the level-end handlers have paid the coins.
-  static constexpr int FRAMES_AFTER_END = 30;
+  // Frames between two taps on windows, as a person's reaction.
+  static constexpr int FRAMES_BETWEEN_PRESSES = 20;
 
   explicit Bot(int levels, float aimErrorPixels = AIM_ERROR_PIXELS);
   ~Bot();
@@ -22,7 +28,7 @@ class Bot {
   // Called after every frame.
   void AfterFrame();
   int LevelsWon() const { return _won; }
-  bool Done() const { return _played >= _levels; }
+  bool Done() const { return _played >= _levels && _quitIn == 0; }
 
   void LevelStarted();
   void LevelFinished();
@@ -32,7 +38,9 @@ class Bot {
  private:
   enum class Outcome { Playing, Won, Lost };
   void Aim();
-  void EndLevel();
+  void OnWindows(WindowBase& top);
+  bool Press(const MyButton* button);
+  void Report(const char* wayOn);
 
   int _levels;
   float _aimError;
@@ -42,7 +50,9 @@ class Bot {
   int _levelNumber = 0;
   int _kills = 0;
   Outcome _outcome = Outcome::Playing;
-  int _framesSinceEnd = 0;
-  bool _tapTarget = false;  // a level started and waits for its start tap
+  bool _reported = true;     // the level's line is out
+  bool _continued = false;   // this level was continued once already
+  int _cooldown = 0;
+  int _quitIn = -1;          // frames until quitting after the last level; -1: not yet
   double _lastTap = -1e9;
 };

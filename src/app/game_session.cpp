@@ -9,10 +9,20 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/settings_store.h"
 
+namespace {
+constexpr float HEADLESS_ADVERT_SECONDS = 1.5f;
+}
+
 GameSession::GameSession(const Options& options) : _options(options) {
   Log::SetLevel(options.logLevel);
   Random::Seed(options.seed);
   ConfigureTestAdNetwork(options.ads);
+  if (options.headless) {
+    // Headless runs keep moving: a shorter advert than a person sees.
+    TestAdNetworkSettings ads = TestAdNetwork::DefaultSettings();
+    ads.videoLength = HEADLESS_ADVERT_SECONDS;
+    TestAdNetwork::SetDefaultSettings(ads);
+  }
   EngineSettings settings;
   settings.contentDir = options.contentDir;
   settings.screenWidth = options.windowWidth;

@@ -10,6 +10,8 @@
 #include "progression/game_progress.h"
 #include "simulation/enemy_info.h"
 #include "simulation/human_converter.h"
+#include "simulation/player_converter.h"
+#include "simulation/way_point_converter.h"
 
 LevelReport::LevelReport() {
   GlobalEvents::OnLevelStarted.Subscribe<&LevelReport::LevelStarted>(this);
@@ -37,6 +39,8 @@ void LevelReport::LevelStarted() {
   _kills = _shots = 0;
   _coinsAtStart = profile.Coins;
   _framesSinceEnd = 0;
+  _friendDied = false;
+  _lostAt.clear();
 }
 
 void LevelReport::LevelFinished() {
@@ -44,11 +48,17 @@ void LevelReport::LevelFinished() {
 }
 
 void LevelReport::LevelFailed() {
-  if (_outcome == Outcome::Playing) _outcome = Outcome::Lost;
+  if (_outcome != Outcome::Playing) return;
+  _outcome = Outcome::Lost;
+  PlayerConverter* player = PlayerConverter::Instance();
+  WayPointConverter* at = player ? player->NextWayPoint.Get() : nullptr;
+  _lostAt = at ? at->GetSceneObject().Name() : "";
 }
 
 void LevelReport::EnemyWasKilled(EnemyInfo* enemy) {
-  if (_outcome == Outcome::Playing && enemy && dynamic_cast<EnemyConverter*>(enemy->Entity())) ++_kills;
+  if (_outcome != Outcome::Playing || !enemy) return;
+  if (dynamic_cast<EnemyConverter*>(enemy->Entity())) ++_kills;
+  if (dynamic_cast<FriendConverter*>(enemy->Entity())) _friendDied = true;
 }
 
 void LevelReport::Shot(Vector3, const RaycastHit&) {
@@ -67,8 +77,13 @@ void LevelReport::AfterFrame() {
 
 void LevelReport::Print() {
   const int coins = GameProgress::Profile()->Coins - _coinsAtStart;
-  std::printf("[level] %d %s %s: %.2f s, %d/%d enemies, %d shots, %+d coins, %s\n", _level, _scene.c_str(),
-              _outcome == Outcome::Won ? "won" : "lost", _time, _kills, GameLogicHelper::TotalEnemiesOnLevel(), _shots,
-              coins, _weapon.c_str());
+  std::string how = "won";
+  if (_outcome == Outcome::Lost) {
+    how = "lost";
+    if (!_lostAt.empty()) how += " at " + _lostAt;
+    if (_friendDied) how += ", a friend died";
+  }
+  std::printf("[level] %d %s %s: %.2f s, %d/%d enemies, %d shots, %+d coins, %s\n", _level, _scene.c_str(), how.c_str(), _time,
+              _kills, GameLogicHelper::TotalEnemiesOnLevel(), _shots, coins, _weapon.c_str());
   std::fflush(stdout);
 }

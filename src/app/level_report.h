@@ -1,6 +1,7 @@
 #pragma once
 // One line per level played in a headless run, for people and for the balance report:
 //   [level] 3 scenes/Level3 won: 34.20 s, 5/6 enemies, 12 shots, +25 coins, Pistol
+//   [level] 4 scenes/Level4 lost at W2, a friend died: 18.02 s, 3/9 enemies, 9 shots, +0 coins, Bow
 // The time is game time with the game running (not paused on a window); the coins are those the
 // level paid, read from the profile a few frames after its end, when the level-end handlers ran.
 #include <string>
@@ -41,4 +42,6 @@ class LevelReport {
   int _shots = 0;
   int _coinsAtStart = 0;
   int _framesSinceEnd = 0;
+  bool _friendDied = false;
+  std::string _lostAt;  // the way point the player stood at or walked to
 };

@@ -13,6 +13,11 @@ Routine DelayRoutine(float delay, Coroutines::Callback callback) {
   if (callback) callback();
 }
 
+Routine RealtimeDelayRoutine(float delay, Coroutines::Callback callback) {
+  co_await WaitRealtime{delay};
+  if (callback) callback();
+}
+
 Routine NextFrameRoutine(Coroutines::Callback callback) {
   co_await NextFrame{};
   if (callback) callback();
@@ -32,12 +37,12 @@ Routine EndlessRoutine(float period, Coroutines::Callback callback) {
   }
 }
 
-Routine EveryFrameRoutine(float duration, Coroutines::Progress perFrame, Coroutines::Callback done) {
+Routine EveryFrameRoutine(float duration, Coroutines::Progress perFrame, Coroutines::Callback done, bool realtime) {
   float t = 0;
   if (perFrame) perFrame(0);
   while (t < duration) {
     co_await NextFrame{};
-    t += Time::DeltaTime();
+    t += realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     if (perFrame) perFrame(t / duration);
   }
   if (done) done();
@@ -48,6 +53,8 @@ Coroutines* Coroutines::Script() {
   if (Coroutines* s = _script.Get()) return s;
   SceneObject* o = SceneObject::Create("Coroutines");
   o->DontDestroyOnLoad();
+  // Runs through the pause: game-time waits wait on their own, real-time ones go on.
+  o->SetProcessMode(ProcessMode::Always);
   Coroutines* s = o->AddComponent<Coroutines>();
   _script = s;
   return s;
@@ -76,7 +83,19 @@ CoroutineHandle Coroutines::Periodic(float period, Callback callback) {
 }
 
 CoroutineHandle Coroutines::EveryFrame(float duration, Progress perFrame, Callback done) {
-  return Script()->StartRoutine(EveryFrameRoutine(duration, std::move(perFrame), std::move(done)));
+  return Script()->StartRoutine(EveryFrameRoutine(duration, std::move(perFrame), std::move(done), false));
+}
+
+CoroutineHandle Coroutines::WaitRealtime(float delay, Callback callback) {
+  if (delay <= 0.00001f) {
+    if (callback) callback();
+    return {};
+  }
+  return Script()->StartRoutine(RealtimeDelayRoutine(delay, std::move(callback)));
+}
+
+CoroutineHandle Coroutines::EveryFrameRealtime(float duration, Progress perFrame, Callback done) {
+  return Script()->StartRoutine(EveryFrameRoutine(duration, std::move(perFrame), std::move(done), true));
 }
 
 void Coroutines::StopCoroutineRemotely(CoroutineHandle handle) {

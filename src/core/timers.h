@@ -1,6 +1,7 @@
 #pragma once
 // The game's deferred work: delayed, next-frame, periodic and per-frame callbacks in game time,
-// all run by one long-lived runner component that survives level loads.
+// all run by one long-lived runner component that survives level loads. Game time stands still
+// while the game is paused; the real-time forms keep going, for the tweens of the user interface.
 #include <functional>
 
 #include "platform/component.h"
@@ -30,6 +31,9 @@ class Coroutines : public Component {
   // Calls perFrame(elapsed / duration) now with 0 and then once a frame until the elapsed time
   // reaches duration (the last value is usually a little above 1), then done.
   static CoroutineHandle EveryFrame(float duration, Progress perFrame, Callback done);
+  // The same two in real time: they run under a zero time scale and while the game is paused.
+  static CoroutineHandle WaitRealtime(float delay, Callback callback);
+  static CoroutineHandle EveryFrameRealtime(float duration, Progress perFrame, Callback done);
   // Stops a routine; none of its callbacks runs afterwards. Finished or empty handles are fine.
   static void StopCoroutineRemotely(CoroutineHandle handle);
 

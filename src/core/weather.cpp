@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/render_settings.h"
 #include "platform/scene_query.h"
 
 RS_REGISTER(WeatherConfig)
@@ -12,9 +13,21 @@ RS_REGISTER(WeatherObject)
 void WeatherConfig::ApplyPreLoad() const { GlobalEvents::WeatherUniqueId = _uniqueId; }
 
 void WeatherConfig::Apply() const {
-  if (Camera* main = Camera::Main()) main->backgroundColor = _backgroundColor;
+  if (Camera* main = Camera::Main()) {
+    main->backgroundColor = _backgroundColor;
+    if (main->clearFlags == CameraClearFlags::SolidColor) main->clearFlags = CameraClearFlags::Sky;
+  }
   for (Light* light : FindObjectsOfType<Light>(true))
     if (light->type == LightType::Directional) light->color = _lightColor;
+  RenderSettings& settings = RenderSettings::Current();
+  // The ambient light is the sky's, paled toward white: a blue day casts cool shade, a dusk warm.
+  const Color& sky = _backgroundColor;
+  settings.ambientLight = Color(0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b);
+  settings.fog = _fog;
+  settings.fogMode = FogMode::Linear;
+  settings.fogColor = _fogColor;
+  settings.fogStartDistance = _fogStartDistance;
+  settings.fogEndDistance = _fogEndDistance;
 }
 
 void WeatherObject::Start() {

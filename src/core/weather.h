@@ -1,5 +1,6 @@
 #pragma once
-// The weather of a level: sky colour, light colour, and objects that exist only in that weather.
+// The weather of a level: sky colour, light colour, linear fog, and objects that exist only in that
+// weather.
 #include <string>
 
 #include "platform/asset.h"
@@ -11,7 +12,9 @@ class WeatherConfig : public Asset {
  public:
   // Announces this weather before the level scene is replaced.
   void ApplyPreLoad() const;
-  // Colours the main camera's background and every directional light.
+  // Colours the main camera's background and every directional light, gives the camera the sky's
+  // gradient, lights the scene's ambient from the sky, and sets the scene's fog (switched off when
+  // the weather has none).
   void Apply() const;
 
   const std::string& UniqueId() const { return _uniqueId; }
@@ -19,12 +22,18 @@ class WeatherConfig : public Asset {
   static void Reflect(TypeBuilder<WeatherConfig>& t) {
     t.Field("_backgroundColor", &WeatherConfig::_backgroundColor).Field("_lightColor", &WeatherConfig::_lightColor);
     t.Field("_uniqueId", &WeatherConfig::_uniqueId);
+    t.Field("_fog", &WeatherConfig::_fog).Field("_fogColor", &WeatherConfig::_fogColor);
+    t.Field("_fogStartDistance", &WeatherConfig::_fogStartDistance).Field("_fogEndDistance", &WeatherConfig::_fogEndDistance);
   }
 
  private:
   Color _backgroundColor{0.5f, 0.7f, 0.9f, 1};
   Color _lightColor{1, 1, 1, 1};
   std::string _uniqueId;
+  bool _fog = false;
+  Color _fogColor{0.5f, 0.5f, 0.5f, 1};
+  float _fogStartDistance = 30;
+  float _fogEndDistance = 90;
 };
 
 // On an object that belongs to one weather only: it switches itself off in any other.

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_settings.h"
 #include "core/weather.h"
 #include "platform/asset.h"
 #include "platform/scene_object.h"
 #include "services/analytics_controller.h"
 
-class GameConfig : public Asset {
+class GameConfig : public Asset, public GameSettings {
   RS_REFLECT(GameConfig, Asset)
 
  public:
@@ -32,6 +33,8 @@ class GameConfig : public Asset {
   SceneObject* GameDataManager() const { return _gameDataManager.Get(); }
   const std::string& IronSourceAppKey() const { return _ironSourceAppKey; }
   const LevelsSettings& Levels() const { return _levelsSettings; }
+  SceneObject* TuningTemplate() const override { return GameDataManager(); }
+  const std::string& AdsApplicationKey() const override { return _ironSourceAppKey; }
 
   static void Reflect(TypeBuilder<GameConfig>& t) {
     t.Field("_analyticsController", &GameConfig::_analyticsController);

@@ -5,6 +5,7 @@
 #include "core/events.h"
 #include "progression/game_data_manager.h"
 #include "core/timers.h"
+#include "core/vibration.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/device/device.h"
@@ -59,13 +60,6 @@ bool GameController::LoadLevel(const std::string& sceneName) {
   return true;
 }
 
-void GameController::CreateNewPlayer() {
-  SceneObject* player = Engine::Current().GetResources().LoadTemplate("Player");
-  if (!player) return;
-  Instantiate(*player);
-  GlobalEvents::OnLevelStarted.Raise();
-}
-
 void GameController::SetVolume(AudioMixer* mixer, bool isOn) {
   if (mixer) mixer->SetFloat("volume", isOn ? VOLUME_ON : VOLUME_OFF);
 }
@@ -81,12 +75,12 @@ void GameController::SetSounds(bool isOn) {
 }
 
 void GameController::SetVibrate(bool isOn) {
-  _canVibrate = isOn;
+  Vibration::SetEnabled(isOn);
   PlayerPrefs::SetInt(Constants::CAN_VIBRATE, isOn ? 1 : 0);
 }
 
 void GameController::LoadSettings() {
-  _canVibrate = PlayerPrefs::GetInt(Constants::CAN_VIBRATE, 1) == 1;
+  Vibration::SetEnabled(PlayerPrefs::GetInt(Constants::CAN_VIBRATE, 1) == 1);
   GameDataManager* data = GameDataManager::Instance();
   SetVolume(data->SoundsMixer, GetSounds());
   SetVolume(data->MusicMixer, GetMusic());
@@ -96,6 +90,6 @@ bool GameController::GetMusic() { return PlayerPrefs::GetInt(Constants::MUSIC_ON
 
 bool GameController::GetSounds() { return PlayerPrefs::GetInt(Constants::SOUNDS_ON, 1) == 1; }
 
-void GameController::Vibrate() {
-  if (_canVibrate) Device::Vibrate();
-}
+bool GameController::CanVibrate() { return Vibration::Enabled(); }
+
+void GameController::Vibrate() { Vibration::Vibrate(); }

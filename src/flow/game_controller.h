@@ -14,8 +14,6 @@ class GameController {
   static void LaunchLevel(int levelIndex);
   // False when the scene is refused (its problems are logged); the current level then goes on.
   static bool LoadLevel(const std::string& sceneName);
-  // Clones the "Player" template into the level and announces the level start.
-  static void CreateNewPlayer();
 
   // Each sets its mixer's "volume" (0 dB on, -80 dB off) or the vibration switch, and stores 1 or 0.
   static void SetMusic(bool isOn);
@@ -25,11 +23,10 @@ class GameController {
   static void LoadSettings();
   static bool GetMusic();
   static bool GetSounds();
-  static bool CanVibrate() { return _canVibrate; }
+  static bool CanVibrate();
   // Vibrates the device when the switch is on.
   static void Vibrate();
 
  private:
   static void SetVolume(AudioMixer* mixer, bool isOn);
-  static inline bool _canVibrate = false;
 };

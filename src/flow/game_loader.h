@@ -1,7 +1,7 @@
 #pragma once
 // The splash of the start-up scene: fades in, holds, then starts the game once.
 #include "platform/component.h"
-#include "platform/widgets/canvas_group.h"
+#include "platform/ui/canvas_group.h"
 
 class GameLoader : public Component {
   RS_REFLECT(GameLoader, Component)

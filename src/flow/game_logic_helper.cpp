@@ -27,6 +27,7 @@ void GameLogicHelper::Init() {
   Log::Info("**==> ENTITY");
   EntityManager::Init();
   Log::Info("**==> GUI");
+  if (_windowManagerFactory) _windowManagerFactory();
   Log::Info("**==> HIDDEN");
   HiddenCameraBeh::Init();
   Log::Info("**==> EVENTS");

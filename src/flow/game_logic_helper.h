@@ -19,12 +19,16 @@ class GameLogicHelper {
   static bool CheckForSpecialWeapon();
   static void CheckForWeaponUnlock();
 
+  // Start-up creates the window manager through this; the user interface sets it (it lives above).
+  static void SetWindowManagerFactory(void (*factory)()) { _windowManagerFactory = factory; }
+
   // Forgets that start-up ran (tests that start the game again in a fresh engine).
   static void ResetForTests();
 
  private:
   static void SubscribeHandlers();
   static inline bool _inited = false;
+  static inline void (*_windowManagerFactory)() = nullptr;
   static inline int _totalEnemies = 0;
   static inline bool _adsAvailable = false;
 };

@@ -1,12 +1,16 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
+#include "platform/animation/animation_system.h"
+#include "platform/assert.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene_object.h"
+#include "platform/ui/ui_module.h"
 
 namespace {
 Engine* g_current = nullptr;
@@ -17,17 +21,26 @@ Engine::Engine(EngineSettings settings)
       _scene(true),
       _screenWidth(_settings.screenWidth),
       _screenHeight(_settings.screenHeight) {
-  assert(!g_current && "only one engine runs at a time");
+  RS_ASSERT(!g_current, "only one engine runs at a time");
   g_current = this;
   _clock.fixedDeltaTime = _settings.fixedDeltaTime;
   _resources = std::make_unique<Resources>(_settings.contentDir.empty() ? Resources::DefaultContentDir()
                                                                        : _settings.contentDir);
   _sceneManager = std::make_unique<SceneManager>(*this);
+  CreateFrameModules();
+}
+
+void Engine::CreateFrameModules() {
+  // In the order they take part in each stage; audio and render come from the host's backends.
+  Service<InputModule>();
+  Service<UiModule>();
+  Service<PhysicsWorld>();
+  Service<AnimationSystem>();
 }
 
 Engine::~Engine() {
   // Tear the live scene down with its hooks, then the modules and prototypes.
-  for (SceneObject* root : _scene.Roots()) DestroyImmediate(root);
+  UnloadScene(false);
   _routines.Clear();
   _sceneManager.reset();
   _scene.Clear();
@@ -38,13 +51,33 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
+  RS_ASSERT(g_current, "no engine is running");
   return *g_current;
 }
 
 bool Engine::Exists() { return g_current != nullptr; }
 
-void Engine::AddModule(EngineModule* module) { _modules.push_back(module); }
+void Engine::AddModule(EngineModule* module) {
+  // After the last module of the same or an earlier slot: a module made during a stage joins it
+  // from the next frame on, since the stage loops run by index.
+  const auto at = std::find_if(_modules.begin(), _modules.end(), [&](EngineModule* m) { return m->Slot() > module->Slot(); });
+  _modules.insert(at, module);
+}
+
+void Engine::SetPaused(PauseSource source, bool paused) {
+  const unsigned bit = static_cast<unsigned>(source);
+  _pauseSources = paused ? (_pauseSources | bit) : (_pauseSources & ~bit);
+}
+
+bool Engine::Processes(const SceneObject& object) const {
+  return _pauseSources == 0 || object.EffectiveProcessMode() == ProcessMode::Always;
+}
+
+bool Engine::Processes(const Component& component) const { return Processes(component.GetSceneObject()); }
+
+bool Engine::Runs(const Component* c) const {
+  return c && c->_running && c->_started && !c->_doomed && Processes(*c);
+}
 
 void Engine::RemoveModule(EngineModule* module) {
   _modules.erase(std::remove(_modules.begin(), _modules.end(), module), _modules.end());
@@ -55,7 +88,8 @@ void Engine::Step(float frameSeconds) {
   Clock& c = _clock;
   ++c.frameCount;
   c.unscaledDeltaTime = frameSeconds;
-  c.deltaTime = frameSeconds * c.timeScale;
+  // Paused, game time stands still: no physics step comes due and game-time waits wait.
+  c.deltaTime = IsPaused() ? 0.0f : frameSeconds * c.timeScale;
   c.gameTime += c.deltaTime;
   c.realTime += frameSeconds;
 
@@ -75,20 +109,16 @@ void Engine::Step(float frameSeconds) {
 
   // 3. Start, then Update, in creation order
   RunStarts();
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* comp = _components[i];
-    if (comp && comp->_running && comp->_started && !comp->_doomed) comp->Update();
-  }
+  for (std::size_t i = 0; i < _components.size(); ++i)
+    if (Component* comp = _components[i]; Runs(comp)) comp->Update();
 
   // 4. routines whose wait is over
-  _routines.RunDue(c.gameTime, c.realTime, c.frameCount);
+  _routines.RunDue(c.gameTime, c.realTime, c.frameCount, IsPaused());
 
   // 5. animation and ragdoll blending, then LateUpdate
   ForEachModule([&](EngineModule& m) { m.Animate(c.deltaTime); });
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* comp = _components[i];
-    if (comp && comp->_running && comp->_started && !comp->_doomed) comp->LateUpdate();
-  }
+  for (std::size_t i = 0; i < _components.size(); ++i)
+    if (Component* comp = _components[i]; Runs(comp)) comp->LateUpdate();
 
   // 6. end of frame
   _routines.RunEndOfFrame(c.frameCount);
@@ -123,10 +153,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedUpdates() {
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* comp = _components[i];
-    if (comp && comp->_running && comp->_started && !comp->_doomed) comp->FixedUpdate();
-  }
+  for (std::size_t i = 0; i < _components.size(); ++i)
+    if (Component* comp = _components[i]; Runs(comp)) comp->FixedUpdate();
 }
 
 namespace {
@@ -170,25 +198,32 @@ void Engine::DestroyImmediate(SceneObject* object) {
     Destroy(object);
     _pendingObjects.pop_back();
   }
+  // Hooks may hang more under the object; what they bring gets its hooks too, until nothing is left.
   std::vector<Component*> comps;
-  std::vector<SceneObject*> stack{object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& c : o->Components()) comps.push_back(c.get());
-    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
-  }
-  for (Component* c : comps) {
-    _routines.StopAllOf(c->Id());
-    if (c->_running) {
-      c->_running = false;
-      c->OnDisable();
+  for (bool hooksRan = true; hooksRan;) {
+    hooksRan = false;
+    comps.clear();
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      for (const auto& c : o->Components()) comps.push_back(c.get());
+      for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
     }
-  }
-  for (Component* c : comps) {
-    if (c->_awoken) {
-      c->_awoken = false;
-      c->OnDestroy();
+    for (Component* c : comps) {
+      _routines.StopAllOf(c->Id());
+      if (c->_running) {
+        c->_running = false;
+        c->OnDisable();
+        hooksRan = true;
+      }
+    }
+    for (Component* c : comps) {
+      if (c->_awoken) {
+        c->_awoken = false;
+        c->OnDestroy();
+        hooksRan = true;
+      }
     }
   }
   for (Component* c : comps)
@@ -197,6 +232,23 @@ void Engine::DestroyImmediate(SceneObject* object) {
       _componentsDirty = true;
     }
   _scene.Erase(object);
+}
+
+void Engine::UnloadScene(bool keepSurvivors) {
+  _scene.RefuseCreation(true);
+  for (;;) {
+    std::vector<ObjectId> doomed;
+    for (const auto& o : _scene.Objects())
+      if (!o->GetTransform().Parent() && !(keepSurvivors && o->SurvivesSceneLoad())) doomed.push_back(o->Id());
+    if (doomed.empty()) break;
+    for (const ObjectId id : doomed) {
+      // Gone with an earlier root, or kept or moved under another by one of its hooks.
+      auto* root = static_cast<SceneObject*>(Object::FindAllocated(id));
+      if (root && !root->GetTransform().Parent() && !(keepSurvivors && root->SurvivesSceneLoad()))
+        DestroyImmediate(root);
+    }
+  }
+  _scene.RefuseCreation(false);
 }
 
 void Engine::FlushDestructions() {

@@ -19,10 +19,16 @@ class SceneManager;
 class SceneObject;
 class Component;
 
+// Where a module runs in each stage of the frame. The host creates the frame's modules in this
+// order (input, user interface, physics, animation, audio, render); services that only answer
+// calls come between audio and render, in the order they were made.
+enum class ModuleSlot { Input, UserInterface, Physics, Animation, Audio, Service, Render };
+
 // A platform service that takes part in the frame (physics, animation, input, rendering...).
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  virtual ModuleSlot Slot() const { return ModuleSlot::Service; }
   virtual void PollInput() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void Animate(float /*dt*/) {}
@@ -58,15 +64,19 @@ class Engine {
   Resources& GetResources() { return *_resources; }
   SceneManager& GetSceneManager() { return *_sceneManager; }
 
-  void AddModule(EngineModule* module);  // not owned; must outlive its registration
+  // Not owned; must outlive its registration. Kept in slot order, then in the order added.
+  void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
+  const std::vector<EngineModule*>& Modules() const { return _modules; }
   template <class T>
   T* FindModule() const {
     for (EngineModule* m : _modules)
       if (auto* t = dynamic_cast<T*>(m)) return t;
     return nullptr;
   }
-  // Owned services that live as long as the engine (created by whoever needs them first).
+  // Owned services that live as long as the engine. The frame's own modules (input, user
+  // interface, physics, animation) are made by the engine when it starts; other services are made
+  // by whoever needs them first.
   template <class T>
   T& Service() {
     if (T* t = FindModule<T>()) return *t;
@@ -81,8 +91,6 @@ class Engine {
   // from now on it reads as absent.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
-  // Destroys at once (scene unload, tests).
-  void DestroyImmediate(SceneObject* object);
 
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
@@ -90,6 +98,16 @@ class Engine {
     _screenWidth = w;
     _screenHeight = h;
   }
+
+  // The engine pause: game time stands still (so physics does not step and game-time waits wait),
+  // and objects that are not marked to run always get no updates, routines or animation. Each
+  // source holds its own pause; the engine is paused while any of them does.
+  enum class PauseSource : unsigned { Game = 1, Overlay = 2 };
+  void SetPaused(PauseSource source, bool paused);
+  bool IsPaused() const { return _pauseSources != 0; }
+  // Whether the object runs this frame: always while the engine is not paused.
+  bool Processes(const SceneObject& object) const;
+  bool Processes(const Component& component) const;
 
   // Components receive Update in this order (creation order).
   void RegisterComponent(Component* c);
@@ -99,10 +117,19 @@ class Engine {
  private:
   template <class F>
   void ForEachModule(F&& f);
+  friend class SceneManager;
+  // Destroys every root (but those that survive scene loads when `keepSurvivors`) with its hooks.
+  // Walks ids and looks again after each root, until none is left: a hook may destroy, reparent or
+  // keep other roots. No object may be created meanwhile.
+  void UnloadScene(bool keepSurvivors);
+  // Destroys at once, hooks first: the end of the frame and the unload only.
+  void DestroyImmediate(SceneObject* object);
   void RunStarts();
   void RunFixedUpdates();
   void FlushDestructions();
   void CompactComponents();
+  void CreateFrameModules();
+  bool Runs(const Component* c) const;
 
   EngineSettings _settings;
   Clock _clock;
@@ -116,6 +143,7 @@ class Engine {
   std::vector<ObjectId> _pendingObjects;
   std::vector<ObjectId> _pendingComponents;
   bool _componentsDirty = false;
+  unsigned _pauseSources = 0;
   int _screenWidth;
   int _screenHeight;
 };

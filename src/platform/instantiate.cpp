@@ -1,7 +1,7 @@
 #include "platform/instantiate.h"
 
-#include <cassert>
 
+#include "platform/assert.h"
 #include "platform/engine.h"
 #include "platform/object_store.h"
 #include "platform/scene_object.h"
@@ -15,6 +15,7 @@ struct Pair {
 SceneObject* CopyTree(ObjectStore& store, const SceneObject& src, Transform* parent, CloneMap& map,
                       std::vector<Pair>& pairs) {
   SceneObject* dst = store.Create(src.Name(), parent);
+  if (!dst) return nullptr;
   // The root stays inactive until every field is in place, so no hook sees a half-made copy.
   dst->SetActive(parent ? src.ActiveSelf() : false);
   dst->SetLayer(src.Layer());
@@ -26,7 +27,7 @@ SceneObject* CopyTree(ObjectStore& store, const SceneObject& src, Transform* par
   for (const auto& c : src.Components()) {
     if (!c->IsAlive()) continue;
     const TypeInfo* type = c->GetTypeInfo();
-    assert(type && type->create && "every component type must be reflected and constructible to be cloned");
+    RS_ASSERT(type && type->create, "every component type must be reflected and constructible to be cloned");
     Component* copy = dst->AddComponent(*type);
     map[c->Id()] = copy;
     pairs.push_back({c.get(), copy});
@@ -53,6 +54,7 @@ SceneObject* CloneInto(ObjectStore& store, const SceneObject& original, Transfor
   CloneMap map;
   std::vector<Pair> pairs;
   SceneObject* root = CopyTree(store, original, nullptr, map, pairs);
+  if (!root) return nullptr;
   for (const Pair& p : pairs) p.copy->GetTypeInfo()->CopyFields(*p.copy, *p.original, map);
   if (parent) root->GetTransform().SetParent(parent, false);
   if (worldPositionStays)

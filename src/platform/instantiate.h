@@ -8,6 +8,7 @@ class Transform;
 class ObjectStore;
 
 // A live copy in the current scene; the copies' creation hooks run (when the copy is active).
+// nullptr (the refusal is logged) while the scene is being unloaded.
 // Without worldPositionStays the copy keeps the original's local pose under `parent`.
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
 

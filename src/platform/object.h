@@ -1,10 +1,11 @@
 #pragma once
 // Every scene object, component and configuration asset is an Object with a generational id.
 // Handles hold the id, never a pointer, so a reference to something destroyed reads as absent.
-#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/assert.h"
 
 struct ObjectId {
   std::uint32_t index = 0;  // 0 is the null id
@@ -61,7 +62,7 @@ class Handle {
   T* Get() const { return static_cast<T*>(Object::Find(_id)); }
   T* operator->() const {
     T* p = Get();
-    assert(p && "dereferenced a handle to an object that is gone");
+    RS_ASSERT(p, "dereferenced a handle to an object that is gone");
     return p;
   }
   T& operator*() const { return *operator->(); }

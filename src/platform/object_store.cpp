@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/log.h"
 #include "platform/scene_object.h"
 
 ObjectStore::ObjectStore(bool live) : _live(live) {}
 ObjectStore::~ObjectStore() { Clear(); }
 
 SceneObject* ObjectStore::Create(std::string name, Transform* parent) {
+  if (_refuseCreation) {
+    Log::Error("\"" + name + "\" was not created: the scene is being unloaded");
+    return nullptr;
+  }
   _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject* o = _objects.back().get();
   if (parent) o->GetTransform().SetParent(parent, false);

@@ -15,7 +15,9 @@ class ObjectStore {
   ObjectStore& operator=(const ObjectStore&) = delete;
 
   bool IsLive() const { return _live; }
+  // nullptr, with an error in the log, while creation is refused (the live scene during an unload).
   SceneObject* Create(std::string name, Transform* parent = nullptr);
+  void RefuseCreation(bool refuse) { _refuseCreation = refuse; }
   // Deletes one object and its descendants now (their destruction hooks have already run).
   void Erase(SceneObject* object);
   void Clear();
@@ -24,5 +26,6 @@ class ObjectStore {
 
  private:
   bool _live;
+  bool _refuseCreation = false;
   std::vector<std::unique_ptr<SceneObject>> _objects;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/routine_scheduler.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
@@ -67,16 +68,18 @@ void RoutineScheduler::StopAllOf(ObjectId owner) {
   Compact();
 }
 
-void RoutineScheduler::RunDue(double gameTime, double realTime, std::uint64_t frame) {
+void RoutineScheduler::RunDue(double gameTime, double realTime, std::uint64_t frame, bool paused) {
   ++_depth;
   const std::size_t count = _entries.size();  // routines started during the pass wait for the next one
   for (std::size_t i = 0; i < count; ++i) {
     Entry& e = _entries[i];
     if (e.stopped) continue;
-    if (!Object::Find(e.owner)) {
+    Object* owner = Object::Find(e.owner);
+    if (!owner) {
       e.stopped = true;
       continue;
     }
+    if (paused && !Engine::Current().Processes(*static_cast<Component*>(owner))) continue;
     const auto& p = e.h.promise();
     bool due = false;
     switch (p.wait) {

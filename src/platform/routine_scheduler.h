@@ -13,8 +13,9 @@ class RoutineScheduler {
   void Stop(RoutineHandle handle);
   void StopAllOf(ObjectId owner);
 
-  // Resumes routines whose game-time, real-time or next-frame wait is over (routine stage).
-  void RunDue(double gameTime, double realTime, std::uint64_t frame);
+  // Resumes routines whose game-time, real-time or next-frame wait is over (routine stage). While
+  // the engine is paused, routines of objects that do not run always wait on.
+  void RunDue(double gameTime, double realTime, std::uint64_t frame, bool paused = false);
   // Resumes routines waiting for the end of this frame.
   void RunEndOfFrame(std::uint64_t frame);
   void Clear();

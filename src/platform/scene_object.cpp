@@ -49,6 +49,12 @@ void SceneObject::SetActive(bool active) {
   OnHierarchyActiveMaybeChanged(wasActive);
 }
 
+ProcessMode SceneObject::EffectiveProcessMode() const {
+  for (const Transform* t = &_transform; t; t = t->Parent())
+    if (const ProcessMode m = t->GetSceneObject()._processMode; m != ProcessMode::Inherit) return m;
+  return ProcessMode::Pausable;
+}
+
 void SceneObject::SetLayer(int layer) {
   if (_layer == layer) return;
   _layer = layer;

@@ -12,12 +12,16 @@
 
 class ObjectStore;
 
+// How an object behaves while the engine is paused. Inherit takes the parent's mode; a root that
+// inherits is pausable.
+enum class ProcessMode { Inherit, Pausable, Always };
+
 class SceneObject final : public Object {
  public:
   SceneObject(ObjectStore& store, std::string name);
   ~SceneObject() override;
 
-  // A new live object in the current engine's scene.
+  // A new live object in the current engine's scene; nullptr (logged) while the scene is being unloaded.
   static SceneObject* Create(std::string name, Transform* parent = nullptr);
 
   const std::string& Name() const { return _name; }
@@ -31,6 +35,11 @@ class SceneObject final : public Object {
   // Sets several objects' own flags at once: every object that becomes active is so before the
   // first hook of any of them runs (the roots of a loaded scene).
   static void SetActiveTogether(const std::vector<std::pair<SceneObject*, bool>>& changes);
+
+  ProcessMode GetProcessMode() const { return _processMode; }
+  void SetProcessMode(ProcessMode mode) { _processMode = mode; }
+  // The mode in force: the first one set on the way up to the root, Pausable when none is.
+  ProcessMode EffectiveProcessMode() const;
 
   int Layer() const { return _layer; }
   void SetLayer(int layer);
@@ -118,6 +127,7 @@ class SceneObject final : public Object {
   bool _activeInHierarchy = true;
   bool _surviveLoad = false;
   int _layer = 0;
+  ProcessMode _processMode = ProcessMode::Inherit;
   std::vector<std::unique_ptr<Component>> _components;
 };
 

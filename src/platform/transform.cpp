@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/scene_object.h"
 
 void Transform::MarkDirty() {
@@ -71,7 +72,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == _parent) return;
-  assert((!parent || !parent->IsChildOf(*this)) && "a transform cannot become a child of its own descendant");
+  RS_ASSERT(!parent || !parent->IsChildOf(*this), "a transform cannot become a child of its own descendant");
   const Vector3 worldPos = Position();
   const Quaternion worldRot = Rotation();
   const Vector3 worldScale = LossyScale();

@@ -139,6 +139,10 @@ struct FieldTraits<Vector3> {
 };
 // Rotations are written as Euler angles in degrees [x, y, z].
 template <>
+struct FieldTraits<Vector4> {
+  static void Read(Vector4& f, const ContentValue& v, LoadContext& ctx) { detail::ReadFloats(v, ctx, &f.x, 4, 4); }
+};
+template <>
 struct FieldTraits<Quaternion> {
   static void Read(Quaternion& f, const ContentValue& v, LoadContext& ctx) {
     Vector3 e(0);

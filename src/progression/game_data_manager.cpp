@@ -1,6 +1,6 @@
 #include "progression/game_data_manager.h"
 
-#include "flow/config.h"
+#include "core/game_settings.h"
 #include "platform/instantiate.h"
 #include "platform/log.h"
 
@@ -8,8 +8,8 @@ RS_REGISTER(GameDataManager)
 
 GameDataManager* GameDataManager::Instance() {
   if (GameDataManager* instance = _instance.Get()) return instance;
-  const GameConfig* config = GameConfig::GetGameConfig();
-  if (SceneObject* original = config ? config->GameDataManager() : nullptr) Instantiate(*original);
+  const GameSettings* settings = GameSettings::Get();
+  if (SceneObject* original = settings ? settings->TuningTemplate() : nullptr) Instantiate(*original);
   if (!_instance) {
     Log::Error("GameDataManager: the game configuration names no template with a GameDataManager; using the defaults");
     SceneObject::Create("GameDataManager")->AddComponent<GameDataManager>();

@@ -5,6 +5,7 @@
 
 RS_REGISTER(DeathMaterial)
 RS_REGISTER(Dissolve)
+RS_REGISTER(DeathSound)
 RS_REGISTER(HideColliders)
 RS_REGISTER(HideWeapon)
 
@@ -24,6 +25,10 @@ void DeathMaterial::Awake() {
 
 void DeathMaterial::OnOwnDeath() {
   if (SkinnedMeshRenderer* r = sRenderer.Get()) r->sharedMaterial = _deadMaterial;
+}
+
+void DeathSound::OnOwnDeath() {
+  if (AudioSource* sound = _sound.Get()) sound->Play();
 }
 
 void Dissolve::OnOwnDeath() {

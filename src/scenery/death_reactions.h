@@ -4,6 +4,7 @@
 
 #include "core/event.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/component.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
@@ -41,6 +42,20 @@ class DeathMaterial : public DeathReaction {
  private:
   Material* _deadMaterial = nullptr;
   Handle<SkinnedMeshRenderer> sRenderer;
+};
+
+// Plays a sound when its own character dies.
+class DeathSound : public DeathReaction {
+  RS_REFLECT(DeathSound, DeathReaction)
+
+ public:
+  static void Reflect(TypeBuilder<DeathSound>& t) { t.Field("_sound", &DeathSound::_sound); }
+
+ protected:
+  void OnOwnDeath() override;
+
+ private:
+  Handle<AudioSource> _sound;
 };
 
 class Dissolve : public DeathReaction {

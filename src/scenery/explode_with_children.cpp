@@ -1,7 +1,7 @@
 #include "scenery/explode_with_children.h"
 
 #include "core/constants.h"
-#include "flow/game_controller.h"
+#include "core/vibration.h"
 #include "platform/physics/collision.h"
 #include "platform/scene_object.h"
 
@@ -19,7 +19,7 @@ void ExplodeWithChildren::OnCollisionEnter(const Collision& collision) {
   if (!breaks) return;
   TurnOffMainObject();
   ActivateChildren();
-  GameController::Vibrate();
+  Vibration::Vibrate();
 }
 
 void ExplodeWithChildren::TurnOffMainObject() {

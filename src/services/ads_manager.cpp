@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "flow/config.h"
 #include "core/events.h"
+#include "core/game_settings.h"
 #include "core/timers.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -33,8 +33,8 @@ AdsManager* AdsManager::Instance() {
 }
 
 void AdsManager::InitAds() {
-  const GameConfig* config = GameConfig::GetGameConfig();
-  AdMediation::Client().Init(config ? config->IronSourceAppKey() : std::string());
+  const GameSettings* settings = GameSettings::Get();
+  AdMediation::Client().Init(settings ? settings->AdsApplicationKey() : std::string());
 }
 
 void AdsManager::Init() {

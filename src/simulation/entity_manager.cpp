@@ -15,6 +15,9 @@ void EntityManager::Init() {
   SceneObject* o = SceneObject::Create("EntityManager");
   _instance = o->AddComponent<EntityManager>();
   o->DontDestroyOnLoad();
+  // The systems run through the pause: a paused level still gets its player, and each system
+  // keeps to the pause flag itself (movement, fire and walking stop).
+  o->SetProcessMode(ProcessMode::Always);
 }
 
 void EntityManager::CleanUp() {

@@ -5,4 +5,6 @@
 class NewSelectionSystem : public ComponentSystem {
  public:
   void OnUpdate() override;
+  // Clones the "Player" template into the level and announces the level start.
+  static void CreateNewPlayer();
 };

@@ -9,13 +9,15 @@
 #include "platform/time.h"
 
 void ShootSystem::OnUpdate() {
-  if (!Input::GetMouseButtonUp(0) || GlobalEvents::IsPaused()) return;
+  // A tap that a widget took is not a shot.
+  Vector2 tap;
+  if (!Input::GetUnhandledPointerUp(&tap) || GlobalEvents::IsPaused()) return;
   const double now = static_cast<float>(Time::RealtimeSinceStartup());
   if (now - _lastAttackTime < static_cast<double>(GameDataManager::Instance()->AttackDelay)) return;
   _lastAttackTime = now;
   Camera* main = Camera::Main();
   if (!main) return;
-  CreateBullet(main->ScreenPointToRay(Input::MousePosition()));
+  CreateBullet(main->ScreenPointToRay(tap));
 }
 
 void ShootSystem::CreateBullet(const Ray& ray) {

@@ -188,7 +188,10 @@ void FlyingBullet::BulletHit(const RaycastHit& hit) {
   ApplyOnHitLogic();
 }
 
-void FlyingBullet::OnDelayEffect() { _delayRoutine = StartRoutine(DelayRoutine()); }
+void FlyingBullet::OnDelayEffect() {
+  if (AudioSource* sound = _delayEffectSound.Get()) sound->Play();
+  _delayRoutine = StartRoutine(DelayRoutine());
+}
 
 Routine FlyingBullet::DelayRoutine() {
   delayEffect = true;

@@ -4,6 +4,7 @@
 // weapon stuck in a body part starts a short slow-motion dip of the global time scale.
 #include <functional>
 
+#include "platform/audio/audio_source.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/physics/collision.h"
@@ -58,6 +59,7 @@ class FlyingBullet : public Component {
     t.Field("startDirection", &FlyingBullet::startDirection).Field("rotate", &FlyingBullet::rotate);
     t.Field("rotSpeed", &FlyingBullet::rotSpeed).Field("_hitEffect", &FlyingBullet::_hitEffect);
     t.Field("_mainChild", &FlyingBullet::_mainChild).Field("hideChildOnHit", &FlyingBullet::hideChildOnHit);
+    t.Field("_delayEffectSound", &FlyingBullet::_delayEffectSound);
   }
 
  private:
@@ -70,6 +72,7 @@ class FlyingBullet : public Component {
   bool _attached = true;
   HitCallback _onHit;
   Handle<SceneObject> _hitEffect;
+  Handle<AudioSource> _delayEffectSound;  // authored, optional: heard when the slow-motion dip starts
   Handle<SceneObject> _mainChild;
   Handle<SceneObject> _child;
   Quaternion _originalRotation{1, 0, 0, 0};

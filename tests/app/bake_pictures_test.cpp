@@ -72,11 +72,11 @@ TEST(BakePictures, EveryCatalogueWeaponGetsItsThreePicturesAndTheCheckNamesAMiss
 
   // An unlock row giving away a weapon the player cannot hold.
   fs::copy_file(content / "assets" / "weapons" / "Knife.json", content / "assets" / "weapons" / "Dagger.json");
-  Replace(content / "templates" / "GameDataManager.json", R"("weaponConfig": "Spear"})",
-          R"("weaponConfig": "Spear"}, {"name": "Dagger", "levelIndex": 12, "weaponConfig": "Dagger"})");
+  Replace(content / "templates" / "GameDataManager.json", R"("weaponConfig": "Rifle"})",
+          R"("weaponConfig": "Rifle"}, {"name": "Dagger", "levelIndex": 21, "weaponConfig": "Dagger"})");
   const CommandRun orphan = Railshot("--check-content --content " + content.string());
   EXPECT_EQ(orphan.status, 1);
-  EXPECT_NE(orphan.output.find("spetialWeapon[3].weaponConfig: \"Dagger\" is on no store page and is no special weapon"),
+  EXPECT_NE(orphan.output.find("spetialWeapon[7].weaponConfig: \"Dagger\" is on no store page and is no special weapon"),
             std::string::npos)
       << orphan.output;
 }

@@ -44,7 +44,8 @@ class BotPlayTest : public ::testing::TestWithParam<const char*> {
 std::string PlayTheRange(TestEngine& engine, Bot& bot) {
   EntityManager::Init();
   GameController::LoadLevel("scenes/Range");
-  GlobalEvents::SetGamePaused(true);
+  // This content has no windows: the level runs as it does after the main screen's start tap.
+  GlobalEvents::SetGamePaused(false);
   std::string held;
   for (int frame = 0; frame < 60 * 60 && !bot.Done(); ++frame) {
     engine.Step();

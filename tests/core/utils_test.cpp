@@ -5,7 +5,7 @@
 #include "platform/device/application.h"
 #include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/widgets/canvas_group.h"
+#include "platform/ui/canvas_group.h"
 #include "support/test_engine.h"
 
 TEST(UtilsTest, IsEnemyForStandingAndKnockedDownCharactersOnly) {

@@ -25,6 +25,8 @@ class LevelEndTest : public ::testing::Test {
   void SetUp() override {
     g_offers.clear();
     GameLogicHelper::Init();
+    // Start-up shows the main screen and pauses; the level runs as after its start tap.
+    GlobalEvents::SetGamePaused(false);
     GlobalEvents::OnTryToUnlockWeaponWithProgress.Subscribe<&OnUnlock>();
     GlobalEvents::OnTryToGiveSpecialWeapon.Subscribe<&OnSpecial>();
   }
@@ -43,9 +45,11 @@ TEST_F(LevelEndTest, AWinPaysPerAnnouncedEnemyOneFrameLaterAndOffersWhatTheLevel
     int levelIndex;
     std::vector<std::string> offers;
   };
-  // Level 3 (index 2) wins the Bow; level 5 (index 4) has a special weapon of its own; level 10
-  // (index 9) both the first regular special weapon and the Spear.
-  for (const Case& c : {Case{0, {}}, Case{2, {"unlock Bow"}}, Case{4, {"special"}}, Case{9, {"special", "unlock Spear"}}}) {
+  // Level 2 (index 1) wins the Knife; level 11 (index 10) earns nothing; level 10 (index 9) both
+  // the first regular special weapon and the Shotgun; level 13 (index 12) a special weapon of its
+  // own besides the Crossbow.
+  for (const Case& c : {Case{0, {}}, Case{1, {"unlock Knife"}}, Case{10, {}}, Case{9, {"special", "unlock Shotgun"}},
+                        Case{12, {"special", "unlock Crossbow"}}}) {
     g_offers.clear();
     profile.LevelIndex = c.levelIndex;
     GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);

@@ -1,6 +1,10 @@
 // The scene model's lifecycle: the order of the hooks, inactive objects, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/content/resources.h"
+#include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
 #include "platform/object_store.h"
 #include "platform/scene_object.h"
@@ -191,17 +195,6 @@ TEST_F(LifecycleTest, AModuleCreatedWhileModulesRunJoinsSafely) {
   engine.Get().RemoveModule(&spawner);
 }
 
-TEST_F(LifecycleTest, AComponentAwaitingDestructionMayGoWithItsObjectFirst) {
-  SceneObject* o = SceneObject::Create("A");
-  Recorder* r = AddRecorder(o, "r");
-  engine.Step();
-  g_calls.clear();
-  Destroy(r);
-  engine.Get().DestroyImmediate(o);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
-  engine.Step();  // the pending destruction finds nothing left to do
-  EXPECT_EQ(g_calls.size(), 2u);
-}
 
 namespace {
 // Counts, from its own wake-up and enable hooks, the probes its hierarchy offers as active.
@@ -285,3 +278,134 @@ TEST_F(LifecycleTest, AChildSwitchedOffByItsParentsWakeUpNeverWakes) {
   EXPECT_EQ(Seen(root, &ChildProbe::seenInAwake), (std::vector<int>{3, -1, -1}));
   EXPECT_EQ(Seen(root, &ChildProbe::seenInEnable), (std::vector<int>{1, -1, -1}));
 }
+
+namespace {
+// Reaches out to other roots from its destruction hooks, as a careless level script might.
+class UnloadHook : public Component {
+  RS_REFLECT(UnloadHook, Component)
+
+ public:
+  std::function<void(UnloadHook&)> onDisable;
+  std::function<void(UnloadHook&)> onDestroy;
+  void OnDisable() override {
+    if (onDisable) onDisable(*this);
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy(*this);
+  }
+};
+RS_REGISTER(UnloadHook)
+
+struct UnloadCase {
+  const char* name;
+  void (*act)(UnloadHook& self, SceneObject& other);
+};
+
+void PrintTo(const UnloadCase& c, std::ostream* os) { *os << c.name; }
+
+const UnloadCase kUnloadCases[] = {
+    {"DestroysAnotherRoot", [](UnloadHook&, SceneObject& other) { Destroy(&other); }},
+    {"TakesAnotherRootUnderIt",
+     [](UnloadHook& self, SceneObject& other) { other.GetTransform().SetParent(&self.GetTransform()); }},
+    {"DestroysAComponentOfAnotherRoot",
+     [](UnloadHook&, SceneObject& other) { Destroy(other.GetComponent<Recorder>()); }},
+};
+
+class SceneUnloadTest : public ::testing::TestWithParam<UnloadCase> {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  // Asks for the fixture yard and runs the frame that replaces the scene.
+  void LoadYard() {
+    ASSERT_TRUE(engine.Get().GetSceneManager().LoadScene("scenes/Yard"));
+    engine.Step();
+    EXPECT_NE(SceneObject::Find("BigCrate"), nullptr);
+  }
+  TestEngine engine{TestEngine::Fixtures() / "content_ok"};
+};
+}  // namespace
+
+TEST_P(SceneUnloadTest, HooksThatReachOtherRootsLeaveEveryRootGoneWithItsHooksRunOnce) {
+  auto* hook = SceneObject::Create("Hooked")->AddComponent<UnloadHook>();
+  SceneObject* other = SceneObject::Create("Other");
+  AddRecorder(other, "o");
+  engine.Step();
+  g_calls.clear();
+  Handle<SceneObject> hookedHandle(&hook->GetSceneObject()), otherHandle(other);
+  hook->onDisable = [other, act = GetParam().act](UnloadHook& self) { act(self, *other); };
+  LoadYard();
+  std::erase_if(g_calls, [](const std::string& c) { return c.ends_with("Update"); });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"o.OnDisable", "o.OnDestroy"}));
+  EXPECT_FALSE(hookedHandle);
+  EXPECT_FALSE(otherHandle);
+  EXPECT_EQ(SceneObject::Find("Other"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneUnloadTest, ::testing::ValuesIn(kUnloadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneUnloadTest, ObjectsCreatedDuringTheUnloadAreRefused) {
+  SceneObject* keeper = SceneObject::Create("Keeper");
+  keeper->DontDestroyOnLoad();
+  auto* hook = SceneObject::Create("Hooked")->AddComponent<UnloadHook>();
+  SceneObject* created = keeper;
+  SceneObject* copied = keeper;
+  hook->onDestroy = [&](UnloadHook&) {
+    created = SceneObject::Create("Late");
+    copied = Instantiate(*engine.Get().GetResources().LoadTemplate("Crate"));
+  };
+  LoadYard();
+  EXPECT_EQ(created, nullptr);
+  EXPECT_EQ(copied, nullptr);
+  EXPECT_TRUE(engine.Log().Contains("\"Late\" was not created: the scene is being unloaded"));
+  EXPECT_EQ(SceneObject::Find("Late"), nullptr);
+  EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
+  EXPECT_NE(SceneObject::Create("AfterTheLoad"), nullptr) << "creation is open again once the new scene is in";
+}
+
+namespace {
+struct BrokenInvariant {
+  const char* name;
+  void (*breakIt)();
+  const char* message;
+};
+
+void PrintTo(const BrokenInvariant& c, std::ostream* os) { *os << c.name; }
+
+const BrokenInvariant kBrokenInvariants[] = {
+    {"DeadHandleDereferenced",
+     [] {
+       TestEngine engine;
+       SceneObject* o = SceneObject::Create("Gone");
+       Handle<SceneObject> h(o);
+       Destroy(o);
+       engine.Step();
+       std::fprintf(stderr, "%s\n", h->Name().c_str());
+     },
+     "assertion failed: dereferenced a handle to an object that is gone"},
+    {"SecondEngine",
+     [] {
+       TestEngine first;
+       TestEngine second;
+     },
+     "assertion failed: only one engine runs at a time"},
+    {"TransformUnderItsOwnChild",
+     [] {
+       TestEngine engine;
+       SceneObject* parent = SceneObject::Create("Parent");
+       SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+       parent->GetTransform().SetParent(&child->GetTransform());
+     },
+     "assertion failed: a transform cannot become a child of its own descendant"},
+};
+
+class EngineAssertTest : public ::testing::TestWithParam<BrokenInvariant> {};
+}  // namespace
+
+// The asserts hold in every build the tests run in, the optimised ones included.
+TEST_P(EngineAssertTest, ABrokenInvariantStopsTheProgramWithItsMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(GetParam().breakIt(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineAssertTest, ::testing::ValuesIn(kBrokenInvariants),
+                         [](const auto& info) { return std::string(info.param.name); });

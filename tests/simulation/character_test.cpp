@@ -54,8 +54,9 @@ class CharacterTest : public ::testing::Test {
 TEST_F(CharacterTest, AKillAnnouncesDeathBeforeDamageAndADeadCharacterTakesNoMore) {
   EnemyInfo& e = Spawn("Enemy");
   engine.Step();
-  e.DamageEnemy(e.HitPoints(), false, nullptr);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"killed", "damaged 3"}));
+  const int hitPoints = e.HitPoints();
+  e.DamageEnemy(hitPoints, false, nullptr);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"killed", "damaged " + std::to_string(hitPoints)}));
   EXPECT_TRUE(e.Entity()->IsDead);
   g_events.clear();
   e.DamageEnemy(5, true, nullptr);
@@ -101,12 +102,14 @@ TEST_F(CharacterTest, ATopplingCharacterStartsItsFallFromRestWhateverItsBodiesCa
   for (const char* name : {"Enemy", "Friend"}) {
     EnemyInfo& e = Spawn(name);
     e.StartBattle();
-    engine.Step(5);  // the bodies are simulated now, driven toward the animation
-    std::vector<RigidBody*> bodies;  // every simulated body, running at the player
-    for (RigidBody* b : e.GetSceneObject().GetComponentsInChildren<RigidBody>(true)) {
-      b->SetVelocity({0, 0, 4});
-      if (glm::length(b->Velocity()) == 4.0f) bodies.push_back(b);
+    // Running at the player: the bodies follow the animation and carry its speed.
+    for (int f = 0; f < 10; ++f) {
+      e.GetTransform().Translate(Vector3(0, 0, 4.0f / 60));
+      engine.Step();
     }
+    std::vector<RigidBody*> bodies;
+    for (RigidBody* b : e.GetSceneObject().GetComponentsInChildren<RigidBody>(true))
+      if (b->Ragdoll() && glm::length(b->Velocity()) > 2.0f) bodies.push_back(b);
     ASSERT_GE(bodies.size(), 10u) << name << ": at least the ten limbs";
     std::vector<float> speedsAtFall;
     e.DamageEnemy(1, true, [&] {

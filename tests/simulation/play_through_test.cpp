@@ -15,12 +15,28 @@
 #include "simulation/entity_manager.h"
 #include "simulation/player_converter.h"
 #include "support/test_engine.h"
+#include "platform/content/resources.h"
+#include "platform/engine.h"
+#include "simulation/way_point_converter.h"
+
+#include <set>
+#include "platform/input/input.h"
+#include "ui/gui_manager.h"
+#include "ui/window_main.h"
 
 namespace {
 int g_finished = 0;
 int g_failed = 0;
 void OnFinished() { ++g_finished; }
 void OnFailed() { ++g_failed; }
+
+// The enemies a level scene places (characters with an enemy record).
+int CountEnemiesOfScene(const std::string& path) {
+  Resources::SceneFile scene = Engine::Current().GetResources().LoadScene(path);
+  int count = 0;
+  for (SceneObject* root : scene.roots) count += static_cast<int>(root->GetComponentsInChildren<EnemyConverter>(true).size());
+  return count;
+}
 
 // Kills every living enemy bound to the player's way point once the battle there has begun.
 int KillTheBattle() {
@@ -49,6 +65,20 @@ TEST(PlayThroughTest, TheFirstLevelIsWonPaidAndFollowedByTheNext) {
 
   Profile& profile = *GameProgress::Profile();
   const int coinsBefore = profile.Coins;
+  // What the level holds: its enemies and the way points they are bound to.
+  engine.Step();
+  const int enemies = static_cast<int>(EntityManager::Enemies.size());
+  std::set<const WayPointConverter*> battlePoints;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get()) battlePoints.insert(e->WayPoint.Get());
+  ASSERT_GT(enemies, 0);
+  // The level waits on the main screen until its target is tapped, once the splash is gone.
+  auto* main = static_cast<WindowMain*>(GUIManager::Existing()->GetWindow(WinType::Main));
+  for (int i = 0; i < 120 && GUIManager::Existing()->SplashShown(); ++i) engine.Step();
+  EXPECT_TRUE(GlobalEvents::IsPaused());
+  Input::QueueTap(main->_targetButton->GetComponent<RectTransform>()->ScreenCenter());
+  engine.Step();
+  EXPECT_FALSE(GlobalEvents::IsPaused());
   int kills = 0, battles = 0;
   bool wasInBattle = false;
   for (int i = 0; i < 60 * 120 && g_finished == 0 && g_failed == 0; ++i) {
@@ -64,12 +94,12 @@ TEST(PlayThroughTest, TheFirstLevelIsWonPaidAndFollowedByTheNext) {
   GlobalEvents::OnLevelFailed.Unsubscribe<&OnFailed>();
   ASSERT_EQ(g_failed, 0);
   ASSERT_EQ(g_finished, 1);
-  EXPECT_EQ(battles, 2);
-  EXPECT_EQ(kills, 4);
-  EXPECT_EQ(GameLogicHelper::TotalEnemiesOnLevel(), 4);
+  EXPECT_EQ(battles, static_cast<int>(battlePoints.size())) << "one battle at each way point with enemies";
+  EXPECT_EQ(kills, enemies);
+  EXPECT_EQ(GameLogicHelper::TotalEnemiesOnLevel(), enemies);
   EXPECT_EQ(profile.Coins, coinsBefore) << "in the frame of the win the coins are unchanged";
   engine.Step();
-  EXPECT_EQ(profile.Coins, coinsBefore + 4 * GameDataManager::Instance()->GoldPerEnemy);
+  EXPECT_EQ(profile.Coins, coinsBefore + enemies * GameDataManager::Instance()->GoldPerEnemy);
 
   GameController::NextLevel();
   engine.Step();
@@ -79,5 +109,6 @@ TEST(PlayThroughTest, TheFirstLevelIsWonPaidAndFollowedByTheNext) {
       << "the advanced level is saved";
   engine.Step();
   ASSERT_NE(PlayerConverter::Instance(), nullptr) << "the next level has its player";
-  EXPECT_EQ(EntityManager::Enemies.size(), 4u);
+  EXPECT_EQ(EntityManager::Enemies.size(), static_cast<std::size_t>(CountEnemiesOfScene("scenes/Level2")))
+      << "only the next level's enemies are registered";
 }

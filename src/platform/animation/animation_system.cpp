@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "platform/animation/animator.h"
+#include "platform/scene_object.h"
 
 void AnimationSystem::Animate(float dt) {
   // Index loops: a hook may add or remove entries.
   for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->BeforeAnimation();
-  for (std::size_t i = 0; i < _animators.size(); ++i) _animators[i]->Evaluate(dt);
+  const Engine& engine = Engine::Current();
+  for (std::size_t i = 0; i < _animators.size(); ++i)
+    _animators[i]->Evaluate(engine.Processes(*_animators[i]) ? dt : 0.0f);
   for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->AfterAnimation();
 }
 

@@ -18,6 +18,8 @@ class AnimationSystem final : public EngineModule {
  public:
   static AnimationSystem& Get() { return Engine::Current().Service<AnimationSystem>(); }
 
+  ModuleSlot Slot() const override { return ModuleSlot::Animation; }
+  // Controllers of objects that the engine pause holds keep their pose: they are posed with no time.
   void Animate(float dt) override;
 
   void Add(Animator* animator);

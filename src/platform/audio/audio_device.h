@@ -10,6 +10,7 @@
 class AudioDevice : public EngineModule, public AudioBackend {
  public:
   ~AudioDevice() override;
+  ModuleSlot Slot() const override { return ModuleSlot::Audio; }
   void Play(AudioSource& source) override;
   void Stop(AudioSource& source) override;
   void EndOfFrame() override;

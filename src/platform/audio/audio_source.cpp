@@ -11,7 +11,9 @@ AudioBackend* Backend() {
 }
 }  // namespace
 
-void AudioSource::Awake() {
+// As a phone engine does it: a source set to play on awake plays each time it is switched on, so
+// an effect object that is shown again sounds again.
+void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 

@@ -13,9 +13,9 @@ class AudioSource : public Component {
   AudioMixer* outputAudioMixerGroup = nullptr;
   float volume = 1;
   bool loop = false;
-  bool playOnAwake = false;
+  bool playOnAwake = false;  // play whenever the source becomes active and enabled
 
-  void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void Play();
   void Stop();

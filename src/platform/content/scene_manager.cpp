@@ -30,8 +30,7 @@ bool SceneManager::LoadScene(const std::string& scenePath) {
 void SceneManager::ApplyPendingLoad() {
   if (!_pending) return;
   const std::unique_ptr<SceneFileData> data = std::move(_pending);
-  for (SceneObject* root : _engine.Scene().Roots())
-    if (root->IsAlive() && !root->SurvivesSceneLoad()) _engine.DestroyImmediate(root);
+  _engine.UnloadScene(true);
   CloneAllInto(_engine.Scene(), data->file.roots);
   _active = data->path;
   ++_loads;

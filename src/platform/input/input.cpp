@@ -52,6 +52,16 @@ bool GetMouseButtonUp(int button) { return button == 0 && State().pointerUp; }
 bool GetMouseButton(int button) { return button == 0 && State().pointerHeld; }
 Vector2 MousePosition() { return State().pointerPosition; }
 std::span<const PointerEvent> PointerEvents() { return State().pointerEvents; }
+std::span<PointerEvent> PointerEventsToRoute() { return State().pointerEvents; }
+bool GetUnhandledPointerUp(Vector2* position) {
+  const std::vector<PointerEvent>& events = State().pointerEvents;
+  for (auto e = events.rbegin(); e != events.rend(); ++e)
+    if (e->kind == PointerEvent::Kind::Release && !e->handled) {
+      if (position) *position = e->position;
+      return true;
+    }
+  return false;
+}
 
 bool GetKeyDown(KeyCode key) { return Contains(State().keysDown, key); }
 bool GetKeyUp(KeyCode key) { return Contains(State().keysUp, key); }

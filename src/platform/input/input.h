@@ -11,15 +11,20 @@
 #include "platform/input/key_code.h"
 #include "platform/math.h"
 
+// The user interface sees each frame's pointer events first (frame stage 1, right after input) and
+// marks those it takes as handled: a press on a widget and everything of that gesture up to its
+// release. Gameplay reads only the events left unhandled.
 struct PointerEvent {
   enum class Kind { Press, Move, Release };
   Kind kind;
   Vector2 position;
+  bool handled = false;
 };
 
 // The engine module that turns queued events into this frame's state (frame stage 1).
 class InputModule : public EngineModule {
  public:
+  ModuleSlot Slot() const override { return ModuleSlot::Input; }
   void PollInput() override { Apply(); }
 
   // Events queued during a frame (or before the first) belong to the next one.
@@ -61,6 +66,10 @@ bool GetMouseButton(int button);
 Vector2 MousePosition();
 // This frame's pointer events in order (a press and its release may come in one frame).
 std::span<const PointerEvent> PointerEvents();
+// The same events, for the user interface to mark the ones it takes.
+std::span<PointerEvent> PointerEventsToRoute();
+// The last release of this frame that no widget took, and where it was; false when there is none.
+bool GetUnhandledPointerUp(Vector2* position = nullptr);
 
 bool GetKeyDown(KeyCode key);
 bool GetKeyUp(KeyCode key);

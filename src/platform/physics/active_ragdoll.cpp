@@ -1,6 +1,7 @@
 #include "platform/physics/active_ragdoll.h"
 
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/physics_scene.h"
 
 using namespace BulletConvert;
 
@@ -18,6 +19,52 @@ void ActiveRagdoll::OnDisable() {
   Release();
 }
 
+void ActiveRagdoll::SetMode(RagdollMode mode) {
+  if (_mode == mode) return;
+  _mode = mode;
+  ApplyMotion();
+  // What a following body meets depends on the mode: the pair filter needs a fresh look.
+  for (Bone& bone : _bones)
+    if (RigidBody* b = bone.body.Get(); b && b->_world) b->_world->ReaddBody(*b);
+}
+
+void ActiveRagdoll::SetState(RagdollState state) {
+  _state = state;
+  ApplyMotion();
+}
+
+void ActiveRagdoll::SetPinWeight(float weight) {
+  _pinWeight = Math::Clamp01(weight);
+  ApplyMotion();
+}
+
+void ActiveRagdoll::SetMappingWeight(float weight) {
+  _mappingWeight = Math::Clamp01(weight);
+  ApplyMotion();
+}
+
+bool ActiveRagdoll::FollowsAnimation() const {
+  if (_mode == RagdollMode::Disabled) return true;
+  return _state == RagdollState::Alive && _pinWeight >= 1 && _mappingWeight <= 0;
+}
+
+void ActiveRagdoll::ApplyMotion() {
+  // Switched at once, so that a push given together with a hit finds its body dynamic.
+  const bool kinematic = FollowsAnimation();
+  bool changed = false;
+  for (Bone& bone : _bones) {
+    RigidBody* b = bone.body.Get();
+    if (!b || !b->InWorld() || b->_ragdollKinematic == kinematic) continue;
+    b->_ragdollKinematic = kinematic;
+    b->ApplyMotionType();
+    b->_world->ReaddBody(*b);
+    changed = true;
+  }
+  if (!changed) return;
+  for (Bone& bone : _bones)
+    if (RigidBody* b = bone.body.Get(); b && b->_world) b->_world->RefreshJointsOf(*b);
+}
+
 std::vector<RigidBody*> ActiveRagdoll::Bodies() const {
   std::vector<RigidBody*> out;
   for (const Bone& b : _bones)
@@ -31,6 +78,8 @@ void ActiveRagdoll::EnsureBones() {
   _bones.clear();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
     if (b->_ragdoll && b->_ragdoll != this) continue;
+    // From here on the ragdoll places the body: first where its bone is now.
+    if (b->_world) b->_world->SyncBodyToTransform(*b);
     b->_ragdoll = this;
     Transform& t = b->GetTransform();
     Bone bone;
@@ -65,15 +114,11 @@ void ActiveRagdoll::Release() {
 
 void ActiveRagdoll::BeforePhysicsStep(float dt) {
   EnsureBones();
-  const bool kinematic = _mode == RagdollMode::Disabled;
+  ApplyMotion();
+  const bool kinematic = FollowsAnimation();
   for (Bone& bone : _bones) {
     RigidBody* b = bone.body.Get();
     if (!b || !b->InWorld()) continue;
-    if (b->_ragdollKinematic != kinematic) {
-      b->_ragdollKinematic = kinematic;
-      b->ApplyMotionType();
-      b->_world->ReaddBody(*b);
-    }
     if (kinematic) {
       // Bullet takes the kinematic body's velocity from this move.
       b->_body->setWorldTransform(ToBt(bone.animatedPosition + bone.animatedRotation * b->_comOffset,

@@ -24,13 +24,16 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
 
  public:
   RagdollMode Mode() const { return _mode; }
-  void SetMode(RagdollMode mode) { _mode = mode; }
+  void SetMode(RagdollMode mode);
   RagdollState State() const { return _state; }
-  void SetState(RagdollState state) { _state = state; }
+  void SetState(RagdollState state);
   float PinWeight() const { return _pinWeight; }
-  void SetPinWeight(float weight) { _pinWeight = Math::Clamp01(weight); }
+  void SetPinWeight(float weight);
   float MappingWeight() const { return _mappingWeight; }
-  void SetMappingWeight(float weight) { _mappingWeight = Math::Clamp01(weight); }
+  void SetMappingWeight(float weight);
+  // Whether the bodies follow the animation kinematically: when disabled, and when alive, fully
+  // pinned and not shown (the simulation would only reproduce the animation).
+  bool FollowsAnimation() const;
 
   // The bone bodies, parents before children (the first is the hips).
   std::vector<RigidBody*> Bodies() const;
@@ -58,6 +61,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void BeforeAnimation() override;
   void AfterAnimation() override;
   void EnsureBones();
+  void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
 

@@ -39,11 +39,12 @@ class CharacterJoint : public Component {
   }
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsScene;
   std::unique_ptr<btTypedConstraint> _constraint;
   RigidBody* _ownBody = nullptr;
   RigidBody* _otherBody = nullptr;
   bool _framesReady = false;
+  std::size_t _worldIndex = 0;
   // The joint frame in this object's frame and in the connected object's frame (or the world's).
   Vector3 _ownFramePos{0}, _otherFramePos{0};
   Quaternion _ownFrameRot{1, 0, 0, 0}, _otherFrameRot{1, 0, 0, 0};

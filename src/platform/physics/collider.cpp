@@ -1,7 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/physics/bullet_convert.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
@@ -17,7 +17,7 @@ float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
+void Collider::OnEnable() { PhysicsScene::Get().AddCollider(*this); }
 
 void Collider::OnDisable() {
   if (_world) _world->RemoveCollider(*this);
@@ -32,7 +32,7 @@ void Collider::OnLayerChanged() {
 void Collider::ShapeChanged() {
   if (!_world) return;
   // Leaving and coming back: the shape and the body's mass properties are made anew.
-  PhysicsWorld& world = *_world;
+  PhysicsScene& world = *_world;
   world.RemoveCollider(*this);
   world.AddCollider(*this);
 }

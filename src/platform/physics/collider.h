@@ -2,12 +2,13 @@
 // Collision volumes. A collider belongs to the nearest body on its object or above it; without one it
 // is static and follows its transform (a moving parent carries it along). A trigger reports what
 // enters and leaves it and takes part in no collision response.
+#include <cstdint>
 #include <memory>
 
 #include "platform/component.h"
 #include "platform/math.h"
 
-class PhysicsWorld;
+class PhysicsScene;
 class RigidBody;
 class btCollisionObject;
 class btCollisionShape;
@@ -45,7 +46,7 @@ class Collider : public Component {
   void ShapeChanged();
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsScene;
   friend class RigidBody;
   bool Standalone() const { return _object != nullptr; }
 
@@ -53,7 +54,9 @@ class Collider : public Component {
   Vector3 _center{0};
 
   // Owned by the physics world while the collider is enabled.
-  PhysicsWorld* _world = nullptr;
+  PhysicsScene* _world = nullptr;
+  std::size_t _worldIndex = 0;
+  std::uint32_t _endedAfter = ~0u;  // the contact collection after which its pairs last ended
   std::unique_ptr<PhysicsEntry> _entry;
   std::unique_ptr<btCollisionShape> _shape;
   std::unique_ptr<btCollisionObject> _object;  // static colliders and triggers have their own

@@ -1,28 +1,18 @@
 #pragma once
 // The physics world of a run: a Bullet world stepped in fixed steps of game time (frame stage 2),
-// the bodies and colliders of the live scene, collision and trigger notices, and scene queries.
-// Created on first use: Engine::Current().Service<PhysicsWorld>().
+// collision and trigger notices, and scene queries. Created on first use:
+// Engine::Current().Service<PhysicsWorld>(). The bodies, colliders and joints of the live scene
+// register themselves with its scene, which only the physics components see.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics/collision.h"
 #include "platform/physics/raycast_hit.h"
 
-class CharacterJoint;
 class Collider;
-class RigidBody;
-class SceneObject;
-class btCollisionObject;
-
-// What a Bullet object stands for: a body (with its colliders), or a collider of its own.
-struct PhysicsEntry {
-  RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
-  Collider* collider = nullptr;  // set for colliders with their own object
-  SceneObject& Owner() const;
-};
+class PhysicsScene;
 
 // Told just before every step (the ragdoll drives its bodies here).
 class PhysicsStepListener {
@@ -40,9 +30,10 @@ class PhysicsWorld final : public EngineModule {
 
   static PhysicsWorld& Get() { return Engine::Current().Service<PhysicsWorld>(); }
 
+  ModuleSlot Slot() const override { return ModuleSlot::Physics; }
   void FixedStep(float dt) override;
 
-  Vector3 Gravity() const { return _gravity; }
+  Vector3 Gravity() const;
   void SetGravity(const Vector3& g);
 
   bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit);
@@ -54,68 +45,9 @@ class PhysicsWorld final : public EngineModule {
   void AddStepListener(PhysicsStepListener* listener);
   void RemoveStepListener(PhysicsStepListener* listener);
 
-  // For the physics components.
-  void AddBody(RigidBody& body);
-  void RemoveBody(RigidBody& body);
-  void RebuildBody(RigidBody& body);
-  void ReaddBody(RigidBody& body);  // after a change of motion type or layer
-  void AddCollider(Collider& collider);
-  void RemoveCollider(Collider& collider);
-  void RefilterCollider(Collider& collider);
-  void AddJoint(CharacterJoint& joint);
-  void RemoveJoint(CharacterJoint& joint);
-  // Brings Bullet in line with transforms moved since the last look (teleports, kinematic and static moves).
-  void SyncFromTransforms();
+  // What the physics components register with (declared in their own sources' header).
+  PhysicsScene& Scene() { return *_scene; }
 
  private:
-  struct Bullet;
-  struct PairKey {
-    ObjectId a, b;  // colliders, a before b
-    bool operator<(const PairKey& o) const;
-    bool operator==(const PairKey& o) const = default;
-  };
-  struct ContactEvent {
-    PairKey pair;
-    int firstContact = 0;
-    int contactCount = 0;
-    Vector3 velocityA{0}, velocityB{0};
-  };
-  struct ContactData {
-    Vector3 pointOnA{0}, pointOnB{0}, normalOnB{0};
-    float separation = 0;
-  };
-  struct TriggerEvent {
-    PairKey pair;
-    bool enter = true;
-  };
-
-  RigidBody* FindBody(Collider& collider) const;
-  void Attach(Collider& collider);
-  void Detach(Collider& collider);
-  void AddStandalone(Collider& collider);
-  void PlaceStandalone(Collider& collider);
-  void SyncBodyToTransform(RigidBody& body);
-  void BuildJoints();
-  void DropJointsOf(const RigidBody& body);
-  void DropJoint(CharacterJoint& joint);
-  void CollectContacts();
-  void DispatchEvents();
-  void EndPairsOf(ObjectId collider, bool notify);
-  void DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA);
-  void DeliverTrigger(Collider& self, Collider& other, bool enter);
-
-  std::unique_ptr<Bullet> _bt;
-  Vector3 _gravity{0, -9.81f, 0};
-  std::vector<RigidBody*> _bodies;
-  std::vector<Collider*> _colliders;
-  std::vector<CharacterJoint*> _joints;
-  bool _jointsPending = false;
-  std::vector<PhysicsStepListener*> _listeners;
-  std::vector<PairKey> _touching, _touchingNow;
-  std::vector<PairKey> _triggers, _triggersNow;
-  std::vector<ContactEvent> _contactEvents;
-  std::vector<ContactData> _contactData;
-  std::vector<TriggerEvent> _triggerEvents;
-  Collision _collision;
-  bool _stepping = false;
+  std::unique_ptr<PhysicsScene> _scene;
 };

@@ -5,7 +5,7 @@
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/scene_object.h"
 
 using namespace BulletConvert;
@@ -21,7 +21,7 @@ float DampingOf(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 RigidBody::RigidBody() = default;
 RigidBody::~RigidBody() = default;
 
-void RigidBody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
+void RigidBody::OnEnable() { PhysicsScene::Get().AddBody(*this); }
 
 void RigidBody::OnDisable() {
   if (_world) _world->RemoveBody(*this);

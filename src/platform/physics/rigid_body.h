@@ -10,7 +10,8 @@
 
 class ActiveRagdoll;
 class Collider;
-class PhysicsWorld;
+class CharacterJoint;
+class PhysicsScene;
 class btRigidBody;
 class btCollisionShape;
 class btCompoundShape;
@@ -85,7 +86,7 @@ class RigidBody : public Component {
   }
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsScene;
   friend class ActiveRagdoll;
   bool InWorld() const { return _body != nullptr; }
   void ApplySettings();
@@ -101,12 +102,14 @@ class RigidBody : public Component {
   CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Discrete;
 
   // Owned by the physics world while the body is enabled.
-  PhysicsWorld* _world = nullptr;
+  PhysicsScene* _world = nullptr;
+  std::size_t _worldIndex = 0;
   std::unique_ptr<PhysicsEntry> _entry;
   btRigidBody* _body = nullptr;
   std::unique_ptr<btCompoundShape> _compound;
   btCollisionShape* _shape = nullptr;  // the compound, or the single collider's own shape
   std::vector<Collider*> _colliders;   // in the order of the compound's children
+  std::vector<CharacterJoint*> _joints;  // built joints that hold this body
   Vector3 _comOffset{0};               // body frame relative to the object frame
   Quaternion _comRotation{1, 0, 0, 0};
   Vector3 _syncedPosition{0};          // the object's pose when body and transform last agreed

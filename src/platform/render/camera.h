@@ -6,8 +6,9 @@
 #include "platform/render/texture.h"
 
 // What a camera clears before drawing: everything to its background colour, everything to a sky
-// (a vertical gradient from the background colour at the horizon to a deeper tone overhead), only
-// depth (to draw over another camera's picture), or nothing.
+// (a vertical gradient: the fog's colour at the horizon and the background colour overhead, or
+// without fog the background colour deepening upward), only depth (to draw over another camera's
+// picture), or nothing.
 enum class CameraClearFlags { SolidColor, Sky, Depth, Nothing };
 RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Sky", CameraClearFlags::Sky},
               {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})

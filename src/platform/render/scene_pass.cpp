@@ -201,10 +201,13 @@ void ScenePass::SetLights() {
 }
 
 void ScenePass::DrawSky(const Camera& camera) {
-  const Color& h = camera.backgroundColor;
-  // Overhead the sky is deeper and bluer than at the horizon, whatever the weather's tone.
-  const Vector3 horizon(h.r, h.g, h.b);
-  const Vector3 zenith = horizon * Vector3(0.62f, 0.74f, 0.92f);
+  // With fog the horizon takes the fog's colour, so far shapes melt into the sky, and the background
+  // colour is overhead; without it the sky deepens from the background colour upward.
+  const RenderSettings& settings = RenderSettings::Current();
+  const Color& bg = camera.backgroundColor;
+  const Color& fog = settings.fogColor;
+  const Vector3 horizon = settings.fog ? Vector3(fog.r, fog.g, fog.b) : Vector3(bg.r, bg.g, bg.b);
+  const Vector3 zenith = settings.fog ? Vector3(bg.r, bg.g, bg.b) * 0.92f : horizon * Vector3(0.62f, 0.74f, 0.92f);
   glDepthMask(GL_FALSE);
   glUseProgram(_sky.Id());
   const Matrix4 inverse = glm::inverse(camera.ProjectionMatrix() * camera.ViewMatrix());

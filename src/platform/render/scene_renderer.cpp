@@ -7,18 +7,23 @@
 #include "platform/render/render_registry.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_pass.h"
+#include "platform/render/screen_pass.h"
 #include "platform/render/screen_quads.h"
+#include "platform/ui/ui_atlas.h"
+#include "platform/ui/ui_module.h"
 
 struct SceneRenderer::Impl {
   GpuCache cache;
   ScenePass scene{cache};
   ScreenQuads screenQuads;
+  ScreenPass interface;
   RenderTarget screen;
   int drawCalls = 0;
 
   ~Impl() { screen.Release(); }
-  bool Ok() const { return scene.Ok() && screenQuads.Ok(); }
+  bool Ok() const { return scene.Ok() && screenQuads.Ok() && interface.Ok(); }
   void Frame();
+  int DrawInterface();
 };
 
 void SceneRenderer::Impl::Frame() {
@@ -27,7 +32,17 @@ void SceneRenderer::Impl::Frame() {
   cache.DropDead();
   scene.Draw(RenderRegistry::Get(), screen);
   // Over the scene: the screen's own drawing.
-  drawCalls = scene.DrawCalls() + screenQuads.Draw(cache, screen);
+  drawCalls = scene.DrawCalls() + DrawInterface() + screenQuads.Draw(cache, screen);
+}
+
+int SceneRenderer::Impl::DrawInterface() {
+  UiModule* ui = Engine::Current().FindModule<UiModule>();
+  if (!ui || !screen.Ready()) return 0;
+  const DrawList& list = ui->BuildDrawList();
+  if (list.Empty()) return 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  auto lookUp = [](void* c, const Texture* t) { return static_cast<GpuCache*>(c)->TextureOf(t); };
+  return interface.Draw(list, screen.width, screen.height, &ui->Atlas().GetTexture(), lookUp, &cache);
 }
 
 std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless() {
@@ -38,7 +53,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless() {
 std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext() {
   auto impl = std::make_unique<Impl>();
   if (!impl->Ok()) {
-    Log::Error("The renderer's shaders do not build: " + impl->scene.Error() + impl->screenQuads.Error());
+    Log::Error("The renderer's shaders do not build: " + impl->scene.Error() + impl->screenQuads.Error() + impl->interface.Error());
     return nullptr;
   }
   return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));

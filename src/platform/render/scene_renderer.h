@@ -1,7 +1,7 @@
 #pragma once
 // Draws the frame (the last stage of the engine's step): the scene pass (every camera, see
-// scene_pass.h), then what is drawn over the scene on the screen (the quads queued during the
-// frame: pictures and text of the widgets). The GPU copies of meshes and pictures live in one
+// scene_pass.h), then what is drawn over the scene on the screen: the user interface's screen pass
+// (screen_pass.h) and the quads queued during the frame. The GPU copies of meshes and pictures live in one
 // cache, which drops those whose asset is gone. The screen is an offscreen picture: a window
 // copies it to its surface with Present, a headless run reads it back.
 #include <memory>
@@ -24,6 +24,7 @@ class SceneRenderer : public EngineModule {
   static SceneRenderer* Current();
 
   ~SceneRenderer() override;
+  ModuleSlot Slot() const override { return ModuleSlot::Render; }
 
   void Render() override;
   // A headless run draws only the frames it keeps; the others skip the GPU work.

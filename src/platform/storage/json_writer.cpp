@@ -1,7 +1,8 @@
 #include "platform/storage/json_writer.h"
 
-#include <cassert>
 #include <nlohmann/json.hpp>
+
+#include "platform/assert.h"
 
 void JsonWriter::BeforeValue() {
   if (_afterKey) {
@@ -27,14 +28,14 @@ JsonWriter& JsonWriter::Open(char bracket) {
 }
 
 JsonWriter& JsonWriter::Close(char bracket) {
-  assert(!_needsComma.empty() && !_afterKey && "closing without an open object or array, or after a key");
+  RS_ASSERT(!_needsComma.empty() && !_afterKey, "closing without an open object or array, or after a key");
   _needsComma.pop_back();
   _text += bracket;
   return *this;
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
-  assert(!_afterKey && "two keys in a row");
+  RS_ASSERT(!_afterKey, "two keys in a row");
   BeforeValue();
   AppendString(key);
   _text += ':';

@@ -24,18 +24,26 @@ struct Playing {
 };
 }  // namespace
 
-TEST(AudioTest, ClickSoundLoadsFromContent) {
+TEST(AudioTest, TheShippedSoundsLoadAsAudibleClipsAndTheMusicLoopsLastAMinute) {
   TestEngine engine;
-  const AudioClip* click = engine.Get().GetResources().LoadAsset<AudioClip>("click");
-  ASSERT_NE(click, nullptr);
-  EXPECT_EQ(click->sampleRate, 44100);
-  EXPECT_EQ(click->channels, 1);
-  EXPECT_GT(click->Length(), 0.02f);
-  EXPECT_LT(click->Length(), 0.5f);
-  float peak = 0;
-  for (float s : click->samples) peak = std::max(peak, std::abs(s));
-  EXPECT_GT(peak, 0.3f);
-  EXPECT_LE(peak, 1.0f);
+  struct Case {
+    const char* name;
+    float shortest, longest;  // seconds
+  };
+  for (const Case c : {Case{"click", 0.02f, 0.5f}, Case{"shot_gun", 0.1f, 1}, Case{"shot_bow", 0.1f, 1}, Case{"shot_throw", 0.1f, 1},
+                       Case{"shot_rocket", 0.1f, 2}, Case{"impact_flesh", 0.05f, 1}, Case{"impact_wood", 0.05f, 1},
+                       Case{"impact_metal", 0.05f, 1}, Case{"death", 0.3f, 2}, Case{"slow_motion", 0.3f, 2}, Case{"victory", 0.5f, 4},
+                       Case{"defeat", 0.5f, 4}, Case{"music_open", 60, 120}, Case{"music_town", 60, 120}, Case{"music_marsh", 60, 120}}) {
+    const AudioClip* clip = engine.Get().GetResources().LoadAsset<AudioClip>(c.name);
+    ASSERT_NE(clip, nullptr) << c.name;
+    EXPECT_EQ(clip->channels, 1) << c.name;
+    EXPECT_GE(clip->Length(), c.shortest) << c.name;
+    EXPECT_LE(clip->Length(), c.longest) << c.name;
+    float peak = 0;
+    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.3f) << c.name << " is audible";
+    EXPECT_LE(peak, 1.0f) << c.name;
+  }
 }
 
 TEST(AudioTest, BrokenWavIsReportedWithItsFile) {

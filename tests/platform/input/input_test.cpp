@@ -91,3 +91,46 @@ TEST(InputTest, KeysGoDownStayHeldAndComeUp) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::F12));
   EXPECT_FALSE(Input::GetKey(KeyCode::F12));
 }
+
+namespace {
+// Stands for the user interface: takes every gesture that starts on the left half of the screen.
+class LeftHalfTaker : public EngineModule {
+ public:
+  ModuleSlot Slot() const override { return ModuleSlot::UserInterface; }
+  void PollInput() override {
+    for (PointerEvent& e : Input::PointerEventsToRoute()) {
+      if (e.kind == PointerEvent::Kind::Press) _taken = e.position.x < 100;
+      e.handled = _taken;
+    }
+  }
+
+ private:
+  bool _taken = false;
+};
+
+class UnhandledProbe : public Component {
+ public:
+  std::vector<Vector2> taps;
+  void Update() override {
+    if (Vector2 p; Input::GetUnhandledPointerUp(&p)) taps.push_back(p);
+  }
+};
+}  // namespace
+
+TEST(InputTest, GameplaySeesOnlyTheTapsTheInterfaceLeft) {
+  TestEngine engine;
+  LeftHalfTaker taker;
+  engine.Get().AddModule(&taker);
+  auto* probe = SceneObject::Create("Probe")->AddComponent<UnhandledProbe>();
+  Input::QueueTap({40, 10});
+  engine.Step();
+  Input::QueueTap({150, 10});
+  engine.Step();
+  // A gesture that began on the interface stays its own, wherever it is released.
+  Input::QueuePointer(PointerEvent::Kind::Press, {40, 10});
+  Input::QueuePointer(PointerEvent::Kind::Release, {160, 10});
+  engine.Step();
+  EXPECT_EQ(probe->taps, (std::vector<Vector2>{{150, 10}}));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0)) << "the raw pointer still reports every release";
+  engine.Get().RemoveModule(&taker);
+}

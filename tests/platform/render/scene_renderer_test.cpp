@@ -227,3 +227,21 @@ TEST_F(RenderTest, FixtureLevelReadsAsAStreetScene) {
   EXPECT_TRUE(image.WritePng(file));
   std::cout << "fixture level frame: " << file.string() << "\n";
 }
+
+TEST_F(RenderTest, SunShadowDarkensTheGroundUnderABoxUntilShadowsAreOff) {
+  Camera* camera = AddCamera({0, 6, -6}, Color(0, 0, 0));
+  camera->GetTransform().LookAt({0, 0, 0});
+  AddDirectionalLight({0, -1, 0.001f}, Color(1, 1, 1));  // straight down
+  AddShape(PrimitiveType::Plane, {0, 0, 0}, NewMaterial(Color(0.8f, 0.8f, 0.8f)));
+  AddShape(PrimitiveType::Box, {2, 1.5f, 0}, NewMaterial(Color(0.8f, 0.8f, 0.8f)), {2, 0.2f, 2});
+  // The ground right under the floating slab, and ground as far off that nothing covers.
+  const Vector3 under = camera->WorldToScreenPoint({2, 0, 0}), open = camera->WorldToScreenPoint({-2, 0, 0});
+  RenderSettings::Current().shadowStrength = 0.7f;
+  Image image = Frame();
+  const float shade = Brightness(image.At(int(under.x), int(under.y)));
+  const float sun = Brightness(image.At(int(open.x), int(open.y)));
+  EXPECT_LT(shade, sun * 0.8f) << "the slab's shadow";
+  RenderSettings::Current().shadows = false;
+  image = Frame();
+  EXPECT_NEAR(Brightness(image.At(int(under.x), int(under.y))), sun, 0.03f);
+}

@@ -1,0 +1,896 @@
+#include "platform/physics/physics_scene.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_table.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene_object.h"
+
+using namespace BulletConvert;
+
+namespace {
+constexpr float MAX_QUERY_DISTANCE = 1e4f;
+// Bullet keeps contact points a little apart; closer than this counts as touching.
+constexpr float TOUCH_DISTANCE = 0.01f;
+constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
+
+PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
+PhysicsEntry* EntryOf(const btBroadphaseProxy* p) { return EntryOf(static_cast<btCollisionObject*>(p->m_clientObject)); }
+
+// The collider of an entry that a Bullet contact or hit refers to (a child index for compound bodies).
+Collider* ColliderOf(const PhysicsEntry& e, int childIndex) {
+  if (e.collider) return e.collider;
+  return e.body->ColliderAt(childIndex);
+}
+
+bool PassesQuery(const PhysicsEntry& e, std::uint32_t mask, QueryTriggers triggers) {
+  if (!((mask >> e.Owner().Layer()) & 1u)) return false;
+  return !(e.IsTrigger() && triggers == QueryTriggers::Ignore);
+}
+
+// Whether two convex shapes overlap: a distance test on their cores, which stops at the first
+// proof of overlap instead of measuring how deep it goes.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+  const btVector3 between = tb.getOrigin() - ta.getOrigin();
+  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() + static_cast<const btSphereShape&>(b).getRadius();
+    return between.length2() <= reach * reach;
+  }
+  btGjkEpaSolver2::sResults result;
+  if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, between, result)) return true;  // the cores meet
+  return result.distance <= a.getMargin() + b.getMargin();
+}
+
+bool AllConvex(const btCollisionShape& shape) {
+  if (shape.isConvex()) return true;
+  if (!shape.isCompound()) return false;
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (!compound.getChildShape(i)->isConvex()) return false;
+  return true;
+}
+}  // namespace
+
+SceneObject& PhysicsEntry::Owner() const { return collider ? collider->GetSceneObject() : body->GetSceneObject(); }
+bool PhysicsEntry::IsTrigger() const { return collider && collider->IsTrigger(); }
+
+bool PhysicsScene::Simulated(const PhysicsEntry& e) { return e.body && e.body->Simulated(); }
+
+bool PhysicsScene::FollowsInBattle(const PhysicsEntry& e) {
+  return e.body && !e.body->Simulated() && e.body->_ragdoll && e.body->_ragdoll->Mode() == RagdollMode::Active;
+}
+
+bool PhysicsScene::InContact(const PhysicsEntry& a, const PhysicsEntry& b) {
+  if (Simulated(a) || Simulated(b)) return true;
+  // A running ragdoll that follows its animation still meets the static world (lethal scenery).
+  return (FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body);
+}
+
+struct PhysicsScene::Bullet {
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const PhysicsEntry& a = *EntryOf(p0);
+      const PhysicsEntry& b = *EntryOf(p1);
+      if (!a.body && !b.body) return false;  // two static colliders never meet
+      if (a.body == b.body) return false;    // a trigger riding on its own body
+      if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
+      // Two solids that the simulation does not move have nothing to tell each other.
+      if (!a.IsTrigger() && !b.IsTrigger() && !PhysicsScene::InContact(a, b)) return false;
+      return PhysicsLayers::Table().Collides(a.Owner().Layer(), b.Owner().Layer());
+    }
+  };
+
+  // Bullet's pair cache finds the pairs of one object by a walk over every pair; this one keeps
+  // each object's partners, so that adding and removing an object costs in its own pairs only.
+  struct PairCache : btHashedOverlappingPairCache {
+    static void Unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
+      auto& list = EntryOf(from)->partners;
+      const auto it = std::find(list.begin(), list.end(), partner);
+      if (it == list.end()) return;
+      *it = list.back();
+      list.pop_back();
+    }
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+      const int before = getNumOverlappingPairs();
+      btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+      if (pair && getNumOverlappingPairs() != before) {
+        EntryOf(a)->partners.push_back(b);
+        EntryOf(b)->partners.push_back(a);
+      }
+      return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+      const int before = getNumOverlappingPairs();
+      void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+      if (getNumOverlappingPairs() != before) {
+        Unlink(a, b);
+        Unlink(b, a);
+      }
+      return info;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+      auto& list = EntryOf(proxy)->partners;
+      while (!list.empty()) {
+        const std::size_t left = list.size();
+        removeOverlappingPair(proxy, list.back(), dispatcher);
+        if (list.size() == left) list.pop_back();  // a partner Bullet no longer pairs with
+      }
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+      for (btBroadphaseProxy* partner : EntryOf(proxy)->partners)
+        if (btBroadphasePair* pair = findPair(proxy, partner)) cleanOverlappingPair(*pair, dispatcher);
+    }
+  };
+
+  struct Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* config, PhysicsScene& scene) : btCollisionDispatcher(config), scene(scene) {
+      setNearCallback(&Dispatcher::Near);
+    }
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+      static_cast<Dispatcher&>(d).scene.NearPair(pair, d, info);
+    }
+    PhysicsScene& scene;
+  };
+
+  explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
+    pairs.setOverlapFilterCallback(&filter);
+  }
+
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  Filter filter;
+  PairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+template <class T>
+void PhysicsScene::SwapOut(std::vector<T*>& list, T& item) {
+  const std::size_t i = item._worldIndex;
+  assert(i < list.size() && list[i] == &item && "an object leaves a list it is not on");
+  list[i] = list.back();
+  list[i]->_worldIndex = i;
+  list.pop_back();
+  item._worldIndex = NO_INDEX;
+}
+
+template <class T>
+void PhysicsScene::PushIn(std::vector<T*>& list, T& item) {
+  item._worldIndex = list.size();
+  list.push_back(&item);
+}
+
+bool PhysicsScene::PairKey::operator<(const PairKey& o) const {
+  auto key = [](const ObjectId& id) { return (std::uint64_t(id.index) << 32) | id.generation; };
+  return key(a) != key(o.a) ? key(a) < key(o.a) : key(b) < key(o.b);
+}
+
+PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) {
+  return b.Id().index < a.Id().index ? PairKey{b.Id(), a.Id()} : PairKey{a.Id(), b.Id()};
+}
+
+PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
+  _bt->world.setGravity(ToBt(_gravity));
+  for (auto* v : {&_touching, &_touchingNow, &_triggersNow}) v->reserve(256);
+  _triggers.reserve(256);
+  _triggersBySecond.reserve(256);
+  _contactEvents.reserve(128);
+  _contactData.reserve(512);
+  _triggerEvents.reserve(64);
+  _collision.contacts.reserve(16);
+}
+
+PhysicsScene::~PhysicsScene() {
+  // Components outlive the world only when the engine is torn down without a scene unload.
+  while (!_joints.empty()) RemoveJoint(*_joints.back());
+  while (!_colliders.empty()) RemoveCollider(*_colliders.back());
+  while (!_bodies.empty()) RemoveBody(*_bodies.back());
+}
+
+void PhysicsScene::SetGravity(const Vector3& g) {
+  _gravity = g;
+  _bt->world.setGravity(ToBt(g));
+  for (RigidBody* b : _bodies) b->ApplySettings();
+}
+
+void PhysicsScene::AddStepListener(PhysicsStepListener* listener) { _listeners.push_back(listener); }
+
+void PhysicsScene::RemoveStepListener(PhysicsStepListener* listener) {
+  _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+}
+
+// ---- structure ---------------------------------------------------------------------------------
+
+RigidBody* PhysicsScene::BodyOn(const SceneObject& o) const {
+  for (const auto& c : o.Components())
+    if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->_world == this) return b;
+  return nullptr;
+}
+
+void PhysicsScene::CollidersBelow(const Transform& t, const RigidBody& body, std::vector<Collider*>& out) const {
+  const SceneObject& o = t.GetSceneObject();
+  if (&o != &body.GetSceneObject() && BodyOn(o)) return;
+  for (const auto& c : o.Components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->_world == this) out.push_back(collider);
+  for (const Transform* child : t.Children()) CollidersBelow(*child, body, out);
+}
+
+RigidBody* PhysicsScene::FindBody(Collider& collider) const {
+  for (Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    if (RigidBody* b = BodyOn(t->GetSceneObject())) return b;
+  return nullptr;
+}
+
+void PhysicsScene::AddBody(RigidBody& body) {
+  assert(!_stepping && "bodies cannot be added during a physics step");
+  body._world = this;
+  body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr, {}});
+  body._compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, body._compound.get());
+  body._body = new btRigidBody(info);
+  body._body->setUserPointer(body._entry.get());
+  PushIn(_bodies, body);
+  _bodiesToEnter.emplace_back(&body);
+  // Colliders below that belonged to a body further up (or to none) move to this one.
+  _below.clear();
+  CollidersBelow(body.GetTransform(), body, _below);
+  for (Collider* c : _below) {
+    if (c->_body == &body) continue;
+    Detach(*c);
+    c->_body = &body;
+    Attach(*c);
+  }
+  RebuildBody(body);
+}
+
+void PhysicsScene::RemoveBody(RigidBody& body) {
+  assert(!_stepping && "bodies cannot be removed during a physics step");
+  DropJointsOf(body);
+  if (body._body->isInWorld()) _bt->world.removeRigidBody(body._body);
+  SwapOut(_bodies, body);
+  // Its colliders fall to the next body up, or become static.
+  _below.clear();
+  CollidersBelow(body.GetTransform(), body, _below);
+  body._world = nullptr;
+  for (Collider* c : _below) {
+    if (c->_body != &body) continue;
+    if (c->Standalone()) RemoveStandalone(*c);
+    c->_body = FindBody(*c);
+    Attach(*c);
+  }
+  body._colliders.clear();
+  body._compound.reset();
+  delete body._body;
+  body._body = nullptr;
+  body._shape = nullptr;
+  body._entry.reset();
+}
+
+void PhysicsScene::Attach(Collider& c) {
+  if (c._isTrigger || !c._body) {
+    AddStandalone(c);
+    return;
+  }
+  c._body->_colliders.push_back(&c);
+  RebuildBody(*c._body);
+}
+
+void PhysicsScene::Detach(Collider& c) {
+  if (c.Standalone()) {
+    RemoveStandalone(c);
+  } else if (c._body) {
+    auto& list = c._body->_colliders;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    RebuildBody(*c._body);
+  }
+}
+
+void PhysicsScene::AddCollider(Collider& c) {
+  assert(!_stepping && "colliders cannot be added during a physics step");
+  c._world = this;
+  c._shape = c.MakeShape(c.GetTransform().LossyScale());
+  c._body = FindBody(c);
+  PushIn(_colliders, c);
+  Attach(c);
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+  assert(!_stepping && "colliders cannot be removed during a physics step");
+  SwapOut(_colliders, c);
+  Detach(c);
+  c._body = nullptr;
+  c._world = nullptr;
+  EndPairsOf(c, true);
+  c._shape.reset();
+}
+
+void PhysicsScene::RefilterCollider(Collider& c) {
+  if (c.Standalone() && c._object->getBroadphaseHandle()) {
+    _bt->world.removeCollisionObject(c._object.get());
+    _bt->world.addCollisionObject(c._object.get());
+  }
+}
+
+void PhysicsScene::AddStandalone(Collider& c) {
+  c._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{c._body, &c, {}});
+  c._object = std::make_unique<btCollisionObject>();
+  c._object->setCollisionShape(c._shape.get());
+  c._object->setUserPointer(c._entry.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c._isTrigger) {
+    // Triggers are looked at every step, also beside resting bodies.
+    flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c._object->setActivationState(DISABLE_DEACTIVATION);
+  }
+  c._object->setCollisionFlags(flags);
+  _collidersToEnter.emplace_back(&c);
+}
+
+void PhysicsScene::RemoveStandalone(Collider& c) {
+  if (c._object->getBroadphaseHandle()) _bt->world.removeCollisionObject(c._object.get());
+  c._object.reset();
+  c._entry.reset();
+}
+
+void PhysicsScene::PlaceStandalone(Collider& c) {
+  const Transform& t = c.GetTransform();
+  c._syncedPosition = t.Position();
+  c._syncedRotation = t.Rotation();
+  const Vector3 centre = c._syncedPosition + c._syncedRotation * (t.LossyScale() * c._center);
+  c._object->setWorldTransform(ToBt(centre, c._syncedRotation * c.ShapeRotation()));
+}
+
+void PhysicsScene::PlaceBody(RigidBody& b) {
+  const Transform& t = b.GetTransform();
+  const Vector3 pos = t.Position();
+  const Quaternion rot = t.Rotation();
+  b._body->setWorldTransform(ToBt(pos + rot * b._comOffset, rot * b._comRotation));
+  b._body->setInterpolationWorldTransform(b._body->getWorldTransform());
+  b._syncedPosition = pos;
+  b._syncedRotation = rot;
+}
+
+void PhysicsScene::RebuildBody(RigidBody& b) {
+  if (!b._body) return;
+  DropJointsOf(b);  // their frames depend on where the body's centre sits
+  const bool inWorld = b._body->isInWorld();
+  if (inWorld) _bt->world.removeRigidBody(b._body);
+  while (b._compound->getNumChildShapes() > 0) b._compound->removeChildShapeByIndex(b._compound->getNumChildShapes() - 1);
+
+  const Transform& t = b.GetTransform();
+  const bool single = b._colliders.size() == 1 && &b._colliders[0]->GetSceneObject() == &b.GetSceneObject();
+  if (single) {
+    // One collider on the body's own object: the body sits at the collider's centre.
+    Collider& c = *b._colliders[0];
+    b._shape = c._shape.get();
+    b._comOffset = t.LossyScale() * c._center;
+    b._comRotation = c.ShapeRotation();
+  } else {
+    const Vector3 pos = t.Position();
+    const Quaternion invRot = glm::inverse(t.Rotation());
+    for (Collider* c : b._colliders) {
+      const Transform& ct = c->GetTransform();
+      const Vector3 centre = ct.Position() + ct.Rotation() * (ct.LossyScale() * c->_center);
+      b._compound->addChildShape(ToBt(invRot * (centre - pos), invRot * ct.Rotation() * c->ShapeRotation()),
+                                 c->_shape.get());
+    }
+    b._shape = b._compound.get();
+    b._comOffset = Vector3(0);
+    b._comRotation = Quaternion(1, 0, 0, 0);
+  }
+  b._body->setCollisionShape(b._shape);
+  PlaceBody(b);
+  b.ApplyMotionType();
+  b.ApplySettings();
+  if (inWorld) Enter(b);
+}
+
+void PhysicsScene::ReaddBody(RigidBody& b) {
+  if (!b._body) return;
+  if (!b._body->isInWorld()) return;  // not in yet: it enters with the filter of its time
+  _bt->world.removeRigidBody(b._body);
+  Enter(b);
+}
+
+void PhysicsScene::Enter(RigidBody& b) {
+  _bt->world.addRigidBody(b._body);
+  b.ApplySettings();  // adding resets the gravity to the world's
+  _jointsPending = true;  // joints waiting for this body can be made now
+}
+
+void PhysicsScene::EnterPending() {
+  // In the order they came, each where its transform has it now.
+  for (const Handle<RigidBody>& h : _bodiesToEnter) {
+    RigidBody* b = h.Get();
+    if (!b || b->_world != this || b->_body->isInWorld()) continue;
+    PlaceBody(*b);
+    Enter(*b);
+  }
+  _bodiesToEnter.clear();
+  for (const Handle<Collider>& h : _collidersToEnter) {
+    Collider* c = h.Get();
+    if (!c || c->_world != this || !c->Standalone() || c->_object->getBroadphaseHandle()) continue;
+    PlaceStandalone(*c);
+    _bt->world.addCollisionObject(c->_object.get());
+  }
+  _collidersToEnter.clear();
+}
+
+// ---- joints ------------------------------------------------------------------------------------
+
+void PhysicsScene::AddJoint(CharacterJoint& joint) {
+  PushIn(_joints, joint);
+  _jointsPending = true;
+}
+
+void PhysicsScene::RemoveJoint(CharacterJoint& joint) {
+  DropJoint(joint);
+  SwapOut(_joints, joint);
+}
+
+void PhysicsScene::DropJoint(CharacterJoint& j) {
+  if (!j._constraint) return;
+  _bt->world.removeConstraint(j._constraint.get());
+  j._constraint.reset();
+  for (RigidBody* b : {j._ownBody, j._otherBody}) {
+    if (!b) continue;
+    auto& list = b->_joints;
+    list.erase(std::remove(list.begin(), list.end(), &j), list.end());
+  }
+  j._ownBody = j._otherBody = nullptr;
+  _jointsPending = true;
+}
+
+void PhysicsScene::DropJointsOf(RigidBody& body) {
+  while (!body._joints.empty()) DropJoint(*body._joints.back());
+}
+
+void PhysicsScene::RefreshJointsOf(RigidBody& body) {
+  for (CharacterJoint* j : body._joints) {
+    const bool moves = (j->_ownBody && j->_ownBody->Simulated()) || (j->_otherBody && j->_otherBody->Simulated());
+    j->_constraint->setEnabled(moves);
+  }
+}
+
+void PhysicsScene::BuildJoints() {
+  _jointsPending = false;
+  for (CharacterJoint* j : _joints) {
+    if (j->_constraint || !j->IsAlive()) continue;
+    RigidBody* own = j->GetComponent<RigidBody>();
+    RigidBody* other = j->connectedBody.Get();
+    // Not yet (or never again) buildable: a body joining the world asks for another pass.
+    if (!own || !own->InWorld() || (j->connectedBody.Id() && (!other || !other->InWorld()))) continue;
+    const Transform& t = j->GetTransform();
+    if (!j->_framesReady) {
+      // The joint frame in the world now: this rest pose is where the limits are measured from.
+      const Vector3 x = Math::Normalized(j->axis);
+      const Vector3 z = Math::Normalized(glm::cross(x, j->swingAxis));
+      const Vector3 y = glm::cross(z, x);
+      const Quaternion frameRot = t.Rotation() * glm::quat_cast(glm::mat3(x, y, z));
+      const Vector3 framePos = t.TransformPoint(j->anchor);
+      j->_ownFramePos = glm::inverse(t.Rotation()) * (framePos - t.Position());
+      j->_ownFrameRot = glm::inverse(t.Rotation()) * frameRot;
+      const Vector3 op = other ? other->GetTransform().Position() : Vector3(0);
+      const Quaternion oq = other ? other->GetTransform().Rotation() : Quaternion(1, 0, 0, 0);
+      j->_otherFramePos = glm::inverse(oq) * (framePos - op);
+      j->_otherFrameRot = glm::inverse(oq) * frameRot;
+      j->_framesReady = true;
+    }
+    // Object frames to body frames (a body sits at its collider's centre).
+    auto inBody = [](const RigidBody* b, const Vector3& p, const Quaternion& q) {
+      const Quaternion inv = glm::inverse(b->_comRotation);
+      return ToBt(inv * (p - b->_comOffset), inv * q);
+    };
+    const btTransform ownFrame = inBody(own, j->_ownFramePos, j->_ownFrameRot);
+    btGeneric6DofSpring2Constraint* c;
+    if (other)
+      c = new btGeneric6DofSpring2Constraint(*other->_body, *own->_body, inBody(other, j->_otherFramePos, j->_otherFrameRot),
+                                             ownFrame);
+    else
+      c = new btGeneric6DofSpring2Constraint(*own->_body, ownFrame);
+    c->setLinearLowerLimit(btVector3(0, 0, 0));
+    c->setLinearUpperLimit(btVector3(0, 0, 0));
+    c->setAngularLowerLimit(btVector3(j->lowTwistLimit, -j->swing1Limit, -j->swing2Limit) * Math::Deg2Rad);
+    c->setAngularUpperLimit(btVector3(j->highTwistLimit, j->swing1Limit, j->swing2Limit) * Math::Deg2Rad);
+    j->_constraint.reset(c);
+    j->_ownBody = own;
+    j->_otherBody = other;
+    _bt->world.addConstraint(c, true);
+    own->_joints.push_back(j);
+    if (other) other->_joints.push_back(j);
+    c->setEnabled(own->Simulated() || (other && other->Simulated()));
+  }
+}
+
+
+// ---- stepping ----------------------------------------------------------------------------------
+
+void PhysicsScene::SyncBodyToTransform(RigidBody& b) {
+  if (!b._body->isInWorld()) return;  // it enters where its transform is then
+  const Transform& t = b.GetTransform();
+  const Vector3 pos = t.Position();
+  const Quaternion rot = t.Rotation();
+  if (pos == b._syncedPosition && rot == b._syncedRotation) return;
+  b._syncedPosition = pos;
+  b._syncedRotation = rot;
+  const btTransform pose = ToBt(pos + rot * b._comOffset, rot * b._comRotation);
+  b._body->setWorldTransform(pose);
+  if (!b._isKinematic) b._body->setInterpolationWorldTransform(pose);
+  b._body->activate(true);
+  _bt->world.updateSingleAabb(b._body);
+}
+
+void PhysicsScene::SyncFromTransforms() {
+  if (!_bodiesToEnter.empty() || !_collidersToEnter.empty()) EnterPending();
+  for (RigidBody* b : _bodies)
+    if (!b->_ragdoll) SyncBodyToTransform(*b);
+  for (Collider* c : _colliders) {
+    if (!c->Standalone()) continue;
+    const Transform& t = c->GetTransform();
+    if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
+    PlaceStandalone(*c);
+    _bt->world.updateSingleAabb(c->_object.get());
+  }
+}
+
+void PhysicsScene::Step(float dt) {
+  // Bodies and colliders destroyed earlier in this frame leave before the step.
+  for (std::size_t i = _colliders.size(); i-- > 0;)
+    if (!_colliders[i]->IsAlive()) RemoveCollider(*_colliders[i]);
+  for (std::size_t i = _bodies.size(); i-- > 0;)
+    if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
+
+  SyncFromTransforms();
+  if (_jointsPending) BuildJoints();
+  for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
+  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+
+  _triggersNow.clear();
+  _stepping = true;
+  _bt->world.stepSimulation(dt, 0);
+  _stepping = false;
+
+  for (RigidBody* b : _bodies) {
+    btRigidBody& rb = *b->_body;
+    if (!b->Simulated()) continue;
+    const btVector3 w = rb.getAngularVelocity();
+    if (w.length2() > b->_maxAngularVelocity * b->_maxAngularVelocity)
+      rb.setAngularVelocity(w * (b->_maxAngularVelocity / w.length()));
+    if (!b->_ragdoll && rb.isActive()) {
+      Transform& t = b->GetTransform();
+      t.SetPositionAndRotation(b->Position(), b->Rotation());
+      b->_syncedPosition = t.Position();
+      b->_syncedRotation = t.Rotation();
+    }
+  }
+  CollectContacts();
+  DispatchEvents();
+}
+
+void PhysicsScene::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const bool triggerA = EntryOf(a)->IsTrigger(), triggerB = EntryOf(b)->IsTrigger();
+  // A trigger needs to know only whether it overlaps, not the contact manifold of a collision;
+  // shapes that are not convex take Bullet's own way and are read from their manifold.
+  if ((triggerA || triggerB) && AllConvex(*a->getCollisionShape()) && AllConvex(*b->getCollisionShape())) {
+    if (dispatcher.needsCollision(a, b)) triggerA ? TestTriggerPair(*a, *b) : TestTriggerPair(*b, *a);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void PhysicsScene::TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) {
+  const Collider& self = *EntryOf(&trigger)->collider;
+  const auto& shape = static_cast<const btConvexShape&>(*trigger.getCollisionShape());
+  const btTransform& pose = trigger.getWorldTransform();
+  const PhysicsEntry& entry = *EntryOf(&other);
+  const btCollisionShape& otherShape = *other.getCollisionShape();
+  if (!otherShape.isCompound()) {
+    if (ConvexOverlap(shape, pose, static_cast<const btConvexShape&>(otherShape), other.getWorldTransform()))
+      if (const Collider* c = ColliderOf(entry, 0)) AddTriggerOverlap(self, *c);
+    return;
+  }
+  // Each collider of a compound body is tested on its own, after a look at its bounds.
+  const auto& compound = static_cast<const btCompoundShape&>(otherShape);
+  btVector3 min, max, childMin, childMax;
+  shape.getAabb(pose, min, max);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const auto& child = static_cast<const btConvexShape&>(*compound.getChildShape(i));
+    const btTransform childPose = other.getWorldTransform() * compound.getChildTransform(i);
+    child.getAabb(childPose, childMin, childMax);
+    if (!TestAabbAgainstAabb2(min, max, childMin, childMax)) continue;
+    if (ConvexOverlap(shape, pose, child, childPose))
+      if (const Collider* c = ColliderOf(entry, i)) AddTriggerOverlap(self, *c);
+  }
+}
+
+void PhysicsScene::AddTriggerOverlap(const Collider& a, const Collider& b) { _triggersNow.push_back(KeyOf(a, b)); }
+
+void PhysicsScene::CollectContacts() {
+  _touchingNow.clear();
+  _contactEvents.clear();
+  _contactData.clear();
+  _triggerEvents.clear();
+  // A pair of the last step whose collider went away since (and may be back) starts afresh.
+  auto wasTouching = [this](const PairKey& key, const Collider& a, const Collider& b) {
+    if (a._endedAfter == _collections || b._endedAfter == _collections) return false;
+    return std::binary_search(_touching.begin(), _touching.end(), key);
+  };
+  btCollisionDispatcher& d = _bt->dispatcher;
+  const int manifolds = d.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    const PhysicsEntry& ea = *EntryOf(m->getBody0());
+    const PhysicsEntry& eb = *EntryOf(m->getBody1());
+    const btManifoldPoint& first = m->getContactPoint(0);
+    Collider* ca = ColliderOf(ea, first.m_index0);
+    Collider* cb = ColliderOf(eb, first.m_index1);
+    if (!ca || !cb) continue;
+    float closest = std::numeric_limits<float>::max();
+    for (int p = 0; p < n; ++p) closest = std::min(closest, m->getContactPoint(p).getDistance());
+    const bool swap = cb->Id().index < ca->Id().index;
+    const PairKey key = KeyOf(*ca, *cb);
+    if (ca->IsTrigger() || cb->IsTrigger()) {
+      if (closest <= 0) _triggersNow.push_back(key);
+      continue;
+    }
+    if (!InContact(ea, eb) || closest > TOUCH_DISTANCE) continue;
+    _touchingNow.push_back(key);
+    if (wasTouching(key, *ca, *cb)) continue;
+    // Compound bodies can bring one pair of colliders in more than one manifold: one notice.
+    if (std::any_of(_contactEvents.begin(), _contactEvents.end(), [&](const ContactEvent& e) { return e.pair == key; }))
+      continue;
+    ContactEvent e{key, static_cast<int>(_contactData.size()), 0, Vector3(0), Vector3(0)};
+    for (int p = 0; p < n; ++p) {
+      const btManifoldPoint& mp = m->getContactPoint(p);
+      if (mp.getDistance() > TOUCH_DISTANCE) continue;
+      // Stored from the key's first collider's side.
+      ContactData cd{FromBt(mp.getPositionWorldOnA()), FromBt(mp.getPositionWorldOnB()), FromBt(mp.m_normalWorldOnB),
+                     mp.getDistance()};
+      if (swap) {
+        std::swap(cd.pointOnA, cd.pointOnB);
+        cd.normalOnB = -cd.normalOnB;
+      }
+      _contactData.push_back(cd);
+      ++e.contactCount;
+    }
+    const Vector3 va = ea.body ? ea.body->_preStepVelocity : Vector3(0);
+    const Vector3 vb = eb.body ? eb.body->_preStepVelocity : Vector3(0);
+    e.velocityA = swap ? vb : va;
+    e.velocityB = swap ? va : vb;
+    _contactEvents.push_back(e);
+  }
+  std::sort(_touchingNow.begin(), _touchingNow.end());
+  _touchingNow.erase(std::unique(_touchingNow.begin(), _touchingNow.end()), _touchingNow.end());
+  std::swap(_touching, _touchingNow);
+
+  std::sort(_triggersNow.begin(), _triggersNow.end());
+  _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());
+  auto byKey = [](const TriggerPair& p, const PairKey& k) { return p.key < k; };
+  for (const PairKey& k : _triggersNow) {
+    const auto it = std::lower_bound(_triggers.begin(), _triggers.end(), k, byKey);
+    if (it == _triggers.end() || !(it->key == k) || it->ended) _triggerEvents.push_back({k, true});
+  }
+  for (const TriggerPair& p : _triggers)
+    if (!p.ended && !std::binary_search(_triggersNow.begin(), _triggersNow.end(), p.key))
+      _triggerEvents.push_back({p.key, false});
+  _triggers.clear();
+  for (const PairKey& k : _triggersNow) _triggers.push_back({k, false});
+  _triggersBySecond.clear();
+  for (std::uint32_t i = 0; i < _triggers.size(); ++i) _triggersBySecond.push_back(i);
+  std::sort(_triggersBySecond.begin(), _triggersBySecond.end(), [this](std::uint32_t x, std::uint32_t y) {
+    const PairKey& a = _triggers[x].key;
+    const PairKey& b = _triggers[y].key;
+    return PairKey{a.b, a.a} < PairKey{b.b, b.a};
+  });
+  ++_collections;
+}
+
+// ---- notices -----------------------------------------------------------------------------------
+
+namespace {
+// The components that hear about a collider: those on its object, and on its body's object.
+template <class F>
+void ForEachReceiver(Collider& c, F&& call) {
+  const Handle<Collider> self(&c);
+  auto run = [&](SceneObject& o) {
+    for (std::size_t i = 0; i < o.Components().size(); ++i) {
+      Component* comp = o.Components()[i].get();
+      if (comp->IsAlive() && comp->IsActiveAndEnabled()) call(*comp);
+      if (!self) return;
+    }
+  };
+  SceneObject& own = c.GetSceneObject();
+  RigidBody* body = c.AttachedRigidbody();
+  SceneObject* bodyObject = body ? &body->GetSceneObject() : nullptr;
+  run(own);
+  if (bodyObject && bodyObject != &own && self) run(*bodyObject);
+}
+
+Collider* Live(ObjectId id) { return static_cast<Collider*>(Object::Find(id)); }
+}  // namespace
+
+void PhysicsScene::DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA) {
+  Collision& c = _collision;
+  c.collider = &other;
+  c.rigidbody = other.AttachedRigidbody();
+  c.gameObject = &other.GetSceneObject();
+  c.transform = c.rigidbody ? &c.rigidbody->GetTransform() : &other.GetTransform();
+  c.relativeVelocity = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+  c.contacts.clear();
+  for (int i = 0; i < e.contactCount; ++i) {
+    const ContactData& d = _contactData[static_cast<std::size_t>(e.firstContact + i)];
+    // normalOnB points from the second collider toward the first.
+    c.contacts.push_back({sideA ? d.pointOnB : d.pointOnA, sideA ? d.normalOnB : -d.normalOnB, d.separation, &self, &other});
+  }
+  const Handle<Collider> otherHandle(&other);
+  ForEachReceiver(self, [&](Component& comp) {
+    if (otherHandle) comp.OnCollisionEnter(c);
+  });
+}
+
+void PhysicsScene::DeliverTrigger(Collider& self, Collider& other, bool enter) {
+  // A collider on its way out (destroyed) is still named in its own leave notices.
+  const Handle<Collider> otherHandle(&other);
+  const bool otherLeaving = !other.IsAlive();
+  ForEachReceiver(self, [&](Component& comp) {
+    if (!otherLeaving && !otherHandle) return;
+    if (enter) comp.OnTriggerEnter(other);
+    else comp.OnTriggerExit(other);
+  });
+}
+
+void PhysicsScene::DispatchEvents() {
+  // Handlers may create, move or destroy anything; the events hold ids and are checked before use.
+  for (std::size_t i = 0; i < _contactEvents.size(); ++i) {
+    const ContactEvent e = _contactEvents[i];
+    if (Collider* a = Live(e.pair.a); a && Live(e.pair.b)) DeliverCollision(*a, *Live(e.pair.b), e, true);
+    if (Collider* b = Live(e.pair.b); b && Live(e.pair.a)) DeliverCollision(*b, *Live(e.pair.a), e, false);
+  }
+  for (std::size_t i = 0; i < _triggerEvents.size(); ++i) {
+    const TriggerEvent e = _triggerEvents[i];
+    if (Collider* a = Live(e.pair.a); a && Live(e.pair.b)) DeliverTrigger(*a, *Live(e.pair.b), e.enter);
+    if (Collider* b = Live(e.pair.b); b && Live(e.pair.a)) DeliverTrigger(*b, *Live(e.pair.a), e.enter);
+  }
+}
+
+void PhysicsScene::EndPairsOf(Collider& collider, bool notify) {
+  // Pairs of the last step that it touched start afresh if it comes back before the next one.
+  collider._endedAfter = _collections;
+  // The collider is going (disabled, deactivated or destroyed): whoever it was inside hears it leave.
+  const ObjectId id = collider.Id();
+  std::vector<PairKey> ended;
+  auto first = std::lower_bound(_triggers.begin(), _triggers.end(), id, [](const TriggerPair& p, const ObjectId& i) {
+    return PairKey{p.key.a, {}} < PairKey{i, {}};
+  });
+  for (; first != _triggers.end() && first->key.a == id; ++first)
+    if (!first->ended) ended.push_back(first->key), first->ended = true;
+  auto second = std::lower_bound(_triggersBySecond.begin(), _triggersBySecond.end(), id,
+                                 [this](std::uint32_t i, const ObjectId& x) {
+                                   return PairKey{_triggers[i].key.b, {}} < PairKey{x, {}};
+                                 });
+  for (; second != _triggersBySecond.end() && _triggers[*second].key.b == id; ++second)
+    if (TriggerPair& p = _triggers[*second]; !p.ended) ended.push_back(p.key), p.ended = true;
+  if (ended.empty() || !notify) return;
+  std::sort(ended.begin(), ended.end());
+  for (const PairKey& k : ended) {
+    Collider* a = static_cast<Collider*>(Object::FindAllocated(k.a));
+    Collider* b = static_cast<Collider*>(Object::FindAllocated(k.b));
+    if (!a || !b) continue;
+    DeliverTrigger(*a, *b, false);
+    DeliverTrigger(*b, *a, false);
+  }
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+namespace {
+// The nearest hit that passes the layer mask and the trigger rule, with the compound child it hit.
+template <class Base, class Result>
+struct FilteredCallback : Base {
+  FilteredCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
+      : Base(from, to), mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+  }
+  btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return Base::addSingleResult(r, normalInWorldSpace);
+  }
+  std::uint32_t mask;
+  QueryTriggers triggers;
+  int child = -1;
+};
+using RayCallback = FilteredCallback<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback = FilteredCallback<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+
+void FillHit(const btCollisionObject* o, int child, const Vector3& point, const Vector3& normal, float distance,
+             RaycastHit& hit) {
+  const PhysicsEntry& e = *EntryOf(o);
+  hit.collider = ColliderOf(e, child);
+  hit.rigidbody = hit.collider ? hit.collider->AttachedRigidbody() : nullptr;
+  hit.transform = hit.rigidbody ? &hit.rigidbody->GetTransform() : hit.collider ? &hit.collider->GetTransform() : nullptr;
+  hit.point = point;
+  hit.normal = normal;
+  hit.distance = distance;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers,
+                           RaycastHit& hit) {
+  hit = RaycastHit{};
+  const Vector3 dir = Math::Normalized(ray.direction);
+  const float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
+  if (dir == Vector3(0) || dist <= 0) return false;
+  _scene->SyncFromTransforms();
+  const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * dist);
+  RayCallback cb(from, to, layerMask, triggers);
+  _scene->_bt->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  FillHit(cb.m_collisionObject, cb.child, FromBt(cb.m_hitPointWorld), Math::Normalized(FromBt(cb.m_hitNormalWorld)),
+          cb.m_closestHitFraction * dist, hit);
+  return hit.collider != nullptr;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit) {
+  hit = RaycastHit{};
+  const Vector3 dir = Math::Normalized(direction);
+  const float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
+  if (dir == Vector3(0) || dist <= 0 || radius <= 0) return false;
+  _scene->SyncFromTransforms();
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
+  SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, triggers);
+  _scene->_bt->world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hasHit()) return false;
+  FillHit(cb.m_hitCollisionObject, cb.child, FromBt(cb.m_hitPointWorld), Math::Normalized(FromBt(cb.m_hitNormalWorld)),
+          cb.m_closestHitFraction * dist, hit);
+  return hit.collider != nullptr;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask, QueryTriggers triggers,
+                                 std::vector<Collider*>& out) {
+  out.clear();
+  _scene->SyncFromTransforms();
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+      if (cp.getDistance() > 0) return 0;
+      const bool probeFirst = w0->getCollisionObject() == probe;
+      const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+      Collider* c = ColliderOf(*EntryOf(other), probeFirst ? index1 : index0);
+      if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+      return 0;
+    }
+    std::uint32_t mask = 0;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+    std::vector<Collider*>* out = nullptr;
+    const btCollisionObject* probe = nullptr;
+  } cb;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.out = &out;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  cb.probe = &probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  _scene->_bt->world.contactTest(&probe, cb);
+}

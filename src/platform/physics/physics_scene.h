@@ -1,0 +1,154 @@
+#pragma once
+// The inside of the physics world, for the physics components only: the Bullet world, the bodies,
+// colliders and joints of the live scene, and the pairs that touch or overlap. Registering and
+// removing an object costs in its own shapes, pairs and joints, never in the size of the world:
+// objects enter Bullet at the next step (or query), where their transforms have them, so a crowd
+// made and placed in one frame is added once, each at its place.
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/raycast_hit.h"
+
+class CharacterJoint;
+class Collider;
+class RigidBody;
+class SceneObject;
+class Transform;
+class btBroadphaseProxy;
+class btCollisionObject;
+class btCollisionShape;
+class btTransform;
+struct btBroadphasePair;
+class btCollisionDispatcher;
+struct btDispatcherInfo;
+
+// What a Bullet object stands for: a body (with its colliders), or a collider of its own.
+struct PhysicsEntry {
+  RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
+  Collider* collider = nullptr;  // set for colliders with their own object
+  std::vector<btBroadphaseProxy*> partners;  // the objects whose bounds overlap this one's
+  SceneObject& Owner() const;
+  bool IsTrigger() const;
+};
+
+class PhysicsScene {
+ public:
+  PhysicsScene();
+  ~PhysicsScene();
+
+  static PhysicsScene& Get() { return PhysicsWorld::Get().Scene(); }
+
+  void Step(float dt);
+  Vector3 Gravity() const { return _gravity; }
+  void SetGravity(const Vector3& g);
+
+  void AddStepListener(PhysicsStepListener* listener);
+  void RemoveStepListener(PhysicsStepListener* listener);
+
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  void RebuildBody(RigidBody& body);
+  void ReaddBody(RigidBody& body);  // after a change of motion type or layer
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void RefilterCollider(Collider& collider);
+  void AddJoint(CharacterJoint& joint);
+  void RemoveJoint(CharacterJoint& joint);
+  // Joints between two bodies that do not move by the simulation are left out of the solver.
+  void RefreshJointsOf(RigidBody& body);
+  // Brings Bullet in line with the scene: objects waiting to enter go in, transforms moved since
+  // the last look are followed (teleports, kinematic and static moves).
+  void SyncFromTransforms();
+  // Moves a body to its object's pose if the transform moved since Bullet last saw it.
+  void SyncBodyToTransform(RigidBody& body);
+
+  // Whether a pair of solids can touch: one is simulated, or a ragdoll in battle that follows its
+  // animation meets a static collider.
+  static bool InContact(const PhysicsEntry& a, const PhysicsEntry& b);
+
+  // Told by Bullet about every pair of overlapping bounds that it is about to test.
+  void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+ private:
+  friend class PhysicsWorld;  // its queries look into the Bullet world
+  struct Bullet;
+  struct PairKey {
+    ObjectId a, b;  // colliders, a before b
+    bool operator<(const PairKey& o) const;
+    bool operator==(const PairKey& o) const = default;
+  };
+  struct TriggerPair {
+    PairKey key;
+    bool ended = false;  // left early (a collider went away); its leave notices are sent
+  };
+  struct ContactEvent {
+    PairKey pair;
+    int firstContact = 0;
+    int contactCount = 0;
+    Vector3 velocityA{0}, velocityB{0};
+  };
+  struct ContactData {
+    Vector3 pointOnA{0}, pointOnB{0}, normalOnB{0};
+    float separation = 0;
+  };
+  struct TriggerEvent {
+    PairKey pair;
+    bool enter = true;
+  };
+
+  RigidBody* BodyOn(const SceneObject& o) const;
+  // The registered colliders of a body's shape: on its object and below, down to the next body.
+  void CollidersBelow(const Transform& t, const RigidBody& body, std::vector<Collider*>& out) const;
+  RigidBody* FindBody(Collider& collider) const;
+  void Attach(Collider& collider);
+  void Detach(Collider& collider);
+  void AddStandalone(Collider& collider);
+  void RemoveStandalone(Collider& collider);
+  void PlaceStandalone(Collider& collider);
+  void PlaceBody(RigidBody& body);
+  void Enter(RigidBody& body);
+  void EnterPending();
+  void BuildJoints();
+  void DropJointsOf(RigidBody& body);
+  void DropJoint(CharacterJoint& joint);
+  void TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other);
+  void AddTriggerOverlap(const Collider& a, const Collider& b);
+  void CollectContacts();
+  void DispatchEvents();
+  void EndPairsOf(Collider& collider, bool notify);
+  void DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA);
+  void DeliverTrigger(Collider& self, Collider& other, bool enter);
+  static PairKey KeyOf(const Collider& a, const Collider& b);
+  static bool Simulated(const PhysicsEntry& e);
+  static bool FollowsInBattle(const PhysicsEntry& e);
+  // The lists of bodies, colliders and joints: each element knows its index, so it leaves in constant time.
+  template <class T>
+  static void PushIn(std::vector<T*>& list, T& item);
+  template <class T>
+  static void SwapOut(std::vector<T*>& list, T& item);
+
+  std::unique_ptr<Bullet> _bt;
+  Vector3 _gravity{0, -9.81f, 0};
+  std::vector<RigidBody*> _bodies;     // each knows its index, for removal in constant time
+  std::vector<Collider*> _colliders;
+  std::vector<CharacterJoint*> _joints;
+  std::vector<Collider*> _below;
+  std::vector<Handle<RigidBody>> _bodiesToEnter;
+  std::vector<Handle<Collider>> _collidersToEnter;
+  bool _jointsPending = false;
+  std::vector<PhysicsStepListener*> _listeners;
+  std::vector<PairKey> _touching, _touchingNow;  // sorted
+  std::vector<TriggerPair> _triggers;            // sorted by key
+  std::vector<std::uint32_t> _triggersBySecond;  // indices into _triggers, sorted by (b, a)
+  std::vector<PairKey> _triggersNow;
+  std::vector<ContactEvent> _contactEvents;
+  std::vector<ContactData> _contactData;
+  std::vector<TriggerEvent> _triggerEvents;
+  std::uint32_t _collections = 0;  // contact collections so far
+  Collision _collision;
+  bool _stepping = false;
+};

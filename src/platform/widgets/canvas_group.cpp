@@ -1,3 +1,0 @@
-#include "platform/widgets/canvas_group.h"
-
-RS_REGISTER(CanvasGroup)

@@ -1,0 +1,20 @@
+#include "ui/my_button.h"
+
+#include "core/events.h"
+#include "progression/game_data_manager.h"
+#include "services/ads_manager.h"
+
+RS_REGISTER(MyButton)
+
+void MyButton::Awake() {
+  Button::Awake();
+  AddClickAction([] {
+    if (GameDataManager* data = GameDataManager::Instance()) data->PlayButtonClick();
+  });
+}
+
+void MyButton::Start() {
+  if (!_watchForAds) return;
+  _subscriptions.Add(GlobalEvents::RewardedVideoAvailabilityChangedEvent.Connect<&MyButton::SetInteractable>(this));
+  SetInteractable(AdsManager::IsRewardedAvailable());
+}

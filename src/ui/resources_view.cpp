@@ -1,0 +1,18 @@
+#include "ui/resources_view.h"
+
+#include <string>
+
+#include "core/events.h"
+#include "platform/ui/label.h"
+#include "progression/game_progress.h"
+
+RS_REGISTER(ResourcesView)
+
+void ResourcesView::Awake() {
+  _subscriptions.Add(GlobalEvents::OnResourcesChanged.Connect<&ResourcesView::ResourcesChanged>(this));
+  ResourcesChanged(GameProgress::Profile()->Coins);
+}
+
+void ResourcesView::ResourcesChanged(int count) {
+  if (Label* l = _text.Get()) l->text = std::to_string(count);
+}

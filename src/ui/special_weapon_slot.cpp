@@ -1,0 +1,28 @@
+#include "ui/special_weapon_slot.h"
+
+#include "platform/content/resources.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render/texture.h"
+#include "platform/scene_object.h"
+#include "platform/ui/picture.h"
+#include "progression/weapon_config.h"
+
+RS_REGISTER(SpecialWeaponSlot)
+
+Texture* WeaponPicture(const std::string& name) {
+  if (name.empty()) return nullptr;
+  Texture* t = Engine::Current().GetResources().LoadAsset<Texture>(name);
+  if (!t) Log::Warning("No picture \"" + name + "\" in the content");
+  return t;
+}
+
+void SpecialWeaponSlot::ApplyWeaponConfig(const WeaponConfig* config) {
+  Picture* image = _weaponImage.Get();
+  if (!image || !config) return;
+  image->texture = WeaponPicture(config->GetSprite(false));
+}
+
+void SpecialWeaponSlot::SetSelected(bool selected) {
+  if (SceneObject* s = _selected.Get()) s->SetActive(selected);
+}

@@ -1,0 +1,9 @@
+#include "ui/window_base.h"
+
+#include "platform/scene_object.h"
+
+RS_REGISTER(WindowBase)
+
+void WindowBase::OnShow(const std::any&) { GetSceneObject().SetActive(true); }
+void WindowBase::OnClose() { GetSceneObject().SetActive(false); }
+bool WindowBase::IsVisible() const { return GetSceneObject().ActiveInHierarchy(); }

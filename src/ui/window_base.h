@@ -1,0 +1,21 @@
+#pragma once
+// Base of every window: visible exactly while its scene object is active. The creation hook is
+// Awake (a window is authored inactive, so it runs at its first show), the destruction hook
+// OnDestroy. Windows that override OnShow call the base first.
+#include <any>
+
+#include "platform/component.h"
+#include "ui/win_type.h"
+
+class WindowBase : public Component {
+  RS_REFLECT(WindowBase, Component)
+
+ public:
+  WinType Type = WinType::Main;
+
+  virtual void OnShow(const std::any& args);
+  virtual void OnClose();
+  bool IsVisible() const;
+
+  static void Reflect(TypeBuilder<WindowBase>& t) { t.Field("Type", &WindowBase::Type); }
+};

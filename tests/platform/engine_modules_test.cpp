@@ -1,0 +1,38 @@
+// The frame's modules run in one declared order, whatever order they were made in.
+#include <gtest/gtest.h>
+
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_device.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/ui_module.h"
+#include "support/test_engine.h"
+
+namespace {
+class FakeRender : public EngineModule {
+ public:
+  ModuleSlot Slot() const override { return ModuleSlot::Render; }
+};
+class LateService : public EngineModule {};
+}  // namespace
+
+TEST(EngineModules, TheHostMakesThemInTheDeclaredOrderAndLaterOnesTakeTheirSlot) {
+  TestEngine engine;
+  Engine& e = engine.Get();
+  FakeRender render;
+  e.AddModule(&render);  // the render backend before the audio one, as a window might
+  SilentAudioDevice audio;
+  LateService service;
+  e.AddModule(&service);
+  std::vector<ModuleSlot> slots;
+  for (EngineModule* m : e.Modules()) slots.push_back(m->Slot());
+  const std::vector<ModuleSlot> expected{ModuleSlot::Input, ModuleSlot::UserInterface, ModuleSlot::Physics,
+                                         ModuleSlot::Animation, ModuleSlot::Audio, ModuleSlot::Service, ModuleSlot::Render};
+  EXPECT_EQ(slots, expected);
+  EXPECT_NE(dynamic_cast<InputModule*>(e.Modules()[0]), nullptr);
+  EXPECT_NE(dynamic_cast<UiModule*>(e.Modules()[1]), nullptr);
+  EXPECT_NE(dynamic_cast<PhysicsWorld*>(e.Modules()[2]), nullptr);
+  EXPECT_NE(dynamic_cast<AnimationSystem*>(e.Modules()[3]), nullptr);
+  e.RemoveModule(&render);
+  e.RemoveModule(&service);
+}

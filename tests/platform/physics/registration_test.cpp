@@ -1,0 +1,182 @@
+// How bodies, colliders and triggers come into the physics world and leave it: which body a collider
+// belongs to as bodies come and go, where objects made and placed in one frame enter, and the
+// notices of pairs that end because one side went away.
+#include <gtest/gtest.h>
+
+#include "physics_scene.h"
+#include "platform/content/resources.h"
+#include "platform/instantiate.h"
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/physics.h"
+#include "support/test_engine.h"
+
+TEST(PhysicsRegistration, CollidersBelongToTheNearestBodyAboveAsBodiesComeAndGo) {
+  TestEngine engine;
+  SceneObject* top = SceneObject::Create("Top");
+  SceneObject* middle = SceneObject::Create("Middle", &top->GetTransform());
+  SceneObject* leaf = SceneObject::Create("Leaf", &middle->GetTransform());
+  leaf->GetTransform().SetLocalPosition(Vector3(0, 0, 1));
+  auto* leafCollider = leaf->AddComponent<SphereCollider>();
+  auto* middleCollider = middle->AddComponent<BoxCollider>();
+  EXPECT_EQ(leafCollider->AttachedRigidbody(), nullptr) << "no body yet: static";
+
+  auto* topBody = top->AddComponent<RigidBody>();
+  EXPECT_EQ(leafCollider->AttachedRigidbody(), topBody);
+  EXPECT_EQ(middleCollider->AttachedRigidbody(), topBody);
+
+  auto* middleBody = middle->AddComponent<RigidBody>();
+  EXPECT_EQ(leafCollider->AttachedRigidbody(), middleBody) << "a nearer body takes the colliders below it";
+  EXPECT_EQ(middleCollider->AttachedRigidbody(), middleBody);
+
+  middleBody->SetEnabled(false);
+  EXPECT_EQ(leafCollider->AttachedRigidbody(), topBody) << "and gives them back when it goes";
+  topBody->SetEnabled(false);
+  EXPECT_EQ(leafCollider->AttachedRigidbody(), nullptr);
+  middleBody->SetEnabled(true);
+  EXPECT_EQ(leafCollider->AttachedRigidbody(), middleBody);
+  EXPECT_EQ(topBody->Velocity(), Vector3(0));
+
+  // The compound body falls as one, its shape made of both colliders.
+  MakeGround();
+  top->GetTransform().SetPosition(Vector3(0, 3, 0));
+  engine.Advance(2);
+  EXPECT_NEAR(leaf->GetTransform().Position().y, 0.5f, 0.05f) << "the leaf's sphere rests on the ground";
+}
+
+TEST(PhysicsRegistration, ObjectsMadeAndPlacedInOneFrameEnterWhereTheyWerePlaced) {
+  TestEngine engine;
+  MakeGround();
+  // A crowd made at one spot and spread out before the physics saw it: nobody is pushed apart.
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 20; ++i) {
+    SceneObject* b = MakeBall("Ball" + std::to_string(i), Vector3(0, 0.5f, 0));
+    b->GetTransform().SetPosition(Vector3(i * 2.0f - 20, 0.5f, 10));
+    balls.push_back(b);
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(-20, 5, 10), Vector3(0, -1, 0)}, hit)) << "a query sees them at once";
+  EXPECT_EQ(hit.collider->GetSceneObject().Name(), "Ball0");
+  EXPECT_NEAR(hit.point.y, 1, 0.01f);
+  engine.Step();
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    auto* body = balls[i]->GetComponent<RigidBody>();
+    EXPECT_NEAR(body->Position().x, i * 2.0f - 20, 0.01f) << balls[i]->Name();
+    EXPECT_LT(glm::length(body->Velocity()), 0.5f) << balls[i]->Name();
+  }
+
+  // A ragdoll that takes over at once, moved away before the first step, falls where it was put.
+  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+  SceneObject* root = Instantiate(*prototype);
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, hit)) << "its bodies are in the world";
+  auto* ragdoll = root->GetComponent<ActiveRagdoll>();
+  ragdoll->SetState(RagdollState::Dead);
+  ragdoll->SetMappingWeight(1);
+  root->GetTransform().SetPosition(Vector3(8, 0, -8));
+  engine.Step(2);
+  float fastest = 0;
+  for (RigidBody* b : ragdoll->Bodies()) fastest = std::max(fastest, glm::length(b->Velocity()));
+  EXPECT_LT(fastest, 2.0f) << "no body is thrown";
+  EXPECT_LT(Math::Distance(ragdoll->Bodies()[0]->Position(), Vector3(8, 1, -8)), 0.3f) << "the hips are where it stands";
+}
+
+TEST(PhysicsRegistration, APairEndedByOneSideGoingAwayIsToldToTheOtherAndStartsAgain) {
+  // Either side may go, and either may have been made first (the pair is kept in the order of making).
+  for (bool zoneFirst : {true, false}) {
+    for (bool zoneGoes : {true, false}) {
+      SCOPED_TRACE(std::string(zoneFirst ? "zone made first, " : "ball made first, ") + (zoneGoes ? "zone goes" : "ball goes"));
+      TestEngine engine;
+      SceneObject* zone = nullptr;
+      SceneObject* ball = nullptr;
+      auto makeZone = [&] {
+        zone = MakeBox("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+        zone->GetComponent<Collider>()->SetIsTrigger(true);
+      };
+      auto makeBall = [&] {
+        ball = MakeBall("Ball", Vector3(0, 0, 0), 0.25f);
+        ball->GetComponent<RigidBody>()->SetUseGravity(false);
+      };
+      if (zoneFirst) makeZone(), makeBall();
+      else makeBall(), makeZone();
+      auto* inZone = zone->AddComponent<NoticeRecorder>();
+      auto* onBall = ball->AddComponent<NoticeRecorder>();
+      engine.Step(2);
+      ASSERT_EQ(inZone->triggerLog, std::vector<std::string>{"enter Ball"});
+
+      Collider* going = (zoneGoes ? zone : ball)->GetComponent<Collider>();
+      NoticeRecorder* staying = zoneGoes ? onBall : inZone;
+      const std::string goingName = zoneGoes ? "Zone" : "Ball";
+      going->SetEnabled(false);
+      EXPECT_EQ(staying->triggerLog, (std::vector<std::string>{"enter " + goingName, "exit " + goingName}));
+      going->SetEnabled(true);  // back in the same frame: a new stay
+      engine.Step(2);
+      EXPECT_EQ(staying->triggerLog,
+                (std::vector<std::string>{"enter " + goingName, "exit " + goingName, "enter " + goingName}));
+    }
+  }
+}
+
+TEST(PhysicsRegistration, ACollisionSwitchedOffAndOnInOneFrameIsANewContact) {
+  TestEngine engine;
+  MakeGround();
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 0.6f, 0));
+  auto* recorder = ball->AddComponent<NoticeRecorder>();
+  engine.Advance(0.5f);
+  ASSERT_EQ(recorder->collisions.size(), 1u);
+  auto* collider = ball->GetComponent<Collider>();
+  collider->SetEnabled(false);
+  collider->SetEnabled(true);
+  engine.Advance(0.5f);
+  EXPECT_EQ(recorder->collisions.size(), 2u);
+}
+
+TEST(PhysicsRegistration, TriggersTellOverlapFromAGapForEveryShape) {
+  // A box trigger from x = -1 to 1; each shape is placed just inside it or just apart from it.
+  enum class Shape { Sphere, Capsule, Box };
+  struct Case {
+    Shape shape;
+    float gap;  // from the shape's near side to the trigger's face; negative: overlap
+    bool inside;
+  };
+  const Case cases[] = {{Shape::Sphere, 0.05f, false},  {Shape::Sphere, -0.05f, true},
+                        {Shape::Capsule, 0.05f, false}, {Shape::Capsule, -0.05f, true},
+                        {Shape::Box, 0.05f, false},     {Shape::Box, -0.05f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.shape)) + " gap " + std::to_string(c.gap));
+    TestEngine engine;
+    SceneObject* zone = MakeBox("Zone", Vector3(0), Vector3(2, 2, 2));
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* inZone = zone->AddComponent<NoticeRecorder>();
+    SceneObject* o = SceneObject::Create("Visitor");
+    constexpr float HALF = 0.3f;  // the visitor's half width along x
+    o->GetTransform().SetPosition(Vector3(1 + c.gap + HALF, 0, 0));
+    switch (c.shape) {
+      case Shape::Sphere: o->AddComponent<SphereCollider>()->SetRadius(HALF); break;
+      case Shape::Capsule: {
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(HALF);
+        capsule->SetHeight(1.5f);
+        break;
+      }
+      case Shape::Box: o->AddComponent<BoxCollider>()->SetSize(Vector3(2 * HALF, 0.5f, 0.5f)); break;
+    }
+    o->AddComponent<RigidBody>()->SetUseGravity(false);
+    engine.Step(2);
+    EXPECT_EQ(inZone->triggerLog.size(), c.inside ? 1u : 0u);
+  }
+}
+
+TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
+  TestEngine engine;
+  SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 3), Vector3(1, 1, 1));
+  zone->GetComponent<Collider>()->SetIsTrigger(true);
+  auto* inZone = zone->AddComponent<NoticeRecorder>();
+  SceneObject* cart = SceneObject::Create("Cart");
+  cart->AddComponent<RigidBody>()->SetUseGravity(false);
+  SceneObject* front = SceneObject::Create("Front", &cart->GetTransform());
+  front->GetTransform().SetLocalPosition(Vector3(0, 0, 3));
+  front->AddComponent<SphereCollider>()->SetRadius(0.3f);
+  SceneObject* back = SceneObject::Create("Back", &cart->GetTransform());
+  back->AddComponent<SphereCollider>()->SetRadius(0.3f);
+  engine.Step(2);
+  EXPECT_EQ(inZone->triggerLog, std::vector<std::string>{"enter Front"});
+}

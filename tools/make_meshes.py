@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""Builds the game's low-poly meshes (props, character parts) as .mesh files under content/meshes/.
+
+Every shape is made of flat-shaded convex pieces with vertex colours. Run it again after changing a
+shape: ./tools/make_meshes.py (it rewrites the files it owns and nothing else).
+
+Colours are written as they should look; a piece painted with the accent (a face, hands) takes the
+material's accent colour instead of its main one, times the vertex colour.
+"""
+import math
+import os
+import random
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "meshes")
+
+
+def hex_colour(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def normalised(v):
+    n = math.sqrt(dot(v, v))
+    return (v[0] / n, v[1] / n, v[2] / n) if n > 1e-9 else (0.0, 1.0, 0.0)
+
+
+def rotate_y(p, degrees):
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    return (p[0] * c + p[2] * s, p[1], -p[0] * s + p[2] * c)
+
+
+def rotate_x(p, degrees):
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    return (p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c)
+
+
+def rotate_z(p, degrees):
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    return (p[0] * c - p[1] * s, p[0] * s + p[1] * c, p[2])
+
+
+class Mesh:
+    def __init__(self):
+        self.vertices = []
+        self.triangles = []
+
+    def triangle(self, a, b, c, colour, accent=0.0, inside=None):
+        """A flat triangle; `inside` is a point inside the convex piece, so it faces away from it."""
+        n = cross(sub(b, a), sub(c, a))
+        if inside is not None:
+            centre = ((a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3)
+            if dot(n, sub(centre, inside)) < 0:
+                b, c = c, b
+                n = (-n[0], -n[1], -n[2])
+        if dot(n, n) < 1e-14:
+            return
+        n = normalised(n)
+        base = len(self.vertices)
+        for p in (a, b, c):
+            self.vertices.append((p, n, colour, accent))
+        self.triangles.append((base, base + 1, base + 2))
+
+    def hull(self, points, colour, accent=0.0, faces=None):
+        """The convex solid spanned by `faces` (lists of point indices, any winding)."""
+        inside = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+        for f in faces:
+            for k in range(1, len(f) - 1):
+                self.triangle(points[f[0]], points[f[k]], points[f[k + 1]], colour, accent, inside)
+
+    def box(self, centre, size, colour, accent=0.0, turn=(0, 0, 0)):
+        hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+        corners = [(x, y, z) for x in (-hx, hx) for y in (-hy, hy) for z in (-hz, hz)]
+        pts = []
+        for p in corners:
+            p = rotate_z(rotate_x(rotate_y(p, turn[1]), turn[0]), turn[2])
+            pts.append((p[0] + centre[0], p[1] + centre[1], p[2] + centre[2]))
+        faces = [[0, 1, 3, 2], [4, 5, 7, 6], [0, 1, 5, 4], [2, 3, 7, 6], [0, 2, 6, 4], [1, 3, 7, 5]]
+        self.hull(pts, colour, accent, faces)
+
+    def frustum(self, bottom, r0, r1, height, sides, colour, accent=0.0, turn=0.0, squash=1.0, axis="y"):
+        """A prism or truncated cone standing on `bottom` (r1 = 0 makes a cone)."""
+        pts = []
+        for y, r in ((0.0, r0), (height, r1)):
+            for i in range(sides):
+                a = math.radians(turn) + 2 * math.pi * i / sides
+                pts.append((math.cos(a) * r, y, math.sin(a) * r * squash))
+        faces = [list(range(sides)), list(range(sides, 2 * sides))]
+        for i in range(sides):
+            j = (i + 1) % sides
+            faces.append([i, j, sides + j, sides + i])
+        if r1 == 0:
+            pts = pts[:sides] + [(0.0, height, 0.0)]
+            faces = [list(range(sides))] + [[i, (i + 1) % sides, sides] for i in range(sides)]
+        placed = []
+        for p in pts:
+            if axis == "z":
+                p = (p[0], p[2], p[1])
+            elif axis == "x":
+                p = (p[1], p[0], p[2])
+            placed.append((p[0] + bottom[0], p[1] + bottom[1], p[2] + bottom[2]))
+        self.hull(placed, colour, accent, faces)
+
+    def blob(self, centre, radii, colour, seed, rings=4, segments=7, roughness=0.12, accent=0.0):
+        """A lumpy low-poly ball (rocks, leaves, snow)."""
+        rnd = random.Random(seed)
+        pts = [(0.0, -1.0, 0.0)]
+        for r in range(1, rings):
+            phi = -math.pi / 2 + math.pi * r / rings
+            for s in range(segments):
+                theta = 2 * math.pi * (s + 0.5 * (r % 2)) / segments
+                k = 1 + rnd.uniform(-roughness, roughness)
+                pts.append((math.cos(phi) * math.cos(theta) * k, math.sin(phi) * k, math.cos(phi) * math.sin(theta) * k))
+        pts.append((0.0, 1.0, 0.0))
+        pts = [(centre[0] + p[0] * radii[0], centre[1] + p[1] * radii[1], centre[2] + p[2] * radii[2]) for p in pts]
+        top = len(pts) - 1
+        for s in range(segments):
+            self.triangle(pts[0], pts[1 + s], pts[1 + (s + 1) % segments], colour, accent, centre)
+            last = 1 + (rings - 2) * segments
+            self.triangle(pts[top], pts[last + s], pts[last + (s + 1) % segments], colour, accent, centre)
+        for r in range(rings - 2):
+            a0, b0 = 1 + r * segments, 1 + (r + 1) * segments
+            for s in range(segments):
+                s1 = (s + 1) % segments
+                self.triangle(pts[a0 + s], pts[a0 + s1], pts[b0 + s], colour, accent, centre)
+                self.triangle(pts[a0 + s1], pts[b0 + s1], pts[b0 + s], colour, accent, centre)
+
+    def write(self, name, folder):
+        path = os.path.join(OUT, folder, name + ".mesh")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("# %s: made by tools/make_meshes.py, %d triangles\n" % (name, len(self.triangles)))
+            for p, n, c, accent in self.vertices:
+                f.write("v %.4g %.4g %.4g %.3f %.3f %.3f %.3f %.3f %.3f 1 %g\n" % (p + n + c + (accent,)))
+            for t in self.triangles:
+                f.write("f %d %d %d\n" % t)
+
+
+# Palette of the props (the material of a prop is plain white: these are its colours).
+BARK = hex_colour("#7A5234")
+PINE = [hex_colour("#2F7D4A"), hex_colour("#3A9256"), hex_colour("#49A862")]
+LEAF = [hex_colour("#5DAE3E"), hex_colour("#70C04A"), hex_colour("#4E9A36")]
+STONE = [hex_colour("#8E949B"), hex_colour("#7C8289"), hex_colour("#A3A8AE")]
+PLANK = hex_colour("#B07A45")
+PLANK_DARK = hex_colour("#8A5A30")
+WALL = hex_colour("#EFE3C8")
+ROOF = hex_colour("#B5473A")
+WINDOW = hex_colour("#5C8FB8")
+FRAME = hex_colour("#F7F4EC")
+DOOR = hex_colour("#7A4A2A")
+SNOW = hex_colour("#F4F8FC")
+SNOW_SHADE = hex_colour("#DCE6F0")
+ICE = hex_colour("#A8DDF0")
+ICE_LIGHT = hex_colour("#D2F0FA")
+METAL = hex_colour("#5A6068")
+
+
+def pine(snowy=False):
+    m = Mesh()
+    m.frustum((0, 0, 0), 0.16, 0.11, 0.9, 6, BARK)
+    for i, (y, r, h) in enumerate(((0.6, 1.05, 1.3), (1.25, 0.82, 1.15), (1.85, 0.55, 1.0))):
+        m.frustum((0, y, 0), r, 0, h, 7, PINE[i], turn=i * 17)
+        if snowy:
+            m.frustum((0, y + h * 0.55, 0), r * 0.47, 0, h * 0.47, 7, SNOW, turn=i * 17 + 3)
+    return m
+
+
+def round_tree():
+    m = Mesh()
+    m.frustum((0, 0, 0), 0.15, 0.1, 1.4, 6, BARK)
+    m.blob((0, 2.0, 0), (0.95, 0.85, 0.95), LEAF[0], seed=3)
+    m.blob((0.45, 1.7, 0.2), (0.6, 0.55, 0.6), LEAF[1], seed=4)
+    m.blob((-0.35, 2.35, -0.2), (0.55, 0.5, 0.55), LEAF[2], seed=5)
+    return m
+
+
+def bush():
+    m = Mesh()
+    m.blob((0, 0.35, 0), (0.6, 0.45, 0.55), LEAF[0], seed=7)
+    m.blob((0.45, 0.28, 0.1), (0.38, 0.32, 0.38), LEAF[1], seed=8)
+    m.blob((-0.4, 0.25, -0.05), (0.35, 0.3, 0.35), LEAF[2], seed=9)
+    return m
+
+
+def rock(seed, scale):
+    m = Mesh()
+    m.blob((0, 0.35 * scale, 0), (0.75 * scale, 0.5 * scale, 0.6 * scale), STONE[0], seed=seed, rings=4, segments=6, roughness=0.22)
+    m.blob((0.5 * scale, 0.2 * scale, 0.25 * scale), (0.35 * scale, 0.28 * scale, 0.32 * scale), STONE[2], seed=seed + 1, rings=3, segments=5, roughness=0.2)
+    return m
+
+
+def fence():
+    """Two metres along X, posts at both ends."""
+    m = Mesh()
+    for x in (-1.0, 1.0):
+        m.box((x, 0.5, 0), (0.12, 1.0, 0.12), PLANK_DARK)
+        m.frustum((x, 1.0, 0), 0.085, 0, 0.1, 4, PLANK_DARK, turn=45)
+    for y in (0.35, 0.75):
+        m.box((0, y, 0), (2.1, 0.12, 0.05), PLANK)
+    return m
+
+
+def house():
+    """A cottage 4 wide (X), 3.5 deep (Z), its door facing -Z (toward the player's path)."""
+    m = Mesh()
+    w, d, h = 4.0, 3.5, 2.6
+    m.box((0, h / 2, 0), (w, h, d), WALL)
+    m.box((0, 0.1, 0), (w + 0.1, 0.2, d + 0.1), STONE[1])
+    # The roof: a prism overhanging the walls, ridge along X.
+    rh, over = 1.5, 0.3
+    x0, x1, z0, z1 = -w / 2 - over, w / 2 + over, -d / 2 - over, d / 2 + over
+    pts = [(x0, h, z0), (x1, h, z0), (x1, h, z1), (x0, h, z1), (x0, h + rh, 0), (x1, h + rh, 0)]
+    m.hull(pts, ROOF, faces=[[0, 1, 5, 4], [3, 2, 5, 4], [0, 3, 4], [1, 2, 5], [0, 1, 2, 3]])
+    m.box((1.1, h + 1.1, 0.6), (0.45, 1.2, 0.45), hex_colour("#9A5A4A"))
+    front = -d / 2
+    m.box((0, 0.95, front - 0.03), (0.95, 1.7, 0.08), DOOR)
+    for x in (-1.3, 1.3):
+        m.box((x, 1.45, front - 0.03), (0.85, 0.8, 0.06), FRAME)
+        m.box((x, 1.45, front - 0.07), (0.68, 0.64, 0.04), WINDOW)
+    for x in (-1.1, 1.1):
+        m.box((w / 2 + 0.03, 1.45, x), (0.06, 0.8, 0.85), FRAME)
+        m.box((w / 2 + 0.07, 1.45, x), (0.04, 0.64, 0.68), WINDOW)
+        m.box((-w / 2 - 0.03, 1.45, x), (0.06, 0.8, 0.85), FRAME)
+        m.box((-w / 2 - 0.07, 1.45, x), (0.04, 0.64, 0.68), WINDOW)
+    return m
+
+
+def barrel():
+    m = Mesh()
+    m.frustum((0, 0, 0), 0.32, 0.37, 0.5, 10, PLANK)
+    m.frustum((0, 0.5, 0), 0.37, 0.32, 0.5, 10, PLANK)
+    for y in (0.12, 0.82):
+        m.frustum((0, y, 0), 0.35 + 0.015, 0.36 + 0.015, 0.07, 10, METAL)
+    return m
+
+
+def snowdrift():
+    m = Mesh()
+    m.blob((0, 0.0, 0), (1.3, 0.45, 0.8), SNOW, seed=11, rings=4, segments=8, roughness=0.1)
+    m.blob((0.8, 0.0, 0.2), (0.7, 0.3, 0.5), SNOW_SHADE, seed=12, rings=3, segments=7, roughness=0.1)
+    return m
+
+
+def ice_block():
+    m = Mesh()
+    pts = [(-0.5, 0, -0.5), (0.5, 0, -0.5), (0.5, 0, 0.5), (-0.5, 0, 0.5),
+           (-0.42, 0.9, -0.45), (0.45, 0.95, -0.4), (0.4, 0.85, 0.45), (-0.45, 0.9, 0.4)]
+    m.hull(pts, ICE, faces=[[0, 1, 2, 3], [4, 5, 6, 7], [0, 1, 5, 4], [1, 2, 6, 5], [2, 3, 7, 6], [3, 0, 4, 7]])
+    m.frustum((0.2, 0.9, 0.1), 0.18, 0, 0.35, 5, ICE_LIGHT)
+    return m
+
+
+def ice_patch():
+    """A frozen puddle, flat on the ground."""
+    m = Mesh()
+    m.frustum((0, 0, 0), 1.5, 1.4, 0.03, 9, ICE, squash=0.7)
+    return m
+
+
+# Character parts: unit shapes that stand in for the built-in ones a character's bones were laid
+# out with (a box for the hips, a sphere of diameter 1 for the head, capsules of height 2 and
+# diameter 1 for the body and limbs), so the bones' offsets and scales stay as authored.
+# Main-coloured pieces take the material's colour (the outfit), accent pieces its accent (skin).
+WHITE = (1.0, 1.0, 1.0)
+TROUSERS = (0.42, 0.42, 0.48)
+BELT = (0.16, 0.14, 0.13)
+BOOT = (0.17, 0.15, 0.14)
+EYE = (0.06, 0.06, 0.08)
+HAIR = (0.42, 0.3, 0.22)  # times the skin tone: brown hair
+SKIN = 1.0
+
+
+def hips():
+    m = Mesh()
+    m.box((0, -0.08, 0), (1.0, 0.84, 0.96), TROUSERS)
+    m.box((0, 0.4, 0), (1.04, 0.2, 1.0), BELT)
+    m.box((0, 0.4, -0.5), (0.22, 0.16, 0.06), (0.8, 0.7, 0.3))
+    return m
+
+
+def torso(heavy):
+    m = Mesh()
+    # Along Y from -1 to 1: waist to shoulders, wider on top.
+    m.frustum((0, -1.0, 0), 0.46, 0.52, 1.25, 8, WHITE, turn=22.5, squash=0.78)
+    m.frustum((0, 0.25, 0), 0.52, 0.4, 0.75, 8, WHITE, turn=22.5, squash=0.78)
+    m.frustum((0, 0.95, 0), 0.17, 0.15, 0.12, 6, WHITE, accent=SKIN)
+    if heavy:
+        # A vest with plates over the chest and back.
+        m.frustum((0, -0.55, 0), 0.56, 0.6, 1.2, 8, (0.55, 0.55, 0.55), turn=22.5, squash=0.8)
+        m.box((0, 0.1, -0.5), (0.62, 0.55, 0.12), (0.4, 0.4, 0.42))
+        m.box((0.3, -0.5, -0.46), (0.2, 0.22, 0.12), BELT)
+        m.box((-0.3, -0.5, -0.46), (0.2, 0.22, 0.12), BELT)
+    else:
+        m.box((0, 0.72, -0.36), (0.3, 0.16, 0.06), (0.86, 0.86, 0.86))
+    return m
+
+
+def head(kind):
+    m = Mesh()
+    # The face is on +Z: characters look along their forward.
+    m.frustum((0, -0.5, 0), 0.42, 0.46, 0.55, 8, WHITE, accent=SKIN, turn=22.5)
+    m.frustum((0, 0.05, 0), 0.46, 0.36, 0.4, 8, WHITE, accent=SKIN, turn=22.5)
+    for x in (-0.16, 0.16):
+        m.box((x, 0.02, 0.44), (0.1, 0.12, 0.04), EYE, accent=SKIN)
+        m.box((x, 0.14, 0.43), (0.16, 0.035, 0.04), EYE, accent=SKIN)
+    m.box((0, -0.08, 0.46), (0.09, 0.14, 0.07), (0.92, 0.86, 0.84), accent=SKIN)
+    m.box((0, -0.24, 0.43), (0.18, 0.04, 0.03), (0.45, 0.22, 0.2), accent=SKIN)
+    for x in (-0.46, 0.46):
+        m.box((x, -0.02, 0), (0.06, 0.14, 0.1), (0.93, 0.88, 0.85), accent=SKIN)
+    if kind == "runner":
+        # A cap in the outfit's colour with its peak over the face.
+        m.frustum((0, 0.22, 0), 0.5, 0.32, 0.3, 8, WHITE, turn=22.5)
+        m.box((0, 0.26, 0.5), (0.6, 0.05, 0.3), (0.8, 0.8, 0.8))
+    elif kind == "heavy":
+        # A helmet down to the ears and a chin strap.
+        m.frustum((0, 0.02, 0), 0.52, 0.5, 0.24, 8, (0.35, 0.37, 0.34), turn=22.5)
+        m.frustum((0, 0.26, 0), 0.5, 0.22, 0.28, 8, (0.35, 0.37, 0.34), turn=22.5)
+        m.box((0, 0.05, 0.5), (0.8, 0.07, 0.08), (0.25, 0.26, 0.24))
+    else:
+        m.frustum((0, 0.15, -0.04), 0.5, 0.3, 0.36, 8, HAIR, accent=SKIN, turn=22.5)
+        m.box((0, -0.1, -0.4), (0.7, 0.5, 0.14), HAIR, accent=SKIN)
+    return m
+
+
+def upper_arm():
+    m = Mesh()
+    m.frustum((0, -1.0, 0), 0.42, 0.5, 2.0, 6, WHITE)
+    return m
+
+
+def lower_arm(hand_up):
+    """A sleeve and a hand at one end (+Y for the left arm, -Y for the right one, as laid out)."""
+    m = Mesh()
+    s = 1.0 if hand_up else -1.0
+    m.frustum((0, -1.0 if hand_up else 1.0, 0), 0.48, 0.4, 1.15 * s, 6, WHITE)
+    m.frustum((0, 0.15 * s, 0), 0.36, 0.34, 0.2 * s, 6, WHITE, accent=SKIN)
+    m.box((0, 0.62 * s, 0.05), (0.62, 0.62, 0.44), WHITE, accent=SKIN)
+    m.box((0.18, 0.5 * s, 0.32), (0.22, 0.38, 0.2), WHITE, accent=SKIN)
+    return m
+
+
+def upper_leg():
+    m = Mesh()
+    m.frustum((0, -1.0, 0), 0.4, 0.5, 2.0, 6, TROUSERS)
+    return m
+
+
+def lower_leg():
+    m = Mesh()
+    m.frustum((0, -0.45, 0), 0.38, 0.42, 1.45, 6, TROUSERS)
+    m.frustum((0, -1.0, 0), 0.44, 0.42, 0.55, 6, BOOT)
+    m.box((0, -0.88, 0.32), (0.78, 0.24, 0.9), BOOT)
+    return m
+
+
+def main():
+    props = {
+        "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
+        "Rock": rock(21, 1.0), "RockSmall": rock(31, 0.5), "Fence": fence(), "House": house(),
+        "Barrel": barrel(), "Snowdrift": snowdrift(), "IceBlock": ice_block(), "IcePatch": ice_patch(),
+    }
+    for name, mesh in props.items():
+        mesh.write(name, "props")
+    parts = {
+        "CharHips": hips(), "CharTorso": torso(False), "CharTorsoHeavy": torso(True),
+        "CharHeadRunner": head("runner"), "CharHeadHeavy": head("heavy"), "CharHeadFriend": head("friend"),
+        "CharUpperArm": upper_arm(), "CharLowerArmLeft": lower_arm(True), "CharLowerArmRight": lower_arm(False),
+        "CharUpperLeg": upper_leg(), "CharLowerLeg": lower_leg(),
+    }
+    for name, mesh in parts.items():
+        mesh.write(name, "characters")
+
+
+if __name__ == "__main__":
+    main()
