@@ -73,13 +73,19 @@ add_executable(railshot ${APP_SOURCES})
 target_link_libraries(railshot PRIVATE game platform bullet)
 # The page (web/index.html) loads railshot.js, which fetches railshot.wasm and the content in
 # railshot.data.
+# Labels draw with Debian's DejaVu fonts, found where the desktop finds them.
+set(FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(WEB_FONTS)
+foreach(font DejaVuSans-Bold.ttf DejaVuSans.ttf)
+  list(APPEND WEB_FONTS "SHELL:--preload-file ${FONT_DIR}/${font}@${FONT_DIR}/${font}")
+endforeach()
 target_link_options(railshot PRIVATE ${WEB_COMPILE_OPTIONS}
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-  --preload-file ${CMAKE_SOURCE_DIR}/content@/content)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${WEB_FONTS})
 # The data file is packed at link time: a changed content file links again.
 file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})

@@ -1,6 +1,8 @@
 // The browser's frame loop: the page's canvas with a WebGL 2 context for the renderer, and one
-// engine frame each time the browser asks for an animation frame. Nothing blocks: RunFrames hands
-// the loop to the browser and never returns to its caller, whose locals stay alive for the loop.
+// engine frame each time the browser asks for an animation frame. With --headless the page runs on
+// the simulated clock instead (fixed steps of 1/--fps s, as many as fit in a share of each browser
+// frame, the last one drawn), so the bot plays many times faster than real time. Nothing blocks:
+// RunFrames hands the loop to the browser and never returns to its caller.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -21,6 +23,8 @@
 
 namespace {
 constexpr const char* CANVAS = "#canvas";
+// On the simulated clock (--headless in the page) a browser frame runs engine frames for this long.
+constexpr double SIMULATED_MS_PER_BROWSER_FRAME = 30;
 
 // The page learns of every frame (its loading screen gives way at the first).
 EM_JS(void, TellPage, (int frame, int width, int height), {
@@ -73,19 +77,40 @@ void Finish(WebRun& run) {
   delete &run;
 }
 
+bool Done(const WebRun& run) {
+  return (run.options.frames > 0 && run.frame >= run.options.frames) || Application::IsQuitRequested();
+}
+
+// One engine frame; false when the run is over (and finished).
+bool StepOnce(WebRun& run, float dt) {
+  ++run.frame;
+  run.engine.Step(dt);
+  if (run.options.afterFrame) run.options.afterFrame(run.frame);
+  if (!Done(run)) return true;
+  Finish(run);
+  return false;
+}
+
 void Frame(void* state) {
   WebRun& run = *static_cast<WebRun*>(state);
   FitCanvas(run);
   const double now = emscripten_get_now();
-  // A tab in the background gets no frames; its return is not replayed as one huge step.
-  const float dt = run.last > 0 ? std::min(0.1f, float((now - run.last) / 1000)) : 1.0f / 60;
-  run.last = now;
-  ++run.frame;
-  run.engine.Step(dt > 0 ? dt : 1.0f / 60);
+  if (run.options.headless) {
+    // The simulated clock: fixed steps as fast as the page allows, the last of them drawn.
+    const float dt = 1.0f / (run.options.fps > 0 ? run.options.fps : 60);
+    if (run.renderer) run.renderer->SetDrawing(false);
+    while (emscripten_get_now() - now < SIMULATED_MS_PER_BROWSER_FRAME)
+      if (!StepOnce(run, dt)) return;
+    if (run.renderer) run.renderer->SetDrawing(true);
+    if (!StepOnce(run, dt)) return;
+  } else {
+    // A tab in the background gets no frames; its return is not replayed as one huge step.
+    const float dt = run.last > 0 ? std::min(0.1f, float((now - run.last) / 1000)) : 1.0f / 60;
+    run.last = now;
+    if (!StepOnce(run, dt > 0 ? dt : 1.0f / 60)) return;
+  }
   if (run.renderer) run.renderer->Present(run.engine.ScreenWidth(), run.engine.ScreenHeight());
   TellPage(run.frame, run.engine.ScreenWidth(), run.engine.ScreenHeight());
-  if (run.options.afterFrame) run.options.afterFrame(run.frame);
-  if ((run.options.frames > 0 && run.frame >= run.options.frames) || Application::IsQuitRequested()) Finish(run);
 }
 
 bool OpenContext(WebRun& run) {
@@ -108,7 +133,6 @@ bool OpenContext(WebRun& run) {
 }  // namespace
 
 int RunFrames(Engine& engine, const RunOptions& options) {
-  if (options.headless) Log::Warning("The browser always plays on the page: --headless does nothing here");
   if (!options.screenshots.empty()) Log::Warning("The browser keeps no screenshots: --screenshots does nothing here");
   auto* run = new WebRun{engine, options};
   if (!OpenContext(*run)) {
