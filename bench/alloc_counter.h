@@ -1,8 +1,10 @@
 #pragma once
-// Counts every heap allocation of the benchmark program (it replaces the global operator new), so
-// a benchmark can report allocations per iteration.
+// Counts every heap allocation of the benchmark program, `malloc` and its kin as well as `new`
+// (it replaces both), so that allocations made inside libraries count too. Those made by the GPU
+// driver and its helpers are also counted apart, by the library the call came from.
 #include <cstddef>
 
 namespace AllocCounter {
-std::size_t Count();
+std::size_t Count();        // all of them
+std::size_t DriverCount();  // of those, the driver's
 }  // namespace AllocCounter

@@ -54,18 +54,31 @@ struct LayerBattle {
   void Step() { PhysicsWorld::Get().FixedStep(STEP); }
 };
 
-// The same bodies, shapes and joints made with Bullet alone, from the same template.
+// The same bodies, shapes and joints made with Bullet alone, from the same template, with the same
+// collision filter: the bones of one ragdoll never meet each other.
 struct RawBattle {
+  struct SameRagdollFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+      const int a = static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex();
+      const int b = static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+      return a < 0 || a != b;
+    }
+  };
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SameRagdollFilter filter;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
+  int ragdoll = -1;  // the one being made: its bodies carry its number
 
   RawBattle() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)));
     Add(0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), shapes.back().get(), 0);
@@ -75,6 +88,7 @@ struct RawBattle {
     for (int i = 0; i < RAGDOLLS; ++i) {
       SceneObject* r = Instantiate(*prototype);
       r->GetTransform().SetPosition(Place(i));
+      ragdoll = i;
       AddRagdoll(*r);
       Destroy(r);
     }
@@ -88,6 +102,7 @@ struct RawBattle {
     btRigidBody* b = bodies.back().get();
     b->setWorldTransform(pose);
     b->setDamping(0, angularDamping);
+    b->setUserIndex(mass > 0 ? ragdoll : -1);
     world.addRigidBody(b);
     return b;
   }
@@ -180,14 +195,23 @@ int main(int argc, char** argv) {
     layer += TimeSteps<LayerBattle>(STEPS);
     raw += TimeSteps<RawBattle>(STEPS);
   }
-  std::printf("physics step, %d ragdolls: layer %.1f us, Bullet alone %.1f us, ratio %.2f (budget 1.30)\n", RAGDOLLS,
-              layer / (3 * STEPS) * 1e6, raw / (3 * STEPS) * 1e6, layer / raw);
-
-  LayerBattle settled;
-  for (int i = 0; i < STEPS; ++i) settled.Step();
-  const std::size_t before = AllocCounter::Count();
-  for (int i = 0; i < 100; ++i) settled.Step();
-  std::printf("heap allocations in 100 settled steps: %zu\n", AllocCounter::Count() - before);
+  PhysicsStats stats;
+  {
+    LayerBattle settled;
+    for (int i = 0; i < STEPS; ++i) settled.Step();
+    const std::size_t before = AllocCounter::Count();
+    for (int i = 0; i < 100; ++i) settled.Step();
+    std::printf("heap allocations (malloc and new) in 100 settled steps: %zu\n", AllocCounter::Count() - before);
+    stats = PhysicsWorld::Get().Stats();
+  }
+  RawBattle raws;
+  for (int i = 0; i < STEPS; ++i) raws.Step();
+  std::printf("scene: %d dead ragdolls falling and settling on a ground box, %d steps; layer %d bodies (%d awake), %d "
+              "joints, %d pairs at the end; Bullet alone %d bodies, %d joints, %d pairs\n",
+              RAGDOLLS, STEPS, stats.bodies, stats.awake, stats.joints, stats.pairs, raws.world.getNumCollisionObjects(),
+              raws.world.getNumConstraints(), raws.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+  std::printf("ratio layer/Bullet alone %.2f per step (%.1f us against %.1f us; budget 1.10)\n", layer / raw,
+              layer / (3 * STEPS) * 1e6, raw / (3 * STEPS) * 1e6);
   benchmark::Shutdown();
   return 0;
 }

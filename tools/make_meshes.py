@@ -367,6 +367,123 @@ def lower_leg():
     return m
 
 
+# Weapons, in the weapon's own space: +Z along the barrel, +Y up, the hand's grip near the origin
+# (where each weapon template puts its Grip). Real colours: the material is plain white.
+GUN_METAL = (0.2, 0.21, 0.23)
+STEEL = (0.58, 0.6, 0.63)
+GRIP = (0.26, 0.19, 0.14)
+WOOD = (0.6, 0.38, 0.2)
+OLIVE = (0.34, 0.4, 0.24)
+BRASS = (0.85, 0.66, 0.3)
+
+
+def pistol():
+    m = Mesh()
+    m.box((0, 0.028, 0.015), (0.048, 0.055, 0.22), GUN_METAL)
+    m.box((0, -0.008, 0.03), (0.042, 0.03, 0.17), (0.15, 0.15, 0.17))
+    m.box((0, -0.07, -0.055), (0.04, 0.12, 0.055), GRIP, turn=(15, 0, 0))
+    m.box((0, -0.035, 0.025), (0.012, 0.03, 0.05), (0.12, 0.12, 0.13))
+    m.frustum((0, 0.03, 0.12), 0.012, 0.012, 0.02, 8, STEEL, axis="z")
+    m.box((0, 0.06, 0.11), (0.01, 0.012, 0.012), STEEL)
+    return m
+
+
+def rifle():
+    m = Mesh()
+    m.box((0, 0.02, 0.02), (0.05, 0.07, 0.34), GUN_METAL)
+    m.box((0, 0.0, -0.25), (0.045, 0.09, 0.2), WOOD, turn=(-6, 0, 0))
+    m.box((0, -0.07, -0.09), (0.04, 0.11, 0.05), GRIP, turn=(18, 0, 0))
+    m.box((0, -0.08, 0.06), (0.035, 0.14, 0.05), GUN_METAL, turn=(-12, 0, 0))
+    m.box((0, 0.0, 0.22), (0.05, 0.06, 0.1), WOOD)
+    m.frustum((0, 0.03, 0.19), 0.011, 0.011, 0.2, 8, STEEL, axis="z")
+    m.frustum((0, 0.085, -0.04), 0.016, 0.018, 0.16, 8, (0.1, 0.1, 0.11), axis="z")
+    return m
+
+
+def shotgun():
+    m = Mesh()
+    m.box((0, 0.02, -0.02), (0.055, 0.07, 0.16), GUN_METAL)
+    m.box((0, -0.005, -0.2), (0.05, 0.085, 0.22), WOOD, turn=(-8, 0, 0))
+    m.box((0, -0.07, -0.08), (0.04, 0.1, 0.05), WOOD, turn=(18, 0, 0))
+    for x in (-0.014, 0.014):
+        m.frustum((x, 0.035, 0.06), 0.014, 0.014, 0.26, 8, STEEL, axis="z")
+    m.box((0, 0.0, 0.13), (0.05, 0.04, 0.1), WOOD)
+    return m
+
+
+def minigun():
+    m = Mesh()
+    m.box((0, 0.02, -0.08), (0.09, 0.1, 0.22), OLIVE)
+    m.box((0, -0.08, -0.1), (0.04, 0.1, 0.05), GRIP, turn=(15, 0, 0))
+    m.box((0, 0.1, -0.08), (0.02, 0.06, 0.14), GUN_METAL)
+    for i in range(6):
+        a = math.radians(60 * i)
+        m.frustum((math.cos(a) * 0.03, 0.03 + math.sin(a) * 0.03, 0.03), 0.009, 0.009, 0.36, 6, STEEL, axis="z")
+    for z in (0.1, 0.34):
+        m.frustum((0, 0.03, z), 0.048, 0.048, 0.02, 10, GUN_METAL, axis="z")
+    m.box((0.07, 0.0, -0.05), (0.05, 0.08, 0.1), (0.3, 0.34, 0.2))
+    return m
+
+
+def bazooka():
+    m = Mesh()
+    m.frustum((0, 0.04, -0.4), 0.055, 0.055, 0.75, 10, OLIVE, axis="z")
+    m.frustum((0, 0.04, 0.33), 0.07, 0.064, 0.07, 10, GUN_METAL, axis="z")
+    m.frustum((0, 0.04, -0.45), 0.066, 0.06, 0.07, 10, GUN_METAL, axis="z")
+    m.box((0, -0.05, -0.02), (0.035, 0.1, 0.05), GRIP, turn=(15, 0, 0))
+    m.box((0, -0.05, 0.15), (0.03, 0.08, 0.04), GRIP, turn=(15, 0, 0))
+    m.box((0.07, 0.1, 0.02), (0.02, 0.05, 0.09), GUN_METAL)
+    m.frustum((0, 0.04, 0.395), 0.04, 0.02, 0.09, 8, (0.75, 0.2, 0.15), axis="z")
+    return m
+
+
+def bow():
+    """Upright: the limbs bend toward +Z, the string behind them."""
+    m = Mesh()
+    pts = [(-0.3, -0.02), (-0.22, 0.03), (-0.1, 0.055), (0.0, 0.06), (0.1, 0.055), (0.22, 0.03), (0.3, -0.02)]
+    for (y0, z0), (y1, z1) in zip(pts, pts[1:]):
+        mid = ((y0 + y1) / 2, (z0 + z1) / 2)
+        length = math.hypot(y1 - y0, z1 - z0)
+        angle = math.degrees(math.atan2(z1 - z0, y1 - y0))
+        m.box((0, mid[0], mid[1]), (0.025, length + 0.01, 0.02), WOOD, turn=(angle, 0, 0))
+    m.box((0, 0, 0.05), (0.03, 0.11, 0.035), GRIP)
+    m.box((0, 0, -0.02), (0.004, 0.6, 0.004), (0.92, 0.9, 0.85))
+    return m
+
+
+def crossbow():
+    m = Mesh()
+    m.box((0, 0, -0.06), (0.045, 0.045, 0.36), WOOD)
+    m.box((0, -0.06, -0.12), (0.035, 0.09, 0.045), GRIP, turn=(15, 0, 0))
+    for side in (-1, 1):
+        m.box((side * 0.11, 0.02, 0.115 - 0.02), (0.22, 0.02, 0.025), STEEL, turn=(0, side * 12, 0))
+    m.box((0, 0.02, 0.02), (0.42, 0.004, 0.004), (0.92, 0.9, 0.85))
+    m.box((0, 0.03, 0.02), (0.008, 0.008, 0.3), BRASS)
+    return m
+
+
+def harpoon():
+    m = Mesh()
+    m.frustum((0, 0.02, -0.2), 0.03, 0.03, 0.4, 8, STEEL, axis="z")
+    m.box((0, -0.05, -0.05), (0.035, 0.1, 0.05), GRIP, turn=(15, 0, 0))
+    m.frustum((0, 0.02, 0.2), 0.01, 0.01, 0.12, 6, (0.75, 0.75, 0.7), axis="z")
+    m.frustum((0, 0.02, 0.32), 0.025, 0, 0.06, 4, STEEL, axis="z")
+    m.box((0, 0.06, -0.08), (0.02, 0.03, 0.1), GUN_METAL)
+    return m
+
+
+def hand():
+    """The player's right hand and sleeve seen from behind, holding a weapon's grip at the origin."""
+    m = Mesh()
+    m.box((0.02, -0.05, -0.22), (0.095, 0.095, 0.3), (1, 1, 1))
+    m.frustum((0.02, -0.05, -0.08), 0.045, 0.045, 0.02, 8, (0.85, 0.85, 0.85), axis="z")
+    m.box((0, -0.02, -0.035), (0.075, 0.085, 0.1), (1, 1, 1), accent=SKIN)
+    m.box((-0.03, 0.01, 0.0), (0.03, 0.03, 0.06), (1, 1, 1), accent=SKIN, turn=(0, 20, 0))
+    for i in range(4):
+        m.box((0.01, -0.05 + i * 0.022, 0.02), (0.07, 0.02, 0.03), (0.95, 0.95, 0.95), accent=SKIN)
+    return m
+
+
 def main():
     props = {
         "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
@@ -383,6 +500,13 @@ def main():
     }
     for name, mesh in parts.items():
         mesh.write(name, "characters")
+    weapons = {
+        "GunPistol": pistol(), "GunRifle": rifle(), "GunShotgun": shotgun(), "GunMinigun": minigun(),
+        "GunBazooka": bazooka(), "GunBow": bow(), "GunCrossbow": crossbow(), "GunHarpoon": harpoon(),
+        "PlayerHand": hand(),
+    }
+    for name, mesh in weapons.items():
+        mesh.write(name, "weapons")
 
 
 if __name__ == "__main__":

@@ -211,16 +211,9 @@ def lose_window():
                [dim("#2A0A10CC"), panel_obj], active=False)
 
 
-def placeholder(name, kind, title, message):
-    return obj(name, [stretch(), {"type": "WindowBase", "Type": kind}], [
-        dim(),
-        panel("Panel", (900, 900), [
-            text_obj("Title", title, 100, rect((0.5, 1), size=(800, 150), pos=(0, -90), pivot=(0.5, 1)), GOLD, outline=8),
-            text_obj("Message", message, 60, rect((0.5, 0.5), size=(760, 300)), "#C8D2FF", outline=0),
-            close_button(),
-        ]),
-    ], active=False)
-
+def placed(name, template):
+    """A window kept in a template of its own (tools/make_reward_windows.py writes them)."""
+    return {"template": template, "name": name, "active": False}
 
 def splash():
     return obj("Splash", [stretch(), {"type": "CanvasGroup"}, picture("#14183A", top="#3A4FA8", raycast=True)], [
@@ -236,10 +229,8 @@ def main():
         "children": [
             obj("Windows", [stretch()], [
                 main_window(), victory_window(), lose_window(),
-                placeholder("Store", "Store", "STORE", "New weapons are on their way."),
-                placeholder("Settings", "Settings", "SETTINGS", "Music, sounds and vibration soon."),
-                placeholder("NewWeapon", "NewWeapon", "NEW WEAPON!", "A weapon is getting closer."),
-                placeholder("SpecialWeapon", "SpecialWeapon", "SPECIAL WEAPON", "A special weapon for the next levels."),
+                placed("Store", "WindowStore"), placed("Settings", "WindowSettings"),
+                placed("NewWeapon", "WindowNewWeapon"), placed("SpecialWeapon", "WindowNewSpecialWeapon"),
             ]),
             splash(),
         ],

@@ -26,18 +26,12 @@
 #include "ui/window_victory.h"
 
 Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimErrorPixels) {
-  GlobalEvents::OnLevelStarted.Subscribe<&Bot::LevelStarted>(this);
-  GlobalEvents::OnLevelFinished.Subscribe<&Bot::LevelFinished>(this);
-  GlobalEvents::OnLevelFailed.Subscribe<&Bot::LevelFailed>(this);
-  GlobalEvents::OnEnemyWasKilled.Subscribe<&Bot::EnemyWasKilled>(this);
+  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&Bot::LevelStarted>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&Bot::LevelFinished>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&Bot::LevelFailed>(this));
+  _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&Bot::EnemyWasKilled>(this));
 }
 
-Bot::~Bot() {
-  GlobalEvents::OnLevelStarted.Unsubscribe<&Bot::LevelStarted>(this);
-  GlobalEvents::OnLevelFinished.Unsubscribe<&Bot::LevelFinished>(this);
-  GlobalEvents::OnLevelFailed.Unsubscribe<&Bot::LevelFailed>(this);
-  GlobalEvents::OnEnemyWasKilled.Unsubscribe<&Bot::EnemyWasKilled>(this);
-}
 
 void Bot::LevelStarted() {
   _levelNumber = GameProgress::Profile()->LevelIndex + 1;

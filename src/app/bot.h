@@ -9,6 +9,8 @@
 // so the next run goes on from the following level).
 #include <string>
 
+#include "core/event.h"
+
 class EnemyInfo;
 class MyButton;
 class WindowBase;
@@ -21,7 +23,6 @@ class Bot {
   static constexpr int FRAMES_BETWEEN_PRESSES = 20;
 
   explicit Bot(int levels, float aimErrorPixels = AIM_ERROR_PIXELS);
-  ~Bot();
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -55,4 +56,5 @@ class Bot {
   int _cooldown = 0;
   int _quitIn = -1;          // frames until quitting after the last level; -1: not yet
   double _lastTap = -1e9;
+  Subscriptions _subscriptions;
 };

@@ -5,6 +5,7 @@
 #include "app/bake_pictures.h"
 #include "app/check_content.h"
 #include "app/game_runner.h"
+#include "app/level_pictures.h"
 #include "app/profile_command.h"
 #include "app/options.h"
 
@@ -27,6 +28,7 @@ int RunRailshot(int argc, char** argv) {
       return RunProfileCommand(args, options.dataDir);
     }
     if (options.command[0] == "bake-pictures" && options.command.size() == 1) return RunBakePictures(options);
+    if (options.command[0] == "pictures" && options.command.size() == 2) return RunLevelPictures(options, options.command[1]);
     std::fprintf(stderr, "railshot: unknown command \"%s\"\n%s", options.command[0].c_str(), UsageText().c_str());
     return 2;
   }

@@ -14,19 +14,11 @@
 #include "simulation/way_point_converter.h"
 
 LevelReport::LevelReport() {
-  GlobalEvents::OnLevelStarted.Subscribe<&LevelReport::LevelStarted>(this);
-  GlobalEvents::OnLevelFinished.Subscribe<&LevelReport::LevelFinished>(this);
-  GlobalEvents::OnLevelFailed.Subscribe<&LevelReport::LevelFailed>(this);
-  GlobalEvents::OnEnemyWasKilled.Subscribe<&LevelReport::EnemyWasKilled>(this);
-  GlobalEvents::OnShootInPoint.Subscribe<&LevelReport::Shot>(this);
-}
-
-LevelReport::~LevelReport() {
-  GlobalEvents::OnLevelStarted.Unsubscribe<&LevelReport::LevelStarted>(this);
-  GlobalEvents::OnLevelFinished.Unsubscribe<&LevelReport::LevelFinished>(this);
-  GlobalEvents::OnLevelFailed.Unsubscribe<&LevelReport::LevelFailed>(this);
-  GlobalEvents::OnEnemyWasKilled.Unsubscribe<&LevelReport::EnemyWasKilled>(this);
-  GlobalEvents::OnShootInPoint.Unsubscribe<&LevelReport::Shot>(this);
+  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&LevelReport::LevelStarted>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&LevelReport::LevelFinished>(this));
+  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&LevelReport::LevelFailed>(this));
+  _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&LevelReport::EnemyWasKilled>(this));
+  _subscriptions.Add(GlobalEvents::OnShootInPoint.Connect<&LevelReport::Shot>(this));
 }
 
 void LevelReport::LevelStarted() {

@@ -6,6 +6,7 @@
 // level paid, read from the profile a few frames after its end, when the level-end handlers ran.
 #include <string>
 
+#include "core/event.h"
 #include "platform/math.h"
 
 class EnemyInfo;
@@ -17,7 +18,6 @@ class LevelReport {
   static constexpr int FRAMES_AFTER_END = 5;
 
   LevelReport();
-  ~LevelReport();
   LevelReport(const LevelReport&) = delete;
   LevelReport& operator=(const LevelReport&) = delete;
 
@@ -44,4 +44,5 @@ class LevelReport {
   int _framesSinceEnd = 0;
   bool _friendDied = false;
   std::string _lostAt;  // the way point the player stood at or walked to
+  Subscriptions _subscriptions;
 };

@@ -23,7 +23,7 @@ bool ToLong(const std::string& text, long& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: railshot [options] [profile show|profile reset [--yes]|bake-pictures]\n"
+  return "usage: railshot [options] [profile show|profile reset [--yes]|bake-pictures|pictures DIR]\n"
          "  --headless              no window; simulated clock with a fixed frame time\n"
          "  --frames N              stop after N frames\n"
          "  --fps N                 frame rate of the simulated clock (default 60)\n"

@@ -19,7 +19,8 @@
 #include "platform/object.h"
 
 // One handler's registration on an event. Move-only; removes the handler when it is destroyed or
-// reset. The event must outlive it (the game's events live for the whole run).
+// reset. The event must outlive it (the game's events live for the whole run), and an owner that
+// keeps subscriptions to its own methods stays where it is (not copyable, not moved).
 class [[nodiscard]] Subscription {
  public:
   Subscription() = default;

@@ -42,6 +42,7 @@ class WeatherObject : public Component {
 
  public:
   void Start() override;
+  const std::string& WeatherUniqueId() const { return _weatherUniqueId; }
 
   static void Reflect(TypeBuilder<WeatherObject>& t) { t.Field("_weatherUniqueId", &WeatherObject::_weatherUniqueId); }
 

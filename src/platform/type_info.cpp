@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/asset.h"
+#include "platform/content/nearest_name.h"
 #include "platform/scene_object.h"
 
 namespace {
@@ -17,6 +18,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)
     if (f.name == fieldName) return &f;
   return nullptr;
+}
+
+std::vector<std::string> TypeInfo::FieldNames() const {
+  std::vector<std::string> names;
+  for (const FieldInfo& f : fields) names.push_back(f.name);
+  return names;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
@@ -38,6 +45,13 @@ void TypeInfo::CopyFields(Object& dst, const Object& src, const CloneMap& map) c
 const TypeInfo* TypeInfo::Find(std::string_view typeName) {
   auto it = Types().find(typeName);
   return it == Types().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeInfo::CreatableNames(TypeKind kind) {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : Types())
+    if (type->kind == kind && type->create) names.push_back(name);
+  return names;
 }
 
 void TypeInfo::Register(const TypeInfo& type) { Types()[type.name] = &type; }
@@ -84,7 +98,7 @@ void ReadRecordFields(const TypeInfo& type, void* self, const ContentValue& v, L
     FieldScope scope(ctx, key);
     const FieldInfo* f = type.FindField(key);
     if (!f) {
-      ctx.Error(std::string("unknown field of ") + type.name);
+      ctx.Error(std::string("unknown field of ") + type.name + DidYouMean(key, type.FieldNames()));
       continue;
     }
     f->ops->read(f->access(self), v.Get(key), ctx);

@@ -54,6 +54,7 @@ class TypeInfo {
   void* (*fromObject)(Object*) = nullptr;  // Object* -> pointer to this type, for field access
 
   const FieldInfo* FindField(std::string_view fieldName) const;
+  std::vector<std::string> FieldNames() const;
   bool IsA(const TypeInfo& other) const;
 
   // Copies every field of `src` into `dst` (both of this type) and remaps references through `map`.
@@ -61,6 +62,8 @@ class TypeInfo {
 
   // Types that content may name, by name.
   static const TypeInfo* Find(std::string_view typeName);
+  // The names of the registered types of `kind` that content can create.
+  static std::vector<std::string> CreatableNames(TypeKind kind);
   static void Register(const TypeInfo& type);
 };
 

@@ -11,6 +11,7 @@ void ExplodeWithChildren::Awake() {
   _collider = GetComponent<Collider>();
   _meshRenderer = GetComponent<MeshRenderer>();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>(true)) _rigidbodies.emplace_back(b);
+  for (ParticleSystem* p : GetSceneObject().GetComponentsInChildren<ParticleSystem>(true)) _particles.emplace_back(p);
 }
 
 void ExplodeWithChildren::OnCollisionEnter(const Collision& collision) {
@@ -35,4 +36,7 @@ void ExplodeWithChildren::ActivateChildren() {
     body->GetSceneObject().SetActive(true);
     body->AddExplosionForce(EXPLOSION_FORCE, centre, EXPLOSION_RADIUS, 0, ForceMode::Force);
   }
+  // Splinters and dust: switched on, they play their burst.
+  for (const auto& h : _particles)
+    if (ParticleSystem* p = h.Get()) p->GetSceneObject().SetActive(true);
 }

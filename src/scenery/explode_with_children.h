@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 
 class ExplodeWithChildren : public Component {
@@ -29,5 +30,6 @@ class ExplodeWithChildren : public Component {
   Handle<Collider> _collider;
   Handle<MeshRenderer> _meshRenderer;
   std::vector<Handle<RigidBody>> _rigidbodies;
+  std::vector<Handle<ParticleSystem>> _particles;
   bool _destroyFromEnemy = false;
 };

@@ -6,6 +6,7 @@
 #include "progression/profile.h"
 #include "progression/store_page_config.h"
 #include "services/ads_manager.h"
+#include "ui/click_action.h"
 
 RS_REGISTER(StoreContentView)
 
@@ -15,22 +16,13 @@ void Show(const Handle<T>& widget, bool visible) {
   if (T* w = widget.Get()) w->GetSceneObject().SetActive(visible);
 }
 
-// Runs `action` on the page when the button is clicked, if the page still exists.
-void Wire(const Handle<Button>& button, StoreContentView* page, void (*action)(StoreContentView&)) {
-  Button* b = button.Get();
-  if (!b) return;
-  Handle<StoreContentView> self(page);
-  b->AddClickAction([self, action] {
-    if (StoreContentView* p = self.Get()) action(*p);
-  });
-}
 }  // namespace
 
 void StoreContentView::Awake() {
-  Wire(_unlockForAdButton, this, [](StoreContentView& p) { p.OnUnlockForAd(); });
-  Wire(_unlockForCoinsButton, this, [](StoreContentView& p) { p.OnUnlockForCoins(); });
-  Wire(_earnCoinsButton, this, [](StoreContentView& p) { p.OnEarnCoins(); });
-  Wire(_unlockSelectedForAd, this, [](StoreContentView& p) { p.OnUnlockByAd(); });
+  OnClick(_unlockForAdButton.Get(), this, &StoreContentView::OnUnlockForAd);
+  OnClick(_unlockForCoinsButton.Get(), this, &StoreContentView::OnUnlockForCoins);
+  OnClick(_earnCoinsButton.Get(), this, &StoreContentView::OnEarnCoins);
+  OnClick(_unlockSelectedForAd.Get(), this, &StoreContentView::OnUnlockByAd);
   _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&StoreContentView::OnActiveWeaponWasChanged>(this));
   _subscriptions.Add(GlobalEvents::OnSelectWeaponForPreview.Connect<&StoreContentView::OnSelectedWeaponWasChanged>(this));
   _page.SetSelectedWeapon(GameProgress::Profile()->GetActiveWeapon());

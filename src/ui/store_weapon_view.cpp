@@ -6,7 +6,7 @@
 #include "progression/game_progress.h"
 #include "progression/profile.h"
 #include "progression/weapon_config.h"
-#include "ui/weapon_picture.h"
+#include "ui/special_weapon_slot.h"
 
 RS_REGISTER(StoreWeaponView)
 
@@ -62,7 +62,7 @@ Weapon& StoreWeaponView::GetWeapon() { return GameProgress::Profile()->GetOrCrea
 
 void StoreWeaponView::Refresh() {
   if (!_weaponConfig) return;
-  if (Picture* image = _image.Get()) image->texture = WeaponPicture::Texture(_weaponConfig->GetSprite(IsLocked()));
+  if (Picture* image = _image.Get()) image->texture = WeaponPicture(_weaponConfig->GetSprite(IsLocked()));
   const Weapon& record = GetWeapon();
   if (record.State != WeaponState::Unlocked) {
     _adMarkerWanted = false;

@@ -34,6 +34,13 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
   EXPECT_NE(broken.output.find("scenes/UnknownComponent.json: A/B: NoSuchThing: unknown component type"), std::string::npos)
       << broken.output;
   EXPECT_NE(broken.output.find("scenes/BadJson.json: bad JSON"), std::string::npos);
+
+  const CommandRun weathers = RunRailshot(std::string("--check-content --content ") + RAILSHOT_FIXTURES_DIR + "/content_weather_check");
+  EXPECT_EQ(weathers.status, 1);
+  for (const char* problem : {"assets/Hail.json: the weather \"Hail\" is used by no level of GameConfig",
+                              "scenes/Street.json: Snowmen: WeatherObject._weatherUniqueId: \"snow\" is the id of no weather"})
+    EXPECT_NE(weathers.output.find(problem), std::string::npos) << problem << " missing in:\n" << weathers.output;
+  EXPECT_EQ(weathers.output.find("Puddles"), std::string::npos) << "an object of a used weather is fine";
 }
 
 TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {
@@ -66,4 +73,21 @@ TEST(RailshotCommandTest, LevelAndWeaponChooseWhatTheBotPlaysAndEachLevelGetsARe
   const CommandRun unknown = RunRailshot("--headless --frames 10 --weapon Slingshot --data-dir '" + data.string() + "'");
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.output.find("no weapon \"Slingshot\" in the catalogue (Pistol, "), std::string::npos) << unknown.output;
+}
+
+TEST(RailshotCommandTest, TheBotWinsASampleOfTheLevelsWithEachKindOfShot) {
+  // Instant shots, projectiles and throws, from the first chapter to the last.
+  struct Case {
+    int level;
+    const char* weapon;
+  };
+  for (const Case c : {Case{5, "Pistol"}, Case{12, "Bow"}, Case{17, "Knife"}, Case{28, "Crossbow"}, Case{30, "Rifle"}}) {
+    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / ("railshot-sample-" + std::to_string(c.level));
+    std::filesystem::remove_all(data);
+    const CommandRun run = RunRailshot("--headless --autoplay 1 --seed 7 --frames 20000 --level " + std::to_string(c.level) +
+                                       " --weapon " + c.weapon + " --data-dir '" + data.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string won = "[level] " + std::to_string(c.level) + " scenes/Level" + std::to_string(c.level) + " won: ";
+    EXPECT_NE(run.output.find(won), std::string::npos) << c.weapon << " on level " << c.level << ":\n" << run.output;
+  }
 }

@@ -10,6 +10,10 @@
 #include "platform/content/scene_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+#include "core/weather.h"
+
+#include <map>
 #include "platform/scene_query.h"
 #include "support/test_engine.h"
 
@@ -93,4 +97,39 @@ TEST(WeatherTest, ObjectWithoutIdentifierStaysWhileNoWeatherWasApplied) {
   engine.Step(2);
   EXPECT_TRUE(SceneObject::Find("AnyWeather")->ActiveSelf());
   EXPECT_FALSE(SceneObject::Find("Puddles")->ActiveSelf());
+}
+
+TEST(WeatherTest, EachShippedWeatherShowsItsOwnObjectsAndFogAndNoOtherWeatherShowsThem) {
+  TestEngine engine;
+  const std::vector<GameConfig::LevelInfo>& levels = GameConfig::GetGameConfig()->Levels().Scenes;
+  std::map<std::string, int> firstLevel;  // weather id -> index of its first level
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].Weather) firstLevel.emplace(levels[i].Weather->UniqueId(), static_cast<int>(i));
+  EXPECT_GE(firstLevel.size(), 4u) << "snow, rain, dusk and fog at least";
+  for (const auto& [id, index] : firstLevel) {
+    const GameConfig::LevelInfo& info = levels[static_cast<std::size_t>(index)];
+    GameController::LaunchLevel(index);
+    engine.Step(2);
+    std::vector<WeatherObject*> own;
+    for (WeatherObject* w : FindObjectsOfType<WeatherObject>(true))
+      if (w->WeatherUniqueId() == id) own.push_back(w);
+    ASSERT_FALSE(own.empty()) << info.Scene << " has objects of its weather " << id;
+    for (WeatherObject* w : own) EXPECT_TRUE(w->GetSceneObject().ActiveInHierarchy()) << info.Scene;
+    const RenderSettings& look = RenderSettings::Current();
+    EXPECT_TRUE(look.fog) << id;
+    EXPECT_LT(look.fogStartDistance, look.fogEndDistance) << id;
+
+    // The same scene under another weather hides them from their first frame.
+    const WeatherConfig* other = nullptr;
+    for (const auto& [otherId, otherIndex] : firstLevel)
+      if (otherId != id) other = levels[static_cast<std::size_t>(otherIndex)].Weather;
+    ASSERT_NE(other, nullptr);
+    other->ApplyPreLoad();
+    engine.Get().GetSceneManager().LoadScene(info.Scene);
+    engine.Step(2);
+    int shown = 0;
+    for (WeatherObject* w : FindObjectsOfType<WeatherObject>(true))
+      if (w->WeatherUniqueId() == id && w->GetSceneObject().ActiveInHierarchy()) ++shown;
+    EXPECT_EQ(shown, 0) << info.Scene << " under " << other->UniqueId();
+  }
 }

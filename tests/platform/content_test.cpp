@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/asset.h"
+#include "platform/content/nearest_name.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
@@ -134,10 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContentTest,
     ::testing::Values(BrokenCase{"BadJson", "scenes/BadJson.json: bad JSON"},
                       BrokenCase{"UnknownComponent", "scenes/UnknownComponent.json: A/B: NoSuchThing: unknown component type"},
-                      BrokenCase{"UnknownField", "scenes/UnknownField.json: A: TestMarker.hitPionts: unknown field of TestMarker"},
+                      BrokenCase{"UnknownField", "scenes/UnknownField.json: A: TestMarker.hitPionts: unknown field of TestMarker "
+                                                 "(did you mean \"hitPoints\"?)"},
                       BrokenCase{"DanglingReference", "scenes/DanglingReference.json: A: TestMarker.target: refers to \"A/Nowhere\""},
                       BrokenCase{"WrongType", "scenes/WrongType.json: A: TestMarker.hitPoints: expected an integer, found a string"},
-                      BrokenCase{"HalfGood", "scenes/HalfGood.json: Bad: layer: unknown physics layer \"NoSuchLayer\""}),
+                      BrokenCase{"HalfGood", "scenes/HalfGood.json: Bad: layer: unknown physics layer \"NoSuchLayer\""},
+                      BrokenCase{"MisspeltLayer", "scenes/MisspeltLayer.json: Worse: layer: unknown physics layer \"Enmy\" "
+                                                  "(did you mean \"Enemy\"?)"},
+                      BrokenCase{"TwinRoots", "scenes/TwinRoots.json: \"W1\" and \"W1\" are two objects of one name (roots 1 and 3)"},
+                      BrokenCase{"TwinChildren", "scenes/TwinChildren.json: Points: \"Points/W1\" and \"Points/W1\" are two objects "
+                                                 "of one name (children 1 and 3 of \"Points\")"},
+                      BrokenCase{"MisspeltTemplate", "scenes/MisspeltTemplate.json: A: no template named \"PaintedCrat\" (looked "
+                                                     "for templates/**/PaintedCrat.json) (did you mean \"PaintedCrate\"?)"},
+                      BrokenCase{"MisspeltAsset", "scenes/MisspeltAsset.json: A: TestMarker.palette: no asset named \"Palete\" "
+                                                  "(looked for assets/**/Palete.json) (did you mean \"Palette\"?)"},
+                      BrokenCase{"MisspeltComponent", "scenes/MisspeltComponent.json: A: TestMarkr: unknown component type "
+                                                      "(did you mean \"TestMarker\"?)"},
+                      BrokenCase{"MisspeltKey", "scenes/MisspeltKey.json: A: postion: unknown key of an object (did you mean "
+                                                "\"position\"?)"}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(ContentTest, ScenePathsStayInsideTheContentFolder) {
@@ -157,12 +172,39 @@ TEST(ContentTest, BrokenAssetNamesItsFieldAndIsNotKept) {
   EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), nullptr);
 }
 
+TEST(ContentTest, ABrokenAssetIsOneLineWithItsFileHoweverOftenItIsUsed) {
+  TestEngine engine(Broken());
+  // Used directly and through a template placed twice.
+  Resources::SceneFile file = engine.Get().GetResources().LoadScene("scenes/BrokenAssetEverywhere");
+  EXPECT_EQ(file.errors,
+            std::vector<std::string>{"assets/Palette.json: kind: unknown value \"Lukewarm\" (expected one of: Warm, Cold)"});
+}
+
+TEST(NearestNameTest, SuggestsOnlyANameWithinASlipOfTheKeyboard) {
+  const std::vector<std::string> known = {"hitPoints", "target", "RigidBody", "Rig"};
+  const struct {
+    const char* wrong;
+    const char* nearest;
+  } cases[] = {
+      {"hitPionts", "hitPoints"},  // two letters swapped
+      {"hitpoints", "hitPoints"},  // case alone
+      {"RigidBdy", "RigidBody"},   // a letter missing
+      {"targte", "target"},
+      {"Rg", "Rig"},
+      {"speed", ""},  // nothing near
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NearestName(c.wrong, known), c.nearest) << c.wrong;
+  EXPECT_EQ(DidYouMean("targte", known), " (did you mean \"target\"?)");
+  EXPECT_EQ(DidYouMean("speed", known), "");
+}
+
 TEST(ContentTest, CheckAllListsEveryProblemOfEveryFile) {
   {
     TestEngine engine(Broken());
     const std::vector<std::string> problems = engine.Get().GetResources().CheckAll();
     for (const char* file : {"BadJson", "UnknownComponent", "UnknownField", "DanglingReference", "WrongType", "HalfGood",
-                             "assets/Palette"}) {
+                             "TwinRoots", "TwinChildren", "MisspeltTemplate", "assets/Palette"}) {
       bool found = false;
       for (const std::string& p : problems) found |= p.find(file) != std::string::npos;
       EXPECT_TRUE(found) << file;

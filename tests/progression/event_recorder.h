@@ -8,20 +8,12 @@
 class EventRecorder {
  public:
   EventRecorder() {
-    GlobalEvents::OnResourcesChanged.Subscribe<&EventRecorder::Resources>(this);
-    GlobalEvents::OnActiveWeaponChanged.Subscribe<&EventRecorder::ActiveWeapon>(this);
-    GlobalEvents::OnWeaponStateWasUpdated.Subscribe<&EventRecorder::WeaponState>(this);
-    GlobalEvents::OnTryToUnlockWeaponWithProgress.Subscribe<&EventRecorder::UnlockWithProgress>(this);
-    GlobalEvents::OnTryToGiveSpecialWeapon.Subscribe<&EventRecorder::GiveSpecial>(this);
-    GlobalEvents::OnSpecialWeaponWasChanged.Subscribe<&EventRecorder::SpecialChanged>(this);
-  }
-  ~EventRecorder() {
-    GlobalEvents::OnResourcesChanged.Unsubscribe<&EventRecorder::Resources>(this);
-    GlobalEvents::OnActiveWeaponChanged.Unsubscribe<&EventRecorder::ActiveWeapon>(this);
-    GlobalEvents::OnWeaponStateWasUpdated.Unsubscribe<&EventRecorder::WeaponState>(this);
-    GlobalEvents::OnTryToUnlockWeaponWithProgress.Unsubscribe<&EventRecorder::UnlockWithProgress>(this);
-    GlobalEvents::OnTryToGiveSpecialWeapon.Unsubscribe<&EventRecorder::GiveSpecial>(this);
-    GlobalEvents::OnSpecialWeaponWasChanged.Unsubscribe<&EventRecorder::SpecialChanged>(this);
+    _subscriptions.Add(GlobalEvents::OnResourcesChanged.Connect<&EventRecorder::Resources>(this));
+    _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&EventRecorder::ActiveWeapon>(this));
+    _subscriptions.Add(GlobalEvents::OnWeaponStateWasUpdated.Connect<&EventRecorder::WeaponState>(this));
+    _subscriptions.Add(GlobalEvents::OnTryToUnlockWeaponWithProgress.Connect<&EventRecorder::UnlockWithProgress>(this));
+    _subscriptions.Add(GlobalEvents::OnTryToGiveSpecialWeapon.Connect<&EventRecorder::GiveSpecial>(this));
+    _subscriptions.Add(GlobalEvents::OnSpecialWeaponWasChanged.Connect<&EventRecorder::SpecialChanged>(this));
   }
   EventRecorder(const EventRecorder&) = delete;
   EventRecorder& operator=(const EventRecorder&) = delete;
@@ -40,4 +32,6 @@ class EventRecorder {
   void UnlockWithProgress(WeaponConfig* config) { unlockWithProgress.push_back(config); }
   void GiveSpecial() { ++specialOffers; }
   void SpecialChanged() { ++specialChanges; }
+
+  Subscriptions _subscriptions;
 };

@@ -17,21 +17,15 @@ struct AdEventLog {
   std::vector<bool> bus;
 
   AdEventLog() {
-    AdsManager::VideoAdsAvailable.Subscribe<&AdEventLog::Available>(this);
-    AdsManager::RewardedAdStartWatching.Subscribe<&AdEventLog::Started>(this);
-    AdsManager::RewardedAdWasWatched.Subscribe<&AdEventLog::Watched>(this);
-    AdsManager::RewardedAdClosed.Subscribe<&AdEventLog::Closed>(this);
-    AdsManager::RewardedAdWasClicked.Subscribe<&AdEventLog::Clicked>(this);
-    GlobalEvents::RewardedVideoAvailabilityChangedEvent.Subscribe<&AdEventLog::Bus>(this);
+    _subscriptions.Add(AdsManager::VideoAdsAvailable.Connect<&AdEventLog::Available>(this));
+    _subscriptions.Add(AdsManager::RewardedAdStartWatching.Connect<&AdEventLog::Started>(this));
+    _subscriptions.Add(AdsManager::RewardedAdWasWatched.Connect<&AdEventLog::Watched>(this));
+    _subscriptions.Add(AdsManager::RewardedAdClosed.Connect<&AdEventLog::Closed>(this));
+    _subscriptions.Add(AdsManager::RewardedAdWasClicked.Connect<&AdEventLog::Clicked>(this));
+    _subscriptions.Add(GlobalEvents::RewardedVideoAvailabilityChangedEvent.Connect<&AdEventLog::Bus>(this));
   }
-  ~AdEventLog() {
-    AdsManager::VideoAdsAvailable.Unsubscribe<&AdEventLog::Available>(this);
-    AdsManager::RewardedAdStartWatching.Unsubscribe<&AdEventLog::Started>(this);
-    AdsManager::RewardedAdWasWatched.Unsubscribe<&AdEventLog::Watched>(this);
-    AdsManager::RewardedAdClosed.Unsubscribe<&AdEventLog::Closed>(this);
-    AdsManager::RewardedAdWasClicked.Unsubscribe<&AdEventLog::Clicked>(this);
-    GlobalEvents::RewardedVideoAvailabilityChangedEvent.Unsubscribe<&AdEventLog::Bus>(this);
-  }
+  AdEventLog(const AdEventLog&) = delete;
+  AdEventLog& operator=(const AdEventLog&) = delete;
   void Available(AdsManager::AdType type, AdsManager::AdPlacement p, bool available) {
     lines.push_back("available " + std::string(ToString(type)) + " " + std::string(ToString(p)) +
                     (available ? " true" : " false"));
@@ -41,6 +35,8 @@ struct AdEventLog {
   void Closed(AdsManager::AdPlacement p) { lines.push_back("closed " + std::string(ToString(p))); }
   void Clicked(AdsManager::AdPlacement p) { lines.push_back("clicked " + std::string(ToString(p))); }
   void Bus(bool available) { bus.push_back(available); }
+
+  Subscriptions _subscriptions;
 };
 
 TestAdNetworkSettings With(TestAdMode mode) {

@@ -1,11 +1,10 @@
 #pragma once
 // Store pages built in code over the store fixture: a canvas, a tile template with its badge and
 // markers, and pages with their four offer buttons and labels.
-#include "platform/ads/test_ad_network.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/picture.h"
-#include "services/ads_manager.h"
 #include "ui/store_content_view.h"
+#include "ui/quick_adverts.h"
 #include "ui/store_fixture.h"
 
 class StoreViewsFixture : public StoreFixture {
@@ -69,17 +68,7 @@ class StoreViewsFixture : public StoreFixture {
   }
   static void Click(Component& widget) { widget.GetSceneObject().GetComponent<Button>()->Click(); }
 
-  // Adverts that load at once and are watched to the end in a few frames.
-  void WatchAdverts() {
-    TestAdNetworkSettings s;
-    s.mode = TestAdMode::Watch;
-    s.loadDelay = 0.05f;
-    s.videoLength = 0.1f;
-    s.closeDelay = 0.05f;
-    engine.Get().Service<TestAdNetwork>().Configure(s);
-    AdsManager::Init();
-    engine.Advance(0.2f);
-  }
+  void WatchAdverts() { UseQuickAdverts(engine); }
   // One advert for `button`, watched to the end.
   void WatchFor(Component& button) {
     Click(button);

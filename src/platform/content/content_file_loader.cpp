@@ -1,10 +1,13 @@
 #include "platform/content/content_file_loader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/asset.h"
+#include "platform/content/nearest_name.h"
 #include "platform/content/resources.h"
 #include "platform/instantiate.h"
 #include "platform/scene_object.h"
@@ -68,21 +71,27 @@ void ContentFileLoader::DeferComponent(std::string path, const TypeInfo& type, s
 SceneObject* ContentFileLoader::LoadTemplate(std::string_view name) {
   std::vector<std::string> inner;
   SceneObject* t = _resources.LoadTemplateCollecting(name, inner);
-  if (!t) {
-    Error("template \"" + std::string(name) + "\" could not be loaded");
-    _errors.insert(_errors.end(), inner.begin(), inner.end());
-  }
+  if (!t) ReportNested(inner, _resources._failed.count("template:" + std::string(name)) > 0);
   return t;
 }
 
 Object* ContentFileLoader::LoadAsset(std::string_view name, const TypeInfo& type) {
   std::vector<std::string> inner;
   Object* o = _resources.LoadAssetCollecting(name, type, inner);
-  if (!o) {
-    Error(type.name + " \"" + std::string(name) + "\" could not be loaded");
-    _errors.insert(_errors.end(), inner.begin(), inner.end());
-  }
+  if (!o) ReportNested(inner, _resources._failed.count(std::string(name)) > 0);
   return o;
+}
+
+void ContentFileLoader::ReportNested(const std::vector<std::string>& problems, bool brokenFile) {
+  if (!brokenFile) {
+    // The name itself is wrong (missing, of another type, circular): a problem of this reference.
+    for (const std::string& p : problems) Error(p);
+    return;
+  }
+  // The named file is broken: its own problems, which name it, are the root cause; every file that
+  // uses it fails with it, and says so once.
+  for (const std::string& p : problems)
+    if (std::find(_errors.begin(), _errors.end(), p) == _errors.end()) _errors.push_back(p);
 }
 
 void ContentFileLoader::ReadFields(Object& target, const TypeInfo& type, const void* jsonPtr, bool skipType) {
@@ -93,7 +102,7 @@ void ContentFileLoader::ReadFields(Object& target, const TypeInfo& type, const v
     FieldScope scope(*this, it.key());
     const FieldInfo* f = type.FindField(it.key());
     if (!f) {
-      Error("unknown field of " + type.name);
+      Error("unknown field of " + type.name + DidYouMean(it.key(), type.FieldNames()));
       continue;
     }
     f->ops->read(f->access(self), ContentValue(&it.value()), *this);
@@ -111,7 +120,7 @@ Object* ContentFileLoader::LoadAsset(const std::string& name, const TypeInfo& ex
   const TypeInfo* type = TypeInfo::Find(typeName);
   if (!type || type->kind != TypeKind::Asset || !type->create) {
     PushField("type");
-    Error("unknown asset type \"" + typeName + "\"");
+    Error("unknown asset type \"" + typeName + "\"" + DidYouMean(typeName, TypeInfo::CreatableNames(TypeKind::Asset)));
     PopField();
     return nullptr;
   }
@@ -160,9 +169,17 @@ void ContentFileLoader::ApplyObjectKeys(SceneObject& o, const void* jsonPtr) {
     if (!j["layer"].is_string()) {
       Error("expected a layer name");
     } else {
-      const int layer = _resources.Layers().NameToLayer(j["layer"].get<std::string>());
-      if (layer == LayerTable::NOT_FOUND) Error("unknown physics layer \"" + j["layer"].get<std::string>() + "\"");
-      else o.SetLayer(layer);
+      const std::string name = j["layer"].get<std::string>();
+      const LayerTable& table = _resources.Layers();
+      const int layer = table.NameToLayer(name);
+      if (layer == LayerTable::NOT_FOUND) {
+        std::vector<std::string> known;
+        for (int i = 0; i < LayerTable::COUNT; ++i)
+          if (!table.LayerToName(i).empty()) known.push_back(table.LayerToName(i));
+        Error("unknown physics layer \"" + name + "\"" + DidYouMean(name, known));
+      } else {
+        o.SetLayer(layer);
+      }
     }
   }
 }
@@ -188,7 +205,7 @@ void ContentFileLoader::AddComponents(SceneObject& o, const void* jsonPtr, const
     const TypeInfo* type = TypeInfo::Find(typeName);
     if (!type || type->kind != TypeKind::Component || !type->create) {
       PushField(typeName);
-      Error("unknown component type");
+      Error("unknown component type" + DidYouMean(typeName, TypeInfo::CreatableNames(TypeKind::Component)));
       PopField();
       continue;
     }
@@ -231,7 +248,8 @@ SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* pare
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!OBJECT_KEYS.count(it.key())) {
       FieldScope scope(*this, it.key());
-      Error("unknown key of an object");
+      Error("unknown key of an object" +
+            DidYouMean(it.key(), std::vector<std::string>(OBJECT_KEYS.begin(), OBJECT_KEYS.end())));
     }
   if (j.contains("overrides") && !placed) Error("\"overrides\" only applies to a placed template");
 
@@ -317,6 +335,27 @@ void ContentFileLoader::ApplyOverrides(SceneObject& root, const void* jsonPtr) {
   _objectPath = rootPath;
 }
 
+void ContentFileLoader::CheckUniqueNames(const std::vector<SceneObject*>& siblings, const std::string& parentPath) {
+  std::map<std::string_view, std::size_t> firstOf;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    const std::string& name = siblings[i]->Name();
+    const auto [first, isNew] = firstOf.emplace(name, i);
+    if (isNew) continue;
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    _objectPath = parentPath;
+    _fields.clear();
+    Error("\"" + path + "\" and \"" + path + "\" are two objects of one name (" +
+          (parentPath.empty() ? "roots " : "children ") + std::to_string(first->second + 1) + " and " +
+          std::to_string(i + 1) + (parentPath.empty() ? "" : " of \"" + parentPath + "\"") +
+          "); a path reaches only the first");
+  }
+  for (SceneObject* o : siblings) {
+    std::vector<SceneObject*> children;
+    for (Transform* t : o->GetTransform().Children()) children.push_back(&t->GetSceneObject());
+    CheckUniqueNames(children, parentPath.empty() ? o->Name() : parentPath + "/" + o->Name());
+  }
+}
+
 SceneObject* ContentFileLoader::ResolvePath(const std::string& path) const {
   if (_isTemplate) {
     if (_roots.empty()) return nullptr;
@@ -367,6 +406,10 @@ SceneObject* ContentFileLoader::LoadTemplate(ObjectStore& store) {
   if (!root) return nullptr;
   _roots = {root};
   ResolveDeferred();
+  std::vector<SceneObject*> children;
+  for (Transform* t : root->GetTransform().Children()) children.push_back(&t->GetSceneObject());
+  CheckUniqueNames(children, root->Name());
+  _objectPath.clear();
   return root;
 }
 
@@ -387,5 +430,7 @@ std::vector<SceneObject*> ContentFileLoader::LoadScene(ObjectStore& store) {
     if (SceneObject* root = BuildObject(&o, nullptr, "")) _roots.push_back(root);
   _objectPath.clear();
   ResolveDeferred();
+  CheckUniqueNames(_roots, "");
+  _objectPath.clear();
   return _roots;
 }

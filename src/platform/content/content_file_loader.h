@@ -42,6 +42,10 @@ class ContentFileLoader final : public LoadContext {
     std::vector<std::string> fields;
   };
   bool Parse();
+  // Problems of a nested load: the reference's own, or the root cause in a broken file.
+  void ReportNested(const std::vector<std::string>& problems, bool brokenFile);
+  // Siblings, and the roots of a scene, need names of their own: a path reaches only the first.
+  void CheckUniqueNames(const std::vector<SceneObject*>& siblings, const std::string& parentPath);
   SceneObject* BuildObject(const void* json, Transform* parent, const std::string& parentPath);
   void AddComponents(SceneObject& object, const void* json, const std::string& path);
   void ReadFields(Object& target, const TypeInfo& type, const void* json, bool skipType);

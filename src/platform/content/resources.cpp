@@ -6,6 +6,7 @@
 
 #include "platform/asset.h"
 #include "platform/content/content_file_loader.h"
+#include "platform/content/nearest_name.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
@@ -69,6 +70,13 @@ bool Resources::Has(std::string_view name, const TypeInfo& type) {
 std::string Resources::AssetFile(std::string_view name) const {
   auto it = _assetFiles.find(name);
   return it == _assetFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
+}
+
+std::vector<std::string> Resources::AssetNames() const {
+  std::vector<std::string> names;
+  names.reserve(_assetFiles.size());
+  for (const auto& [name, path] : _assetFiles) names.push_back(name);
+  return names;
 }
 
 std::string Resources::TemplateFile(std::string_view name) const {
@@ -158,7 +166,9 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
   }
   auto file = _assetFiles.find(key);
   if (file == _assetFiles.end()) {
-    errors.push_back("no asset named \"" + key + "\" (looked for assets/**/" + key + ".json)");
+    std::vector<std::string> known;
+    for (const auto& [assetName, path] : _assetFiles) known.push_back(assetName);
+    errors.push_back("no asset named \"" + key + "\" (looked for assets/**/" + key + ".json)" + DidYouMean(key, known));
     return nullptr;
   }
   ContentFileLoader loader(*this, file->second, errors);
@@ -178,7 +188,10 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
   }
   auto file = _templateFiles.find(key);
   if (file == _templateFiles.end()) {
-    errors.push_back("no template named \"" + key + "\" (looked for templates/**/" + key + ".json)");
+    std::vector<std::string> known;
+    for (const auto& [templateName, path] : _templateFiles) known.push_back(templateName);
+    errors.push_back("no template named \"" + key + "\" (looked for templates/**/" + key + ".json)" +
+                     DidYouMean(key, known));
     return nullptr;
   }
   _loading.insert("template:" + key);

@@ -68,6 +68,8 @@ class Resources {
   bool Has(std::string_view name, const TypeInfo& type);
   // The file an asset or a template is read from, relative to the content folder; "" when none.
   std::string AssetFile(std::string_view name) const;
+  // The names of every asset file found (assets/**/NAME.json), in name order.
+  std::vector<std::string> AssetNames() const;
   std::string TemplateFile(std::string_view name) const;
 
  private:

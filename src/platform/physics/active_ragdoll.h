@@ -14,6 +14,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
+class btRigidBody;
+
 enum class RagdollMode { Active, Disabled };
 RS_ENUM_NAMES(RagdollMode, {"Active", RagdollMode::Active}, {"Disabled", RagdollMode::Disabled})
 enum class RagdollState { Alive, Dead };
@@ -64,6 +66,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
+  static void Settle(btRigidBody& body, bool fallen);
 
   RagdollMode _mode = RagdollMode::Active;
   RagdollState _state = RagdollState::Alive;
@@ -71,4 +74,5 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   float _mappingWeight = 1;
   std::vector<Bone> _bones;
   bool _bonesReady = false;
+  float _deadFor = 0;  // seconds of simulation since the state turned dead
 };

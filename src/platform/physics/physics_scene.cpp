@@ -3,9 +3,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-#include <cassert>
+#include <chrono>
 #include <limits>
 
+#include "platform/assert.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/character_joint.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr float MAX_QUERY_DISTANCE = 1e4f;
 // Bullet keeps contact points a little apart; closer than this counts as touching.
 constexpr float TOUCH_DISTANCE = 0.01f;
+// A body that stays below its sleeping speeds this long (seconds) goes to sleep.
+constexpr float STILL_TIME_TO_SLEEP = 1.0f;
+// Room for the partners of an object made with it, so that pairs coming and going in a running
+// battle allocate nothing.
+constexpr std::size_t PARTNERS_RESERVED = 32;
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
@@ -156,7 +162,7 @@ struct PhysicsScene::Bullet {
 template <class T>
 void PhysicsScene::SwapOut(std::vector<T*>& list, T& item) {
   const std::size_t i = item._worldIndex;
-  assert(i < list.size() && list[i] == &item && "an object leaves a list it is not on");
+  RS_ASSERT(i < list.size() && list[i] == &item, "an object leaves a list it is not on");
   list[i] = list.back();
   list[i]->_worldIndex = i;
   list.pop_back();
@@ -180,6 +186,7 @@ PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) 
 
 PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _bt->world.setGravity(ToBt(_gravity));
+  gDeactivationTime = STILL_TIME_TO_SLEEP;
   for (auto* v : {&_touching, &_touchingNow, &_triggersNow}) v->reserve(256);
   _triggers.reserve(256);
   _triggersBySecond.reserve(256);
@@ -231,9 +238,10 @@ RigidBody* PhysicsScene::FindBody(Collider& collider) const {
 }
 
 void PhysicsScene::AddBody(RigidBody& body) {
-  assert(!_stepping && "bodies cannot be added during a physics step");
+  RS_ASSERT(!_stepping, "bodies cannot be added during a physics step");
   body._world = this;
   body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr, {}});
+  body._entry->partners.reserve(PARTNERS_RESERVED);
   body._compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, body._compound.get());
   body._body = new btRigidBody(info);
@@ -253,7 +261,7 @@ void PhysicsScene::AddBody(RigidBody& body) {
 }
 
 void PhysicsScene::RemoveBody(RigidBody& body) {
-  assert(!_stepping && "bodies cannot be removed during a physics step");
+  RS_ASSERT(!_stepping, "bodies cannot be removed during a physics step");
   DropJointsOf(body);
   if (body._body->isInWorld()) _bt->world.removeRigidBody(body._body);
   SwapOut(_bodies, body);
@@ -295,7 +303,7 @@ void PhysicsScene::Detach(Collider& c) {
 }
 
 void PhysicsScene::AddCollider(Collider& c) {
-  assert(!_stepping && "colliders cannot be added during a physics step");
+  RS_ASSERT(!_stepping, "colliders cannot be added during a physics step");
   c._world = this;
   c._shape = c.MakeShape(c.GetTransform().LossyScale());
   c._body = FindBody(c);
@@ -304,7 +312,7 @@ void PhysicsScene::AddCollider(Collider& c) {
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
-  assert(!_stepping && "colliders cannot be removed during a physics step");
+  RS_ASSERT(!_stepping, "colliders cannot be removed during a physics step");
   SwapOut(_colliders, c);
   Detach(c);
   c._body = nullptr;
@@ -322,6 +330,7 @@ void PhysicsScene::RefilterCollider(Collider& c) {
 
 void PhysicsScene::AddStandalone(Collider& c) {
   c._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{c._body, &c, {}});
+  c._entry->partners.reserve(PARTNERS_RESERVED);
   c._object = std::make_unique<btCollisionObject>();
   c._object->setCollisionShape(c._shape.get());
   c._object->setUserPointer(c._entry.get());
@@ -556,7 +565,10 @@ void PhysicsScene::Step(float dt) {
 
   _triggersNow.clear();
   _stepping = true;
+  const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
+  _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++_steps;
   _stepping = false;
 
   for (RigidBody* b : _bodies) {
@@ -574,6 +586,24 @@ void PhysicsScene::Step(float dt) {
   }
   CollectContacts();
   DispatchEvents();
+}
+
+PhysicsStats PhysicsScene::Stats() const {
+  PhysicsStats s;
+  s.bodies = static_cast<int>(_bodies.size());
+  for (const RigidBody* b : _bodies) {
+    if (!b->Simulated()) continue;
+    ++s.simulated;
+    if (b->_body->isActive()) ++s.awake;
+  }
+  s.colliders = static_cast<int>(_colliders.size());
+  for (const CharacterJoint* j : _joints) s.joints += j->IsBuilt() ? 1 : 0;
+  s.pairs = _bt->pairs.getNumOverlappingPairs();
+  s.manifolds = _bt->dispatcher.getNumManifolds();
+  s.triggerPairs = static_cast<int>(_triggers.size());
+  s.steps = _steps;
+  s.bulletSeconds = _bulletSeconds;
+  return s;
 }
 
 void PhysicsScene::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {

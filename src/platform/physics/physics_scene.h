@@ -43,6 +43,7 @@ class PhysicsScene {
   static PhysicsScene& Get() { return PhysicsWorld::Get().Scene(); }
 
   void Step(float dt);
+  PhysicsStats Stats() const;
   Vector3 Gravity() const { return _gravity; }
   void SetGravity(const Vector3& g);
 
@@ -149,6 +150,8 @@ class PhysicsScene {
   std::vector<ContactData> _contactData;
   std::vector<TriggerEvent> _triggerEvents;
   std::uint32_t _collections = 0;  // contact collections so far
+  long _steps = 0;
+  double _bulletSeconds = 0;
   Collision _collision;
   bool _stepping = false;
 };

@@ -6,6 +6,7 @@ PhysicsWorld::PhysicsWorld() : _scene(std::make_unique<PhysicsScene>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) { _scene->Step(dt); }
+PhysicsStats PhysicsWorld::Stats() const { return _scene->Stats(); }
 
 Vector3 PhysicsWorld::Gravity() const { return _scene->Gravity(); }
 void PhysicsWorld::SetGravity(const Vector3& g) { _scene->SetGravity(g); }

@@ -23,6 +23,20 @@ class PhysicsStepListener {
 
 enum class QueryTriggers { Ignore, Collide };
 
+// What the world holds and has done, for benchmarks and diagnostics.
+struct PhysicsStats {
+  int bodies = 0;         // registered rigid bodies
+  int simulated = 0;      // of those, moved by the simulation right now
+  int awake = 0;          // of those, not asleep
+  int colliders = 0;
+  int joints = 0;         // built
+  int pairs = 0;          // pairs of overlapping bounds
+  int manifolds = 0;      // contact manifolds Bullet keeps
+  int triggerPairs = 0;   // trigger overlaps after the last step
+  long steps = 0;
+  double bulletSeconds = 0;  // wall time spent inside Bullet's own stepping, over all steps
+};
+
 class PhysicsWorld final : public EngineModule {
  public:
   PhysicsWorld();
@@ -44,6 +58,8 @@ class PhysicsWorld final : public EngineModule {
 
   void AddStepListener(PhysicsStepListener* listener);
   void RemoveStepListener(PhysicsStepListener* listener);
+
+  PhysicsStats Stats() const;
 
   // What the physics components register with (declared in their own sources' header).
   PhysicsScene& Scene() { return *_scene; }

@@ -8,6 +8,10 @@
 
 RS_REGISTER(Mesh)
 
+Mesh::Mesh(MeshData data) : _data(std::move(data)) {
+  for (const MeshVertex& v : _data.vertices) _radius = std::max(_radius, glm::length(v.position));
+}
+
 namespace {
 // Reads up to `count` numbers from the rest of a line; returns how many were there.
 int ReadNumbers(std::string_view rest, float* out, int count, bool& junk) {

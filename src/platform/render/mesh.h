@@ -22,9 +22,11 @@ class Mesh : public Asset {
 
  public:
   Mesh() = default;
-  explicit Mesh(MeshData data) : _data(std::move(data)) {}
+  explicit Mesh(MeshData data);
 
   const MeshData& Data() const { return _data; }
+  // The radius about the mesh's origin that holds all of it.
+  float BoundingRadius() const { return _radius; }
   int TriangleCount() const { return int(_data.indices.size() / 3); }
 
   // Reads a mesh file; on failure the error names the line and what is wrong with it.
@@ -32,4 +34,5 @@ class Mesh : public Asset {
 
  private:
   MeshData _data;
+  float _radius = 0;
 };

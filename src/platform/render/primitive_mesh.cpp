@@ -115,6 +115,18 @@ MeshData Quad() {
 }
 }  // namespace
 
+float PrimitiveBoundingRadius(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Box: return 0.8661f;
+    case PrimitiveType::Sphere: return 0.5f;
+    case PrimitiveType::Capsule: return 1.0f;
+    case PrimitiveType::Cylinder: return 1.1181f;
+    case PrimitiveType::Plane: return 7.0711f;
+    case PrimitiveType::Quad: return 0.7072f;
+  }
+  return 1;
+}
+
 MeshData BuildPrimitive(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Box: return Box();

@@ -28,3 +28,5 @@ struct MeshData {
 };
 
 MeshData BuildPrimitive(PrimitiveType type);
+// The radius about the shape's origin that holds all of it.
+float PrimitiveBoundingRadius(PrimitiveType type);

@@ -70,8 +70,11 @@ void ScenePass::Gather(const RenderRegistry& registry) {
       const std::uint64_t meshKey = p.mesh ? std::uint64_t(PRIMITIVE_TYPE_COUNT) + p.mesh->Id().index : std::uint64_t(p.primitive);
       const std::uint64_t key = (std::uint64_t(transparent) << 63) | (std::uint64_t(unlit) << 62) |
                                 (std::uint64_t(texture ? texture->Id().index & 0xFFFFFFu : 0) << 32) | (meshKey & 0xFFFFFFFFu);
-      _items.push_back({key, texture, p.primitive, p.mesh, unlit, transparent, layer,
-                        {p.localToWorld, c, Multiply(accent, p.tint), effects}});
+      const Matrix4& w = p.localToWorld;
+      const float scale = std::max({glm::length(Vector3(w[0])), glm::length(Vector3(w[1])), glm::length(Vector3(w[2]))});
+      const float radius = (p.mesh ? p.mesh->BoundingRadius() : PrimitiveBoundingRadius(p.primitive)) * scale;
+      _items.push_back({key, texture, p.primitive, p.mesh, unlit, transparent, layer, false, Vector4(Vector3(w[3]), radius),
+                        {w, c, Multiply(accent, p.tint), effects}});
     }
   }
   // Stable orders without stable_sort, which allocates a buffer on every call: an insertion sort
@@ -103,31 +106,41 @@ void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen)
   }
 }
 
+bool ScenePass::Select(int cullingMask, bool opaqueOnly, const Matrix4& m) {
+  // The planes of the view volume, pointing inward (rows of the matrix combined).
+  Vector4 planes[6];
+  const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = row3 + row0, planes[1] = row3 - row0, planes[2] = row3 + row1;
+  planes[3] = row3 - row1, planes[4] = row3 + row2, planes[5] = row3 - row2;
+  for (Vector4& p : planes) p /= std::max(glm::length(Vector3(p)), 1e-6f);
+  _instances.clear();
+  for (Item& item : _items) {
+    item.selected = (cullingMask & (1 << item.layer)) != 0 && !(opaqueOnly && (item.transparent || item.unlit));
+    for (int i = 0; i < 6 && item.selected; ++i)
+      item.selected = glm::dot(Vector3(planes[i]), Vector3(item.bounds)) + planes[i].w > -item.bounds.w;
+    if (item.selected) _instances.push_back(item.instance);
+  }
+  if (_instances.empty()) return false;
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(), GL_STREAM_DRAW);
+  return true;
+}
+
 template <class F>
-void ScenePass::ForEachBatch(int cullingMask, bool opaqueOnly, F&& draw) {
+void ScenePass::ForEachBatch(F&& draw) {
   // Items are sorted by batch key with the transparent ones last; instances follow the same order.
   std::size_t first = 0;
   std::size_t i = 0;
   while (i < _items.size()) {
     const Item& head = _items[i];
-    if (opaqueOnly && (head.transparent || head.unlit)) break;
     std::size_t count = 0;
     for (; i < _items.size() && _items[i].key == head.key; ++i)
-      if (cullingMask & (1 << _items[i].layer)) ++count;
+      if (_items[i].selected) ++count;
     if (count == 0) continue;
     draw(head, first, count);
     first += count;
   }
-}
-
-void ScenePass::UploadInstances(int cullingMask, bool opaqueOnly) {
-  _instances.clear();
-  for (const Item& item : _items) {
-    if (opaqueOnly && (item.transparent || item.unlit)) break;
-    if (cullingMask & (1 << item.layer)) _instances.push_back(item.instance);
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(), GL_STREAM_DRAW);
 }
 
 void ScenePass::SetInstanceAttributes(std::size_t firstInstance) const {
@@ -153,8 +166,7 @@ int ScenePass::DrawShadows() {
   _shadowMap.Prepare(std::clamp(settings.shadowMapSize, 256, 4096));
   _shadowMap.Fit(*main, _lights[std::size_t(caster)]->GetTransform().Forward(), settings.shadowDistance);
 
-  UploadInstances(main->cullingMask, true);
-  if (_instances.empty()) return -1;
+  if (!Select(main->cullingMask, true, _shadowMap.LightViewProjection())) return -1;
   glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.Framebuffer());
   glViewport(0, 0, _shadowMap.Size(), _shadowMap.Size());
   glDepthMask(GL_TRUE);
@@ -166,7 +178,7 @@ int ScenePass::DrawShadows() {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(_shadow.Id());
   glUniformMatrix4fv(_shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(_shadowMap.LightViewProjection()));
-  ForEachBatch(main->cullingMask, true, [&](const Item& head, std::size_t first, std::size_t count) {
+  ForEachBatch([&](const Item& head, std::size_t first, std::size_t count) {
     const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -232,12 +244,11 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   else if (camera.clearFlags == CameraClearFlags::Depth) glClear(GL_DEPTH_BUFFER_BIT);
   if (camera.clearFlags == CameraClearFlags::Sky) DrawSky(camera);
 
-  UploadInstances(camera.cullingMask, false);
-  if (_instances.empty()) return;
-
-  glUseProgram(_lit.Id());
   const Matrix4 view = camera.ViewMatrix();
   const Matrix4 viewProjection = camera.ProjectionMatrix() * view;
+  if (!Select(camera.cullingMask, false, viewProjection)) return;
+
+  glUseProgram(_lit.Id());
   glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniformMatrix4fv(_u.view, 1, GL_FALSE, glm::value_ptr(view));
   const Vector3 eye = camera.GetTransform().Position();
@@ -268,7 +279,7 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  ForEachBatch(camera.cullingMask, false, [&](const Item& head, std::size_t first, std::size_t count) {
+  ForEachBatch([&](const Item& head, std::size_t first, std::size_t count) {
     glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
     glUniform1i(_u.unlit, head.unlit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));

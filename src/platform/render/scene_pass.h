@@ -55,6 +55,8 @@ class ScenePass {
     bool unlit;
     bool transparent;
     int layer;
+    bool selected;  // drawn by the pass at hand
+    Vector4 bounds;  // world sphere: centre, radius
     Instance instance;
     std::uint32_t order = 0;  // position when gathered
   };
@@ -74,9 +76,11 @@ class ScenePass {
   void SetLights();
   void SetInstanceAttributes(std::size_t firstInstance) const;
   // Runs `draw(head, first, count)` for each batch the camera sees.
+  // Marks what a pass draws (the mask's layers, inside the view volume of `viewProjection`) and
+  // uploads their instances; false when there is nothing to draw.
+  bool Select(int cullingMask, bool opaqueOnly, const Matrix4& viewProjection);
   template <class F>
-  void ForEachBatch(int cullingMask, bool opaqueOnly, F&& draw);
-  void UploadInstances(int cullingMask, bool opaqueOnly);
+  void ForEachBatch(F&& draw);
 
   GpuCache& _cache;
   ShaderProgram _lit;

@@ -154,3 +154,19 @@ TEST(ActiveRagdoll, PlacingABoneOfAnActiveRagdollMovesItsBody) {
   EXPECT_LT(Math::Distance(hips.Position(), lying), 0.02f);
   EXPECT_LT(h.Bone("Hips/Spine/Head").Position().y, 0.6f);  // the rest of the body lies still
 }
+
+TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
+  TestEngine engine;
+  MakeGround();
+  std::vector<Humanoid> fallen;
+  for (int i = 0; i < 3; ++i) fallen.push_back(Spawn(engine, Vector3(i * 3.0f, 0, 0)));
+  engine.Step(3);
+  for (Humanoid& h : fallen) {
+    h.ragdoll->SetMappingWeight(1);
+    h.ragdoll->SetState(RagdollState::Dead);
+  }
+  // About two seconds to fall and settle, then a second lying still.
+  engine.Advance(4.0f);
+  for (Humanoid& h : fallen)
+    for (RigidBody* b : h.ragdoll->Bodies()) EXPECT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name();
+}

@@ -245,3 +245,22 @@ TEST_F(RenderTest, SunShadowDarkensTheGroundUnderABoxUntilShadowsAreOff) {
   image = Frame();
   EXPECT_NEAR(Brightness(image.At(int(under.x), int(under.y))), sun, 0.03f);
 }
+
+TEST_F(RenderTest, ShapesOutsideTheViewCostNoDrawing) {
+  RenderSettings::Current().shadows = false;
+  AddCamera({0, 0, -5}, Color(0, 0, 0))->GetTransform().SetForward({0, 0, 1});
+  MeshRenderer* box = AddShape(PrimitiveType::Box, {0, 0, 0}, NewMaterial(Color(1, 1, 1)));
+  Frame();
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+  EXPECT_EQ(renderer->Triangles(), 12);
+  for (Vector3 away : {Vector3(0, 0, -10), Vector3(40, 0, 0), Vector3(0, 0, 2000)}) {
+    box->GetTransform().SetPosition(away);
+    Frame();
+    EXPECT_EQ(renderer->DrawCalls(), 0) << away.x << "," << away.z;
+  }
+  // A big shape whose middle is out of view but whose edge reaches into it is drawn.
+  box->GetTransform().SetPosition({6, 0, 0});
+  box->GetTransform().SetLocalScale({8, 1, 1});
+  Frame();
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+}

@@ -1,0 +1,66 @@
+#include "ui/window_store.h"
+
+#include "core/events.h"
+#include "core/utils.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/ui/label.h"
+#include "progression/game_data_manager.h"
+#include "progression/game_progress.h"
+#include "progression/profile.h"
+#include "ui/notification.h"
+#include "weapons/hidden_camera_beh.h"
+
+RS_REGISTER(WindowStore)
+
+void WindowStore::Awake() {
+  for (StorePageConfig* config : GameDataManager::Instance()->StorePages)
+    if (config) BuildPage(config);
+  if (TabController* tabs = _tabController.Get()) tabs->SelectTabAtIndex(0);
+  if (Button* b = _tabButton.Get()) b->GetSceneObject().SetActive(false);
+  if (StoreContentView* p = _storeContentView.Get()) p->GetSceneObject().SetActive(false);
+  _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&WindowStore::OnActiveWeaponWasChanged>(this));
+  _subscriptions.Add(GlobalEvents::OnSelectWeaponForPreview.Connect<&WindowStore::OnActiveWeaponWasChanged>(this));
+}
+
+void WindowStore::BuildPage(StorePageConfig* config) {
+  Button* tabTemplate = _tabButton.Get();
+  StoreContentView* pageTemplate = _storeContentView.Get();
+  TabController* tabs = _tabController.Get();
+  if (!tabTemplate || !pageTemplate || !tabs) {
+    Log::Error("WindowStore on " + GetSceneObject().Name() + " lacks its tab button, page template or tab controller");
+    return;
+  }
+  Button* tab = Utils::CloneObject<Button>(tabTemplate->GetSceneObject());
+  if (Label* label = tab->GetSceneObject().GetComponentInChildren<Label>(true)) label->text = config->Name();
+  StoreContentView* page = Utils::CloneObject<StoreContentView>(pageTemplate->GetSceneObject());
+  tabs->AddNewTab(tab, &page->GetSceneObject());
+  page->FillContent(config);
+  if (auto* size = page->GetComponent<RectTransform>())
+    if (const auto* templateSize = pageTemplate->GetComponent<RectTransform>()) size->sizeDelta = templateSize->sizeDelta;
+  _pages.emplace_back(page);
+
+  Notification* badge = tab->GetSceneObject().GetComponentInChildren<Notification>(true);
+  if (!badge) return;
+  const auto* handler = dynamic_cast<const NotificationStorePageHandler*>(badge->NotificationHandler);
+  if (!handler) {
+    Log::Error("WindowStore: the badge of the tab \"" + config->Name() + "\" needs a NotificationStorePageHandler");
+    return;
+  }
+  _badgeHandlers.push_back(handler->CopyFor(config));
+  badge->NotificationHandler = _badgeHandlers.back().get();
+}
+
+void WindowStore::OnShow(const std::any& args) {
+  WindowBase::OnShow(args);
+  OnActiveWeaponWasChanged(GameProgress::Profile()->GetActiveWeapon());
+  // Every tile of the selected page shows again, one by one, also when the store was closed while
+  // they were still appearing.
+  if (TabController* tabs = _tabController.Get(); tabs && tabs->SelectedIndex() >= 0)
+    if (StoreContentView* page = _pages[std::size_t(tabs->SelectedIndex())].Get()) page->WeaponsSetActive();
+}
+
+void WindowStore::OnActiveWeaponWasChanged(const std::string& name) {
+  const WeaponConfig* weapon = GameDataManager::Instance()->GetWeaponConfigByName(name);
+  HiddenCameraBeh::SetWeapon(weapon ? weapon->Name() : std::string());
+}
