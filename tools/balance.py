@@ -160,7 +160,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seeds", type=int, default=3)
     parser.add_argument("--weapons", default="all", help="comma-separated catalogue names, or all")
-    parser.add_argument("--aim-errors", default="6,30", help="the bot's aim error first, then larger ones")
+    parser.add_argument("--aim-errors", default="6,40,80", help="the bot's aim error first, then larger ones")
     parser.add_argument("--levels", type=int, default=0, help="play the first N levels (default: the whole list)")
     parser.add_argument("--jobs", type=int, default=3, help="railshot processes at a time")
     parser.add_argument("--binary", default=str(ROOT / "build" / "railshot"))

@@ -91,7 +91,7 @@ LEVELS = [
     {"weather": "rain", "seed": 117, "stops": [S(6, "rrsrr", 14, 10), S(10, "ss", 13, 5, far=[(15, -4), (17, 0), (15, 4)]),
                                                 S(10, "hrsrh", 14, 10, turn=25, platforms=[(9, -5, 2.5)]), S(9, "sssrr", 13, 10), S(9)]},
     {"weather": "rain", "seed": 118, "stops": [S(6, "rsrsr", 14, 10, friends=[(12, 0)]), S(9, "hshs", 14, 9, spikes=[(6, -5.5), (6, 2.5)]),
-                                                S(10, "srsrs", 13, 10, turn=-25, friends=[(11, 1.5)]), S(9, "hhrhh", 15, 10), S(9)], "safe_side": -1},
+                                                S(10, "srsrs", 13, 10, turn=-25, friends=[(9, 3.4)]), S(9, "hhrhh", 15, 10), S(9)], "safe_side": -1},
 
     # --- Canyon at dusk: giants, six and seven at a time --------------------------------------
     {"weather": "dusk", "seed": 119, "stops": [S(6, "rrsrr", 14, 10), S(9, "g", 16), S(10, "rsgsr", 14, 10, turn=20, fires=[(7, -3), (7, 3)]),
@@ -104,8 +104,8 @@ LEVELS = [
                                                 S(9, "grsrg", 13, 11, y=0, turn=-15, fires=[(6, -2.5), (6, 2.5)]), S(9)]},
     {"weather": "dusk", "seed": 123, "stops": [S(6, "srsrsr", 13, 11), S(10, "gg", 14, 4, far=[(15, -4), (17, -1), (17, 2), (15, 5)]),
                                                 S(10, "hsrsrsh", 13, 12, turn=20, platforms=[(9, 5, -2.5)], planks=[(8, -4)]), S(9, "ggsss", 14, 11), S(9)]},
-    {"weather": "dusk", "seed": 124, "stops": [S(6, "rsrsrs", 13, 11, friends=[(11, 0)]), S(9, "hghg", 14, 10, spikes=[(6, 0)]),
-                                                S(10, "srsrsrs", 12, 12, turn=-25, friends=[(10, -2)]), S(9, "gshsg", 14, 11), S(9, "sssssss", 13, 12), S(8)],
+    {"weather": "dusk", "seed": 124, "stops": [S(6, "rsrsrs", 13, 11, friends=[(11, 0)]), S(7, "hghg", 14, 10, spikes=[(6, 0)]),
+                                                S(8, "srsrsrs", 12, 12, turn=-25, friends=[(8, -3.4)]), S(7, "gshsg", 14, 11), S(7, "sssssss", 13, 12), S(8)],
      "safe_side": -1},
 
     # --- Marsh in the fog: they come out of the mist closer and faster -------------------------
@@ -115,11 +115,11 @@ LEVELS = [
                                                S(9, "rsrsrsr", 11, 12, y=0, turn=-20, gates=[(9, -4.5)]), S(9, "gshshg", 12, 12), S(9)]},
     {"weather": "fog", "seed": 127, "stops": [S(6, "rsrsrsr", 12, 12, friends=[(4, 4)]), S(9, "gsgsg", 12, 11), S(10, "ssrssrss", 11, 13, turn=25),
                                                S(9, "hhgghh", 12, 12, friends=[(4, -4)]), S(9)], "safe_side": 1},
-    {"weather": "fog", "seed": 128, "stops": [S(6, "srsrsrs", 11, 12), S(8, "ghg", 9, 5, y=3.0, cliff=(15, 4.5)), S(9, "sssss", 9, 7, y=3.0, cliff=(15, 5)),
-                                               S(9, "gsrsrsg", 11, 13, y=0, turn=-20, fires=[(5, -3), (5, 3)]), S(9, "hhhhhh", 12, 12), S(8)]},
-    {"weather": "fog", "seed": 129, "stops": [S(6, "rsrsrsrs", 11, 13), S(10, "ggg", 12, 7, far=[(14, -5), (16, -2), (16, 2), (14, 5)]),
-                                               S(10, "hsrsrsrh", 11, 13, turn=20, planks=[(8, 4)], platforms=[(9, -5, 2.5)]), S(9, "gsgsgs", 12, 12), S(9)]},
-    {"weather": "fog", "seed": 130, "stops": [S(6, "srsrsrsr", 11, 13, friends=[(10, 0)]), S(9, "ghghg", 12, 12, spikes=[(6, 0)], crates=[(7, -3), (7, 3)]),
-                                               S(10, "ssssssss", 11, 14, turn=-25, friends=[(9, 2)]), S(9, "gghhgg", 12, 12),
-                                               S(9, "rsgsgsr", 11, 13), S(8)], "safe_side": -1},
+    {"weather": "fog", "seed": 128, "stops": [S(6, "srsrsrs", 12, 12), S(8, "ghg", 9, 5, y=3.0, cliff=(15, 4.5)), S(9, "sssss", 9, 7, y=3.0, cliff=(15, 5)),
+                                               S(9, "gsrsrsg", 12, 13, y=0, turn=-20, fires=[(5, -3), (5, 3)]), S(9, "hhhhhh", 12, 12), S(8)]},
+    {"weather": "fog", "seed": 129, "stops": [S(6, "rsrsrsrs", 12, 13), S(10, "ggg", 12, 7, far=[(14, -5), (16, -2), (16, 2), (14, 5)]),
+                                               S(10, "hsrsrsrh", 12, 13, turn=20, planks=[(8, 4)], platforms=[(9, -5, 2.5)]), S(9, "gsgsgs", 12, 12), S(9)]},
+    {"weather": "fog", "seed": 130, "stops": [S(6, "srsrsrsr", 12, 13, friends=[(11, 0)]), S(9, "ghghg", 13, 12, spikes=[(6, 0)], crates=[(7, -3), (7, 3)]),
+                                               S(10, "ssssssss", 13, 14, turn=-25, friends=[(11, 2)]), S(9, "gghhgg", 13, 12),
+                                               S(9, "rsgsgsr", 12, 13), S(8)], "safe_side": -1},
 ]

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/application.h"
 #include "platform/engine.h"
@@ -34,7 +35,7 @@ Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimError
 
 
 void Bot::LevelStarted() {
-  _levelNumber = GameProgress::Profile()->LevelIndex + 1;
+  _levelNumber = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
   _kills = 0;
   _outcome = Outcome::Playing;
   _reported = false;
@@ -70,6 +71,10 @@ void Bot::AfterFrame() {
   }
   GUIManager* gui = GUIManager::Existing();
   WindowBase* top = gui ? gui->TopWindow() : nullptr;
+  if (top != _shownTop) {
+    _shownTop = top;
+    _shownAt = Time::RealtimeSinceStartup();
+  }
   if (top && top->IsVisible()) {
     OnWindows(*top);
     return;
@@ -84,7 +89,7 @@ void Bot::AfterFrame() {
   }
 }
 
-bool Bot::Press(const MyButton* button) {
+bool Bot::Press(const Button* button) {
   if (!button || !button->GetSceneObject().ActiveInHierarchy() || !button->AcceptsTaps()) return false;
   const RectTransform* rect = button->GetComponent<RectTransform>();
   if (!rect) return false;
@@ -103,8 +108,9 @@ void Bot::Report(const char* wayOn) {
     _totalKills += _kills;
     if (won) ++_won;
   }
-  std::printf("[bot] level %d: %s, %d enemies killed, %d coins; %s at %.1f s\n", _levelNumber, won ? "won" : "lost", _kills,
-              GameProgress::Profile()->Coins, wayOn, Time::RealtimeSinceStartup());
+  std::printf("[bot] level %d: %s with %s, %d enemies killed, %d coins; %s at %.1f s\n", _levelNumber, won ? "won" : "lost",
+              GameProgress::Profile()->GetCurrentWeaponInHands().c_str(), _kills, GameProgress::Profile()->Coins, wayOn,
+              Time::RealtimeSinceStartup());
   std::fflush(stdout);
   _reported = true;
 }
@@ -113,6 +119,11 @@ void Bot::OnWindows(WindowBase& top) {
   switch (top.Type) {
     case WinType::Main: {
       auto& main = static_cast<WindowMain&>(top);
+      if (_shop && GlobalEvents::IsPaused()) {
+        _shop = false;
+        _storePresses = 0;
+        if (StoreIsWorthAVisit() && Press(main._storeButton.Get())) return;
+      }
       if (Press(main._targetButton.Get())) return;
       if (!GlobalEvents::IsPaused()) Aim();
       return;
@@ -129,6 +140,7 @@ void Bot::OnWindows(WindowBase& top) {
       } else {
         return;
       }
+      _shop = true;
       if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
       return;
     }
@@ -148,12 +160,7 @@ void Bot::OnWindows(WindowBase& top) {
       }
       return;
     }
-    default: {
-      // Reward and placeholder windows: their close button.
-      for (MyButton* b : top.GetSceneObject().GetComponentsInChildren<MyButton>())
-        if (b->GetSceneObject().Name() == "Close" && Press(b)) return;
-      return;
-    }
+    default: OnRewardWindows(top); return;
   }
 }
 

@@ -4,9 +4,11 @@
 // taps the head of the nearest living enemy no faster than the attack delay, with a seeded aim
 // error; after a win it taps Next (double coins on every other level when an advert is there);
 // after a loss it continues once after an advert when one is there, otherwise restarts once the
-// restart button shows; reward and placeholder windows it closes. It prints one line per level and
-// a summary, and quits after the asked number of levels (having pressed Next after the last win,
-// so the next run goes on from the following level).
+// restart button shows. It claims a new weapon and spins the special-weapon roulette when an advert
+// is there; after a win it visits the store when it can pay a random unlock, buys it, watches the
+// adverts the new weapon wants, equips the newest Available weapon and closes the store. It prints
+// one line per level (with the weapon in hand) and a summary, and quits after the asked number of
+// levels (having pressed Next after the last win, so the next run goes on from the following level).
 #include <string>
 
 #include "core/event.h"
@@ -40,7 +42,12 @@ class Bot {
   enum class Outcome { Playing, Won, Lost };
   void Aim();
   void OnWindows(WindowBase& top);
-  bool Press(const MyButton* button);
+  // The reward, store and settings windows (bot_rewards.cpp).
+  void OnRewardWindows(WindowBase& top);
+  void InStore(class WindowStore& store);
+  // Whether the store has something to do: a random unlock the coins pay, a newer weapon to hold.
+  static bool StoreIsWorthAVisit();
+  bool Press(const class Button* button);
   void Report(const char* wayOn);
 
   int _levels;
@@ -55,6 +62,10 @@ class Bot {
   bool _continued = false;   // this level was continued once already
   int _cooldown = 0;
   int _quitIn = -1;          // frames until quitting after the last level; -1: not yet
+  bool _shop = false;        // visit the store on the next main screen
+  const WindowBase* _shownTop = nullptr;  // the window on top, since _shownAt (real seconds)
+  double _shownAt = 0;
+  int _storePresses = 0;     // presses in the store this visit
   double _lastTap = -1e9;
   Subscriptions _subscriptions;
 };

@@ -1,13 +1,20 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <cstring>
 
 namespace {
-constexpr long MIN_WINDOW = 64;
+constexpr int MIN_WINDOW = 64;
+// The largest side a window or a picture may have.
+constexpr int MAX_WINDOW = 8192;
+constexpr int MAX_FPS = 1000;
+constexpr int MAX_AUTOPLAY = 1000000;
+constexpr int INT_TOP = std::numeric_limits<int>::max();
 constexpr float MAX_AIM_ERROR = 10000;
-constexpr long MAX_LEVEL = 1000000;
+constexpr int MAX_LEVEL = 1000000;
 
 bool ToFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
@@ -15,10 +22,20 @@ bool ToFloat(const std::string& text, float& out) {
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 
-bool ToLong(const std::string& text, long& out) {
+// A whole number of type T within min..max, the whole text and nothing else.
+template <class T>
+bool ToNumber(const std::string& text, T& out, T min, T max) {
+  T n{};
   const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
+  auto [p, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc() || p != end || text.empty() || n < min || n > max) return false;
+  out = n;
+  return true;
+}
+
+template <class T>
+std::string Range(T min, T max) {
+  return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 }  // namespace
 
@@ -57,7 +74,6 @@ ParseResult ParseOptions(int argc, char** argv) {
       return true;
     };
     std::string v;
-    long n = 0;
     if (arg == "--help" || arg == "-h") {
       r.help = true;
     } else if (arg == "--headless") {
@@ -66,23 +82,28 @@ ParseResult ParseOptions(int argc, char** argv) {
       o.checkContent = true;
     } else if (arg == "--yes") {
       o.yes = true;
-    } else if (arg == "--frames" || arg == "--fps" || arg == "--seed" || arg == "--autoplay" || arg == "--every") {
-      if (!value(v) || !ToLong(v, n) || n < 0) return fail(arg + " needs a number, got \"" + v + "\"");
-      if (arg == "--frames") {
-        if (n == 0) return fail("--frames must be at least 1");
-        o.frames = n;
-      }
-      else if (arg == "--fps") {
-        if (n == 0) return fail("--fps must be above 0");
-        o.fps = static_cast<int>(n);
-      } else if (arg == "--seed") o.seed = static_cast<std::uint64_t>(n);
-      else if (arg == "--autoplay") o.autoplay = static_cast<int>(n);
-      else o.screenshotEvery = n == 0 ? 1 : static_cast<int>(n);
+    } else if (arg == "--frames" || arg == "--fps" || arg == "--autoplay" || arg == "--every") {
+      // Each into the type that holds it, with a range that makes sense for it.
+      const auto [min, max] = arg == "--frames"   ? std::pair{1, INT_TOP}
+                              : arg == "--fps"    ? std::pair{1, MAX_FPS}
+                              : arg == "--every"  ? std::pair{0, INT_TOP}
+                                                  : std::pair{0, MAX_AUTOPLAY};
+      int n = 0;
+      if (!value(v) || !ToNumber(v, n, min, max)) return fail(arg + " takes " + Range(min, max) + ", got \"" + v + "\"");
+      if (arg == "--frames") o.frames = n;
+      else if (arg == "--fps") o.fps = n;
+      else if (arg == "--autoplay") o.autoplay = n;
+      else o.screenshotEvery = n == 0 ? 1 : n;
+    } else if (arg == "--seed") {
+      constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+      if (!value(v) || !ToNumber<std::uint64_t>(v, o.seed, 0, top))
+        return fail("--seed takes " + Range<std::uint64_t>(0, top) + ", got \"" + v + "\"");
     } else if (arg == "--content" || arg == "--data-dir" || arg == "--screenshots") {
       if (!value(v) || v.empty()) return fail(arg + " needs a folder");
       (arg == "--content" ? o.contentDir : arg == "--data-dir" ? o.dataDir : o.screenshots) = v;
     } else if (arg == "--level") {
-      if (!value(v) || !ToLong(v, n) || n < 1 || n > MAX_LEVEL)
+      int n = 0;
+      if (!value(v) || !ToNumber(v, n, 1, MAX_LEVEL))
         return fail("--level takes a level number from 1 to " + std::to_string(MAX_LEVEL) + ", got \"" + v + "\"");
       o.startLevel = static_cast<int>(n);
     } else if (arg == "--weapon") {
@@ -99,12 +120,14 @@ ParseResult ParseOptions(int argc, char** argv) {
         return fail("--ads takes watch, skip, fail, none or editor");
       o.ads = v;
     } else if (arg == "--window") {
-      long w = 0, h = 0;
+      int w = 0, h = 0;
       const std::size_t x = value(v) ? v.find('x') : std::string::npos;
-      if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < MIN_WINDOW || h < MIN_WINDOW)
-        return fail("--window takes WIDTHxHEIGHT of at least " + std::to_string(MIN_WINDOW) + " pixels, e.g. 540x960");
-      o.windowWidth = static_cast<int>(w);
-      o.windowHeight = static_cast<int>(h);
+      if (x == std::string::npos || !ToNumber(v.substr(0, x), w, MIN_WINDOW, MAX_WINDOW) ||
+          !ToNumber(v.substr(x + 1), h, MIN_WINDOW, MAX_WINDOW))
+        return fail("--window takes WIDTHxHEIGHT, each side from " + std::to_string(MIN_WINDOW) + " to " +
+                    std::to_string(MAX_WINDOW) + " pixels, e.g. 540x960");
+      o.windowWidth = w;
+      o.windowHeight = h;
     } else if (!arg.empty() && arg[0] == '-') {
       return fail("unknown option " + arg);
     } else {

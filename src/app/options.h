@@ -10,7 +10,7 @@
 
 struct Options {
   bool headless = false;
-  std::optional<long> frames;  // stop after this many frames
+  std::optional<int> frames;  // stop after this many frames
   int fps = 60;
   std::uint64_t seed = 1;
   std::string contentDir;  // empty: the shipped content

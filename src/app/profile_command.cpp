@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/storage/settings_store.h"
+#include "core/saturating.h"
 #include "progression/game_progress.h"
 #include "progression/profile_save_format.h"
 
@@ -19,7 +20,7 @@ std::string_view StateName(WeaponState state) {
 
 void Print(const Profile& p, std::ostream& out) {
   out << "Coins: " << p.Coins << "\n";
-  out << "Level: " << p.LevelIndex + 1 << " (index " << p.LevelIndex << ")\n";
+  out << "Level: " << SaturatingAdd(p.LevelIndex, 1) << " (index " << p.LevelIndex << ")\n";
   out << "Chosen weapon: " << (p.ActiveWeapon.empty() ? "(the default weapon)" : p.ActiveWeapon) << "\n";
   if (p.SpecialWeapon && p.SpecialWeapon->IsActive())
     out << "Special weapon: " << p.SpecialWeapon->ActiveWeapon << ", " << p.SpecialWeapon->LevelsLeft << " of "

@@ -8,6 +8,7 @@
 #include "core/vibration.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
+#include "platform/device/application.h"
 #include "platform/device/device.h"
 #include "platform/engine.h"
 #include "platform/instantiate.h"
@@ -39,18 +40,29 @@ void GameController::LaunchLevel(int levelIndex) {
     Log::Error("GameConfig has no levels to launch");
     return;
   }
-  const int i = ((levelIndex % n) + n) % n;
-  const GameConfig::LevelInfo& info = scenes[static_cast<std::size_t>(i)];
-  Log::Info("**==>> Load level " + info.Scene + " index= " + std::to_string(i) + " info " + info.Scene);
-  // A refused scene leaves the running level as it was: its weather, its characters.
-  if (!LoadLevel(info.Scene)) return;
-  // The new scene's objects are made at the end of this frame and start in the next one, so they
-  // see the new weather identifier.
-  if (info.Weather) info.Weather->ApplyPreLoad();
-  Handle<WeatherConfig> weather(info.Weather);
-  Coroutines::WaitOneFrame([weather] {
-    if (WeatherConfig* w = weather.Get()) w->Apply();
-  });
+  // A level that cannot be loaded is skipped for the next one in the list, never waited for.
+  const int first = ((levelIndex % n) + n) % n;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    const GameConfig::LevelInfo& info = scenes[static_cast<std::size_t>(i)];
+    Log::Info("**==>> Load level " + info.Scene + " index= " + std::to_string(i) + " info " + info.Scene);
+    // The weather identifier is set before the load is asked for, so that the load's listeners and
+    // the new scene's objects see the new one; a refused level puts the old one back.
+    const std::string previousWeather = GlobalEvents::WeatherUniqueId;
+    if (info.Weather) info.Weather->ApplyPreLoad();
+    if (LoadLevel(info.Scene)) {
+      Handle<WeatherConfig> weather(info.Weather);
+      Coroutines::WaitOneFrame([weather] {
+        if (WeatherConfig* w = weather.Get()) w->Apply();
+      });
+      return;
+    }
+    GlobalEvents::WeatherUniqueId = previousWeather;
+    Log::Error("Level " + std::to_string(i + 1) + " (" + info.Scene + ") cannot be loaded" +
+               (k + 1 < n ? "; the next level of the list is launched instead" : ""));
+  }
+  Log::Error("No level of the list can be loaded: the game cannot go on");
+  Application::Quit();
 }
 
 bool GameController::LoadLevel(const std::string& sceneName) {

@@ -84,6 +84,10 @@ bool ReadFloats(const ContentValue& v, LoadContext& ctx, float* out, std::size_t
       ctx.Error("expected numbers in the array, found " + std::string(v.At(i).KindName()));
       return false;
     }
+    if (std::abs(v.At(i).AsNumber()) > static_cast<double>(std::numeric_limits<float>::max())) {
+      ctx.Error("a number in the array is too large");
+      return false;
+    }
     out[i] = static_cast<float>(v.At(i).AsNumber());
   }
   return true;

@@ -10,7 +10,9 @@
 //
 // The content loader reads fields by these names, and cloning copies them (remapping references
 // that point inside the cloned hierarchy).
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -115,10 +117,23 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         ctx.Error(std::string("expected an integer, found ") + v.KindName());
         return;
       }
-      f = static_cast<T>(v.AsInteger());
+      const long long n = v.AsInteger();
+      const bool above = std::is_unsigned_v<T> ? v.AsNumber() > static_cast<double>(std::numeric_limits<T>::max())
+                                               : n > static_cast<long long>(std::numeric_limits<T>::max());
+      if (above || n < static_cast<long long>(std::numeric_limits<T>::min())) {
+        ctx.Error("the integer is outside " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+                  std::to_string(std::numeric_limits<T>::max()));
+        return;
+      }
+      f = static_cast<T>(n);
     } else {
       double d;
-      if (detail::ReadNumber(v, ctx, d)) f = static_cast<T>(d);
+      if (!detail::ReadNumber(v, ctx, d)) return;
+      if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.Error("the number is too large for the field");
+        return;
+      }
+      f = static_cast<T>(d);
     }
   }
 };
@@ -171,7 +186,14 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& f, const ContentValue& v, LoadContext& ctx) {
     if (v.IsInteger()) {
-      f = static_cast<E>(v.AsInteger());
+      // Only the numbers of named values: any other would index past the tables behind the enum.
+      const long long n = v.AsInteger();
+      for (const auto& e : EnumNames<E>::Entries())
+        if (static_cast<long long>(e.value) == n) {
+          f = e.value;
+          return;
+        }
+      ctx.Error("unknown value " + std::to_string(n) + " (expected one of: " + KnownNames() + ")");
       return;
     }
     if (v.IsString()) {
@@ -181,12 +203,15 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
           f = e.value;
           return;
         }
-      std::string known;
-      for (const auto& e : EnumNames<E>::Entries()) known += (known.empty() ? "" : ", ") + std::string(e.name);
-      ctx.Error("unknown value \"" + s + "\" (expected one of: " + known + ")");
+      ctx.Error("unknown value \"" + s + "\" (expected one of: " + KnownNames() + ")");
       return;
     }
     ctx.Error(std::string("expected a name, found ") + v.KindName());
+  }
+  static std::string KnownNames() {
+    std::string known;
+    for (const auto& e : EnumNames<E>::Entries()) known += (known.empty() ? "" : ", ") + std::string(e.name);
+    return known;
   }
 };
 

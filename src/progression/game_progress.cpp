@@ -1,6 +1,7 @@
 #include "progression/game_progress.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -18,13 +19,20 @@ Profile* GameProgress::Profile() {
   std::unique_ptr<::Profile>& loaded = Engine::Current().Service<LoadedProfile>().profile;
   if (loaded) return loaded.get();
   loaded = std::make_unique<::Profile>();
-  if (PlayerPrefs::HasKey(PROFILE_FILE)) {
-    const std::string text = PlayerPrefs::GetString(PROFILE_FILE);
+  std::string kind;
+  // Read by its bytes whatever kind of value it was stored as, so that nothing is taken for empty.
+  if (const std::optional<std::string> text = PlayerPrefs::Store().GetBytes(PROFILE_FILE, &kind)) {
     std::string problem;
-    if (!ProfileSaveFormat::Read(text, *loaded, problem)) {
+    const bool readable = (kind == "text" || kind == "blob") && ProfileSaveFormat::Read(*text, *loaded, problem);
+    if (!readable) {
+      if (problem.empty()) problem = "stored as " + std::string(kind == "integer" ? "an " : "a ") + kind + ", not as text";
       loaded = std::make_unique<::Profile>();
-      KeepUnreadable(text, problem);
+      KeepUnreadable(*text, problem);
     }
+    loaded->OnChanged.Subscribe<&GameProgress::Save>();
+    // The main key holds a readable text at once, not the bad value until the first change.
+    if (!readable || kind != "text") Save();
+    return loaded.get();
   }
   loaded->OnChanged.Subscribe<&GameProgress::Save>();
   return loaded.get();
@@ -35,12 +43,12 @@ void GameProgress::Save() { PlayerPrefs::SetString(PROFILE_FILE, ProfileSaveForm
 void GameProgress::Delete() { PlayerPrefs::DeleteKey(PROFILE_FILE); }
 
 void GameProgress::KeepUnreadable(const std::string& text, const std::string& problem) {
-  // The unreadable text stays under PROFILE_FILE until the first save; a backup already holding
-  // the same text is not made again, and an earlier, different one is never replaced.
+  // The value is copied as it is stored (its kind and bytes); a backup already holding the same
+  // bytes is not made again, and an earlier, different one is never replaced.
+  SettingsStore& store = PlayerPrefs::Store();
   std::string key = PROFILE_BACKUP;
-  for (int n = 2; PlayerPrefs::HasKey(key) && PlayerPrefs::GetString(key) != text; ++n)
-    key = std::string(PROFILE_BACKUP) + "." + std::to_string(n);
-  if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetString(key, text);
+  for (int n = 2; store.HasKey(key) && store.GetBytes(key) != text; ++n) key = std::string(PROFILE_BACKUP) + "." + std::to_string(n);
+  if (!store.HasKey(key)) store.CopyValue(PROFILE_FILE, key);
   Log::Error(std::string("The saved profile \"") + PROFILE_FILE + "\" cannot be read (" + problem + "); it is kept under \"" +
              key + "\" and a fresh profile is used");
 }

@@ -1,5 +1,6 @@
 #include "progression/lent_weapon_config.h"
 
+#include "core/saturating.h"
 #include "progression/game_progress.h"
 
 RS_REGISTER(SpecialWeaponConfig)
@@ -20,7 +21,7 @@ bool SpecialWeaponConfig::CanGiveSpecialWeapon(int levelIndex) const {
 }
 
 int SpecialWeaponConfig::GetSpecialWeaponLevelsDuration() const {
-  if (const SpecialWeaponBonusInfo* bonus = GetWeaponBonus(GameProgress::Profile()->LevelIndex + 1)) return bonus->Duration;
+  if (const SpecialWeaponBonusInfo* bonus = GetWeaponBonus(SaturatingAdd(GameProgress::Profile()->LevelIndex, 1))) return bonus->Duration;
   return _levelsDuration;
 }
 

@@ -1,6 +1,7 @@
 #include "progression/lent_weapon_info.h"
 
 #include "core/events.h"
+#include "core/saturating.h"
 
 void SpecialWeaponInfo::TryToGiveSpecialWeapon() { GlobalEvents::OnTryToGiveSpecialWeapon.Raise(); }
 
@@ -18,6 +19,6 @@ void SpecialWeaponInfo::SetActiveWeapon(const std::string& value) {
 void SpecialWeaponInfo::RemoveWeapon() { SetActiveWeapon(""); }
 
 void SpecialWeaponInfo::LevelCompleted() {
-  --LevelsLeft;
+  LevelsLeft = SaturatingSub(LevelsLeft, 1);
   if (!ActiveWeapon.empty() && LevelsLeft <= 0) RemoveWeapon();
 }

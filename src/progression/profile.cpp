@@ -1,12 +1,13 @@
 #include "progression/profile.h"
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/log.h"
 #include "progression/game_data_manager.h"
 #include "progression/weapon_config.h"
 
 void Profile::NextLevel() {
-  ++LevelIndex;
+  LevelIndex = SaturatingAdd(LevelIndex, 1);
   Notify();
 }
 
@@ -18,21 +19,21 @@ void Profile::SetCount(int coins) {
   Notify();
 }
 
-void Profile::AddCoins(int coins) { SetCount(Coins + coins); }
+void Profile::AddCoins(int coins) { SetCount(SaturatingAdd(Coins, coins)); }
 
 bool Profile::TryToSpendCoins(int coins) {
   if (Coins < coins) return false;
-  SetCount(Coins - coins);
+  SetCount(SaturatingSub(Coins, coins));
   return true;
 }
 
 void Profile::LevelCompleted(int coins) {
-  SetCount(Coins + coins);
+  SetCount(SaturatingAdd(Coins, coins));
   GetSpecialWeapon().LevelCompleted();
 }
 
 bool Profile::AddWeaponUnlockCoins(const std::map<int, SpetialWeapon>& levels) const {
-  return levels.contains(LevelIndex + 1);
+  return levels.contains(SaturatingAdd(LevelIndex, 1));
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "progression/profile_save_format.h"
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "platform/log.h"
 #include "platform/storage/json_document.h"
 #include "platform/storage/json_writer.h"
 #include "progression/profile.h"
@@ -29,6 +31,12 @@ std::string ProfileSaveFormat::Write(const Profile& profile) {
 }
 
 namespace {
+std::string NumberText(const ContentValue& v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v.AsNumber());
+  return text;
+}
+
 // Reads the known keys of one JSON object; the first problem wins and names the key's place.
 class ObjectReader {
  public:
@@ -42,6 +50,20 @@ class ObjectReader {
     const ContentValue v = _object.Get(key);
     if (!v.IsInteger() || v.AsNumber() < INT_MIN || v.AsNumber() > INT_MAX) return Fail(key, "an integer", v);
     out = static_cast<int>(v.AsInteger());
+  }
+  // A count the player earns: any integer, read into 0..INT_MAX with a warning when outside.
+  void Count(std::string_view key, int& out) {
+    if (!Present(key)) return;
+    const ContentValue v = _object.Get(key);
+    if (!v.IsInteger()) return Fail(key, "an integer", v);
+    const double read = v.AsNumber();
+    if (read >= 0 && read <= INT_MAX) {
+      out = static_cast<int>(v.AsInteger());
+      return;
+    }
+    out = read < 0 ? 0 : INT_MAX;
+    Log::Warning("The saved profile's " + Place(key) + " is " + NumberText(v) + ", outside 0.." + std::to_string(INT_MAX) +
+                 "; it reads as " + std::to_string(out));
   }
   void String(std::string_view key, std::string& out) {
     if (!Present(key)) return;
@@ -71,6 +93,26 @@ class ObjectReader {
   std::string _where;
   std::string& _problem;
 };
+
+// One entry of "Weapons"; false with `problem` naming the field when it is not a weapon record.
+bool ReadWeapon(const ContentValue& item, const std::string& where, Weapon& weapon, std::string& problem) {
+  if (!item.IsObject()) {
+    problem = where + " is " + item.KindName() + ", expected an object";
+    return false;
+  }
+  ObjectReader wr(item, where + ".", problem);
+  int state = static_cast<int>(weapon.State);
+  wr.String("Name", weapon.Name);
+  wr.Int("State", state);
+  wr.Int("AdsLeft", weapon.AdsLeft);
+  if (!wr.Ok()) return false;
+  if (state < static_cast<int>(WeaponState::Locked) || state > static_cast<int>(WeaponState::Available)) {
+    problem = wr.Place("State") + " is " + std::to_string(state) + ", expected 0, 1 or 2";
+    return false;
+  }
+  weapon.State = static_cast<WeaponState>(state);
+  return true;
+}
 }  // namespace
 
 bool ProfileSaveFormat::Read(std::string_view text, Profile& profile, std::string& problem) {
@@ -87,28 +129,18 @@ bool ProfileSaveFormat::Read(std::string_view text, Profile& profile, std::strin
     return false;
   }
   ObjectReader r(root, "", problem);
-  r.Int("Coins", profile.Coins);
-  r.Int("LevelIndex", profile.LevelIndex);
+  r.Count("Coins", profile.Coins);
+  r.Count("LevelIndex", profile.LevelIndex);
   if (const auto weapons = r.Value("Weapons", &ContentValue::IsArray, "an array")) {
-    for (std::size_t i = 0; i < weapons->Size() && r.Ok(); ++i) {
-      const std::string where = r.Place("Weapons") + "[" + std::to_string(i) + "].";
-      const ContentValue item = weapons->At(i);
-      if (!item.IsObject()) {
-        problem = where.substr(0, where.size() - 1) + " is " + item.KindName() + ", expected an object";
-        break;
-      }
-      ObjectReader wr(item, where, problem);
+    for (std::size_t i = 0; i < weapons->Size(); ++i) {
+      // One bad weapon record costs that weapon only, never the rest of the profile.
+      const std::string where = r.Place("Weapons") + "[" + std::to_string(i) + "]";
+      std::string recordProblem;
       Weapon weapon;
-      int state = static_cast<int>(weapon.State);
-      wr.String("Name", weapon.Name);
-      wr.Int("State", state);
-      wr.Int("AdsLeft", weapon.AdsLeft);
-      if (!wr.Ok()) break;
-      if (state < static_cast<int>(WeaponState::Locked) || state > static_cast<int>(WeaponState::Available)) {
-        problem = wr.Place("State") + " is " + std::to_string(state) + ", expected 0, 1 or 2";
-        break;
+      if (!ReadWeapon(weapons->At(i), where, weapon, recordProblem)) {
+        Log::Warning("The saved profile's weapon record " + where + " is skipped: " + recordProblem);
+        continue;
       }
-      weapon.State = static_cast<WeaponState>(state);
       profile.Weapons.push_back(std::move(weapon));
     }
   }

@@ -1,6 +1,7 @@
 #include "services/analytics_controller.h"
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/analytics/analytics_services.h"
 #include "platform/device/device.h"
 #include "platform/log.h"
@@ -41,8 +42,8 @@ void AnalyticsController::SendEvent(const std::string& eventName, EventParameter
 
 void AnalyticsController::AddDefaultParams(EventParameters& parameters) {
   const Profile* profile = GameProgress::Profile();
-  parameters.Set("level", std::int32_t{profile->LevelIndex + 1});
-  parameters.Set("coins", std::int32_t{profile->Coins + 1});
+  parameters.Set("level", std::int32_t{SaturatingAdd(profile->LevelIndex, 1)});
+  parameters.Set("coins", std::int32_t{SaturatingAdd(profile->Coins, 1)});
   parameters.Set("connection", (Device::InternetReachability() != NetworkReachability::NotReachable));
 }
 

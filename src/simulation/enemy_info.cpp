@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/utils.h"
 #include "simulation/animation_handler.h"
+#include "simulation/entity_manager.h"
 #include "simulation/freeze_effect_beh.h"
 #include "simulation/human_converter.h"
 #include "simulation/rag_doll_controller.h"
@@ -70,6 +71,7 @@ void EnemyInfo::CheckForDeath() {
   HumanConverter* e = _entity.Get();
   if (!e) return;
   e->IsDead = true;
+  EntityManager::MarkKilled(e);
   if (dynamic_cast<FriendConverter*>(e)) GlobalEvents::OnLevelFailed.Raise();
 }
 

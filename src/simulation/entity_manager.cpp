@@ -20,6 +20,17 @@ void EntityManager::Init() {
   o->SetProcessMode(ProcessMode::Always);
 }
 
+void EntityManager::MarkKilled(const HumanConverter* body) {
+  const auto mark = [body](auto& list) {
+    for (auto& r : list)
+      if (r.Get() == body) {
+        r.MovingWhenKilled = body->MoveTo.has_value();
+      }
+  };
+  mark(Enemies);
+  mark(Friends);
+}
+
 void EntityManager::CleanUp() {
   Enemies.clear();
   Friends.clear();

@@ -7,14 +7,27 @@
 #include "simulation/component_system.h"
 #include "simulation/human_converter.h"
 
+// One character of the level as the lists keep it: its body (absent once removed) and what the
+// level logic reads of it once it is gone, kept until the level's clean-up.
+template <class T>
+struct EntityRecord {
+  EntityRecord(T* body) : Body(body) {}  // NOLINT: a record is made from its body
+  Handle<T> Body;
+  bool MovingWhenKilled = false;  // it had a walk order when it was killed
+
+  T* Get() const { return Body.Get(); }
+};
+
 class EntityManager : public Component {
   RS_REFLECT(EntityManager, Component)
 
  public:
-  // Characters of the current level in registration order. A killed character stays listed; once
-  // its body is removed its handle reads absent, which every system treats like a dead entry.
-  static inline std::vector<Handle<EnemyConverter>> Enemies;
-  static inline std::vector<Handle<FriendConverter>> Friends;
+  // Characters of the current level in registration order. A killed character stays listed, and
+  // reads as dead also once its body is removed.
+  static inline std::vector<EntityRecord<EnemyConverter>> Enemies;
+  static inline std::vector<EntityRecord<FriendConverter>> Friends;
+  // Marks the record of a killed character.
+  static void MarkKilled(const HumanConverter* body);
 
   static EntityManager* Instance() { return _instance.Get(); }
   static void Init();

@@ -4,7 +4,11 @@
 
 class NewSelectionSystem : public ComponentSystem {
  public:
+  // At most one player a level: a template that makes no PlayerConverter is reported, not retried.
   void OnUpdate() override;
   // Clones the "Player" template into the level and announces the level start.
   static void CreateNewPlayer();
+
+ private:
+  int _madeForLoad = -1;  // the scene load whose level got its player
 };

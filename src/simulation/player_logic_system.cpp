@@ -30,7 +30,7 @@ void PlayerLogicSystem::ResurrectPlayer() {
 
 void PlayerLogicSystem::KillAllEnemiesAtMyPoint(WayPointConverter* point) {
   // Copied: a kill may lead to handlers that touch the list.
-  const std::vector<Handle<EnemyConverter>> enemies = EntityManager::Enemies;
+  const auto enemies = EntityManager::Enemies;
   for (const auto& h : enemies)
     if (EnemyConverter* e = h.Get(); e && e->WayPoint.Get() == point) GlobalEvents::OnKillEnemy.Raise(e);
 }
@@ -98,7 +98,7 @@ bool PlayerLogicSystem::TryToStartWalking(PlayerConverter& player) {
 }
 
 void PlayerLogicSystem::CheckForSavedFriends(WayPointConverter* point) {
-  const std::vector<Handle<FriendConverter>> friends = EntityManager::Friends;
+  const auto friends = EntityManager::Friends;
   for (const auto& h : friends)
     if (FriendConverter* f = h.Get(); f && f->WayPoint.Get() == point) GlobalEvents::OnFriendWasSavedEntity.Raise(f);
 }
@@ -150,7 +150,11 @@ void PlayerLogicSystem::FriendsWalkingLogic() {
 
 void PlayerLogicSystem::CheckForLevelComplete() {
   if (!PlayerConverter::Instance()) return;
-  for (const auto& h : EntityManager::Friends)
-    if (FriendConverter* f = h.Get(); f && f->MoveTo) return;
+  // A friend still on its way holds the win back; one killed on its way does so for good, also
+  // once its body is removed.
+  for (const auto& h : EntityManager::Friends) {
+    const FriendConverter* f = h.Get();
+    if (f ? f->MoveTo.has_value() : h.MovingWhenKilled) return;
+  }
   GlobalEvents::OnLevelFinished.Raise();
 }

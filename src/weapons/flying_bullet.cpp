@@ -67,7 +67,8 @@ float FlyingBullet::GetAngle(float& speed, float gravity, float height, float di
   if (!Ballistics::HasArc(gravity, height, distance)) return std::atan2(-height, distance);
   const Ballistics::Solution s = Ballistics::Solve(speed, gravity, height, distance);
   speed = s.speed;
-  return height < 0 ? s.angle : -s.angle;
+  // A target level with the launch point takes the upward arc, as one a hair higher does.
+  return height <= 0 ? s.angle : -s.angle;
 }
 
 void FlyingBullet::SetBulletSpeed(float speed, Vector3 target, const RaycastHit&, HitCallback onHit) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/command_run.h"
@@ -41,6 +43,71 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
                               "scenes/Street.json: Snowmen: WeatherObject._weatherUniqueId: \"snow\" is the id of no weather"})
     EXPECT_NE(weathers.output.find(problem), std::string::npos) << problem << " missing in:\n" << weathers.output;
   EXPECT_EQ(weathers.output.find("Puddles"), std::string::npos) << "an object of a used weather is fine";
+}
+
+TEST(RailshotCommandTest, ABotRunWhoseSavesFailEndsNonZeroAndSaysSo) {
+  // Files may not grow past the limit (in 512-byte blocks), as on a disk that fills up: at 28 the
+  // store opens and later saves fail; at 20 it cannot even be opened.
+  struct Case {
+    int blocks;
+    const char* line;
+  };
+  for (const Case& c : {Case{28, "saves failed: the progress of this run was not kept"},
+                        Case{20, "the settings store could not be opened: the progress of this run was not kept"}}) {
+    SCOPED_TRACE(c.blocks);
+    const std::string data = ::testing::TempDir() + "/full-disk-" + std::to_string(c.blocks);
+    const CommandRun run = RunRailshotCommand("--headless --autoplay 1 --frames 6000 --data-dir '" + data + "'",
+                                              "trap '' XFSZ; ulimit -f " + std::to_string(c.blocks) + ";");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[bot] summary"), std::string::npos) << "the run itself went on to its end";
+  }
+}
+
+namespace {
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadText(file);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+  text.replace(at, from.size(), to);
+  std::ofstream(file) << text;
+}
+}  // namespace
+
+TEST(RailshotCommandTest, CheckContentRefusesWhatTheGameCannotRunOn) {
+  struct Case {
+    const char* name;
+    void (*breakIt)(const std::filesystem::path& content);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a level outside the content folder",
+       [](const std::filesystem::path& c) { Replace(c / "assets/GameConfig.json", "\"scenes/Level2\"", "\"../outside/Level2\""); },
+       "assets/GameConfig.json: _levelsSettings.Scenes[1].Scene: the level \"../outside/Level2\" cannot be loaded"},
+      {"a level without a scene",
+       [](const std::filesystem::path& c) { Replace(c / "assets/GameConfig.json", "\"scenes/Level3\"", "\"\""); },
+       "assets/GameConfig.json: _levelsSettings.Scenes[2].Scene: no scene is named"},
+      {"a player template without its components",
+       [](const std::filesystem::path& c) { std::ofstream(c / "templates/Player.json") << R"({"name": "Player"})"; },
+       "templates/Player.json: Player: the player template has no PlayerConverter"},
+      {"a weapon template without WeaponModel",
+       [](const std::filesystem::path& c) { std::ofstream(c / "templates/weapons/Bow.json") << R"({"name": "Bow"})"; },
+       "_template: the template \"Bow\" has no WeaponModel on its root"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path content = std::filesystem::path(::testing::TempDir()) / "content";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(RAILSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    c.breakIt(content);
+    const CommandRun run = RunRailshot("--check-content --content '" + content.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+  }
 }
 
 TEST(RailshotCommandTest, BadOptionsAreRefusedWithUsage) {

@@ -24,6 +24,15 @@ fs::path FreshDir(const std::string& name) {
   return dir;
 }
 
+// Mesa unloads its software GL driver when the window's context goes, before the leak check at exit
+// runs, so what the driver keeps for the process's life can no longer be matched to the driver by
+// the suppression file. The windowed run of a sanitizer build keeps every other check.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* WINDOW_RUN_OPTIONS = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+#else
+constexpr const char* WINDOW_RUN_OPTIONS = "";
+#endif
+
 bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
 }  // namespace
 
@@ -50,7 +59,7 @@ TEST(RailshotRunTest, BadDisplayOptionsAreRefused) {
 TEST(RailshotRunTest, WindowOpensRendersAndQuitsUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (./dev setup installs it): no desktop smoke test";
   const fs::path dir = FreshDir("railshot_window_frames");
-  ASSERT_EQ(RunProgram("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24'",
+  ASSERT_EQ(RunProgram(std::string(WINDOW_RUN_OPTIONS) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24'",
                 "--frames 20 --every 10 --window 270x480 --screenshots '" + dir.string() + "'"),
             0);
   TestEngine engine;

@@ -1,6 +1,8 @@
 // From the splash to the first level: the fade, the start-up steps in order, the level and its weather.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/game_session.h"
 #include "flow/config.h"
 #include "core/events.h"
@@ -15,6 +17,7 @@
 
 #include <map>
 #include "platform/scene_query.h"
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -132,4 +135,38 @@ TEST(WeatherTest, EachShippedWeatherShowsItsOwnObjectsAndFogAndNoOtherWeatherSho
       if (w->WeatherUniqueId() == id && w->GetSceneObject().ActiveInHierarchy()) ++shown;
     EXPECT_EQ(shown, 0) << info.Scene << " under " << other->UniqueId();
   }
+}
+
+namespace {
+std::string g_weatherAtLoad;
+void RecordWeather(bool) { g_weatherAtLoad = GlobalEvents::WeatherUniqueId; }
+}  // namespace
+
+TEST(StartupTest, TheLoadsListenersSeeTheNewLevelsWeather) {
+  TestEngine engine;
+  GameConfig* config = GameConfig::GetGameConfig();
+  ASSERT_NE(config, nullptr);
+  const GameConfig::LevelInfo& second = config->Levels().Scenes.at(1);
+  ASSERT_NE(second.Weather, nullptr);
+  GlobalEvents::WeatherUniqueId = "the old weather";
+  GlobalEvents::OnChangeSplashState.Subscribe<&RecordWeather>();
+  GameController::LaunchLevel(1);
+  GlobalEvents::OnChangeSplashState.Unsubscribe<&RecordWeather>();
+  EXPECT_EQ(g_weatherAtLoad, second.Weather->UniqueId());
+}
+
+TEST(StartupTest, ALevelThatCannotBeLoadedIsSkippedForTheNextOne) {
+  TempDir content;
+  std::filesystem::copy(RAILSHOT_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
+  TestEngine engine(content.Path());
+  GameConfig* config = GameConfig::GetGameConfig();
+  ASSERT_NE(config, nullptr);
+  const auto& levels = config->Levels().Scenes;
+  ASSERT_GE(levels.size(), 2u);
+  std::ofstream(content.Path() / (levels[0].Scene + ".json")) << "{\"objects\": [";
+  GameController::LaunchLevel(0);
+  engine.Step();
+  EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), levels[1].Scene);
+  EXPECT_TRUE(engine.Log().Contains("Level 1 (" + levels[0].Scene + ") cannot be loaded; the next level of the list is launched"));
+  EXPECT_EQ(GlobalEvents::WeatherUniqueId, levels[1].Weather ? levels[1].Weather->UniqueId() : "");
 }

@@ -1,6 +1,7 @@
 #include "progression/game_progress.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/storage/player_prefs.h"
 #include "progression/profile_save_format.h"
@@ -62,12 +63,14 @@ TEST(GameProgress, UnreadableSaveIsKeptAsideAndAFreshProfileIsUsed) {
     const auto errors = run.engine.Log().Matching("Profile.save.bad");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"Coins\" is a string"), std::string::npos) << errors[0];
-    // Nothing is overwritten before the player changes something.
-    EXPECT_EQ(PlayerPrefs::GetString(KEY), first);
+    // The main key holds the fresh profile at once, so that nothing reads the bad text again.
+    EXPECT_EQ(PlayerPrefs::GetString(KEY), ProfileSaveFormat::Write(Profile{}));
   }
   {
     // The same text again: already kept, no second copy.
     GameRun run(dir.Path());
+    PlayerPrefs::SetString(KEY, first);
+    EXPECT_EQ(GameProgress::Profile()->Coins, 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("Profile.save.bad.2"));
     GameProgress::Profile()->AddCoins(1);
     PlayerPrefs::SetString(KEY, second);
@@ -81,6 +84,55 @@ TEST(GameProgress, UnreadableSaveIsKeptAsideAndAFreshProfileIsUsed) {
     EXPECT_TRUE(run.engine.Log().Contains("\"Profile.save.bad.2\""));
     GameProgress::Profile()->AddCoins(3);
     EXPECT_EQ(PlayerPrefs::GetString(KEY), ProfileSaveFormat::Write(*GameProgress::Profile()));
+  }
+}
+
+namespace {
+// Stores `sql`'s value (an SQL literal) under the profile's key, as another program might have.
+void StoreRawValue(const std::filesystem::path& folder, const std::string& literal) {
+  { GameRun run(folder); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / SettingsStore::FILE_NAME).c_str(), &db), SQLITE_OK);
+  const std::string sql = "INSERT OR REPLACE INTO settings (key, value) VALUES ('" + std::string(KEY) + "', " + literal + ")";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+}  // namespace
+
+TEST(GameProgress, ASaveStoredAsBytesIsReadByItsBytesAndOtherKindsAreKeptAsTheyAre) {
+  struct Case {
+    const char* literal;
+    int coins;          // read from it; 0 when it cannot be read
+    const char* kind;   // of the backup; empty when none is made
+  };
+  const Case cases[] = {
+      {"CAST('{\"Coins\":900,\"LevelIndex\":8}' AS BLOB)", 900, ""},
+      {"X'00FF10'", 0, "blob"},
+      {"12345", 0, "integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    TempDir dir;
+    StoreRawValue(dir.Path(), c.literal);
+    std::string original;
+    {
+      GameRun run(dir.Path());
+      original = *PlayerPrefs::Store().GetBytes(KEY);
+      EXPECT_EQ(GameProgress::Profile()->Coins, c.coins);
+      std::string kind;
+      const std::optional<std::string> backup = PlayerPrefs::Store().GetBytes("Profile.save.bad", &kind);
+      EXPECT_EQ(backup.has_value(), *c.kind != 0);
+      if (backup) {
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(*backup, original);
+      }
+    }
+    // Whatever was read, the main key holds it as text from now on.
+    GameRun run(dir.Path());
+    std::string kind;
+    PlayerPrefs::Store().GetBytes(KEY, &kind);
+    EXPECT_EQ(kind, "text");
+    EXPECT_EQ(GameProgress::Profile()->Coins, c.coins);
   }
 }
 

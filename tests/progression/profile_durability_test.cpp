@@ -41,7 +41,10 @@ int LastReported(int fd, int previous) {
 TEST(ProfileDurability, CoinsSurviveKillsAtRandomMoments) {
   TempDir dir;
   std::mt19937 rng(20240611);
-  std::uniform_int_distribution<int> pause(0, 15000);
+  // Each child is killed after a random number of its saves returned, at a random moment after that
+  // (so often inside the next write), however fast or slow the machine runs.
+  std::uniform_int_distribution<int> saves(0, 20);
+  std::uniform_int_distribution<int> pause(0, 3000);
   int reported = 0;
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -57,12 +60,14 @@ TEST(ProfileDurability, CoinsSurviveKillsAtRandomMoments) {
     int first = 0;
     ASSERT_EQ(read(fds[0], &first, sizeof first), sizeof first) << "the child did not start";
     EXPECT_EQ(first, reported) << "the child started from another count than the last one saved";
+    int seen = first;
+    for (int n = saves(rng); n > 0; --n) ASSERT_EQ(read(fds[0], &seen, sizeof seen), sizeof seen);
     std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-    reported = LastReported(fds[0], first);
+    reported = LastReported(fds[0], seen);
     close(fds[0]);
 
     std::string error;

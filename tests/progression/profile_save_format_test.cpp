@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log.h"
 #include "progression/profile.h"
 
 namespace {
@@ -136,10 +137,7 @@ TEST(ProfileSaveFormat, TextThatIsNotAProfileNamesTheProblem) {
       {"[1,2]", "expected a JSON object"},
       {R"({"Coins":"5"})", R"("Coins" is a string, expected an integer)"},
       {R"({"Coins":1.5})", R"("Coins" is a number, expected an integer)"},
-      {R"({"LevelIndex":99999999999})", R"("LevelIndex")"},
       {R"({"Weapons":{}})", R"("Weapons" is an object, expected an array)"},
-      {R"({"Weapons":[7]})", R"("Weapons"[0] is a number, expected an object)"},
-      {R"({"Weapons":[{"Name":"Axe"},{"Name":"Bow","State":3}]})", R"("Weapons"[1]."State" is 3, expected 0, 1 or 2)"},
       {R"({"ActiveWeapon":null})", R"("ActiveWeapon")"},
       {R"({"SpecialWeapon":{"LevelsTotal":"3"}})", R"("SpecialWeapon"."LevelsTotal" is a string)"},
   };
@@ -149,5 +147,58 @@ TEST(ProfileSaveFormat, TextThatIsNotAProfileNamesTheProblem) {
     std::string problem;
     EXPECT_FALSE(ProfileSaveFormat::Read(c.text, p, problem));
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+  }
+}
+
+TEST(ProfileSaveFormat, ABadWeaponRecordIsSkippedWithAWarningAndTheRestIsKept) {
+  struct Case {
+    const char* weapons;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {R"([{"Name":"Axe","State":2},{"Name":"Bow","State":3},{"Name":"Pistol","State":1}])",
+       R"("Weapons"[1]."State" is 3, expected 0, 1 or 2)"},
+      {R"([{"Name":"Axe","State":2},7,{"Name":"Pistol","State":1}])", R"("Weapons"[1] is a number, expected an object)"},
+      {R"([{"Name":"Axe","State":2},{"Name":5},{"Name":"Pistol","State":1}])", R"("Weapons"[1]."Name" is a number)"},
+      {R"([{"Name":"Axe","State":2},{"Name":"Bow","AdsLeft":1e12},{"Name":"Pistol","State":1}])", R"("Weapons"[1]."AdsLeft")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapons);
+    LogCapture log;
+    Profile p;
+    std::string problem;
+    ASSERT_TRUE(ProfileSaveFormat::Read(std::string(R"({"Coins":900,"LevelIndex":8,"Weapons":)") + c.weapons + "}", p, problem))
+        << problem;
+    EXPECT_EQ(p.Coins, 900);
+    EXPECT_EQ(p.LevelIndex, 8);
+    ASSERT_EQ(p.Weapons.size(), 2u);
+    EXPECT_EQ(p.Weapons[0].Name, "Axe");
+    EXPECT_EQ(p.Weapons[1].Name, "Pistol");
+    EXPECT_EQ(p.Weapons[1].State, WeaponState::Unlocked);
+    EXPECT_TRUE(log.Contains(c.warning)) << "no warning naming the record";
+  }
+}
+
+TEST(ProfileSaveFormat, CountsOutsideTheirRangeAreClampedWithAWarning) {
+  struct Case {
+    const char* text;
+    int coins;
+    int levelIndex;
+  };
+  const Case cases[] = {
+      {R"({"Coins":-5,"LevelIndex":3})", 0, 3},
+      {R"({"Coins":5,"LevelIndex":-1})", 5, 0},
+      {R"({"Coins":99999999999,"LevelIndex":2147483648})", 2147483647, 2147483647},
+      {R"({"Coins":-1e15,"LevelIndex":-2147483649})", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LogCapture log;
+    Profile p;
+    std::string problem;
+    ASSERT_TRUE(ProfileSaveFormat::Read(c.text, p, problem)) << problem;
+    EXPECT_EQ(p.Coins, c.coins);
+    EXPECT_EQ(p.LevelIndex, c.levelIndex);
+    EXPECT_TRUE(log.Contains("it reads as")) << "no warning";
   }
 }

@@ -34,6 +34,28 @@ TEST_F(ProfileTest, SetCountRaisesAndSavesEvenWhenTheValueIsTheSame) {
   EXPECT_EQ(events.resources, (std::vector<int>{0, 0, 7}));
 }
 
+TEST_F(ProfileTest, SumsStopAtTheLimitsOfTheirType) {
+  constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+  P().Coins = MAX - 5;
+  P().LevelCompleted(18);
+  EXPECT_EQ(P().Coins, MAX) << "a won level at the top keeps the top";
+  P().AddCoins(1);
+  EXPECT_EQ(P().Coins, MAX);
+  P().Coins = 3;
+  EXPECT_FALSE(P().TryToSpendCoins(MAX));
+  EXPECT_TRUE(P().TryToSpendCoins(MIN)) << "a negative price pays the player";
+  EXPECT_EQ(P().Coins, MAX);
+  P().LevelIndex = MAX;
+  P().NextLevel();
+  EXPECT_EQ(P().LevelIndex, MAX);
+  EXPECT_FALSE(P().AddWeaponUnlockCoins({{MIN, SpetialWeapon{}}}));
+  // The special weapon counts down with every won level, lent or not, and stops at the bottom.
+  P().GetSpecialWeapon().LevelsLeft = MIN + 1;
+  P().LevelCompleted(0);
+  P().LevelCompleted(0);
+  EXPECT_EQ(P().GetSpecialWeapon().LevelsLeft, MIN);
+}
+
 TEST_F(ProfileTest, SpendingCoins) {
   struct Case {
     int coins, spend;

@@ -88,6 +88,16 @@ TEST_F(AnalyticsControllerTest, TheDefaultsFollowTheProfile) {
                                        }));
 }
 
+TEST_F(AnalyticsControllerTest, TheDefaultsStopAtTheTopOfTheirRange) {
+  Profile* profile = GameProgress::Profile();
+  profile->Coins = 2147483647;
+  profile->LevelIndex = 2147483647;
+  AnalyticsController& hub = Hub();
+  hub.Init();
+  const std::string d = R"("level":"2147483647","coins":"2147483647","connection":")" + Connection() + R"(")";
+  EXPECT_EQ(outbox.Lines("appsflyer"), (std::vector<std::string>{R"({"eventName":"af_open","eventValues":{)" + d + "}}"}));
+}
+
 TEST_F(AnalyticsControllerTest, AnEmptyProviderListSendsNothing) {
   AnalyticsController& hub = Hub("NoAnalytics");
   hub.Init();

@@ -11,7 +11,8 @@
 
 class LevelFixture {
  public:
-  explicit LevelFixture(const std::string& scene) : engine(TestEngine::Fixtures() / "levels") {
+  explicit LevelFixture(const std::string& scene, const std::filesystem::path& content = TestEngine::Fixtures() / "levels")
+      : engine(content) {
     EntityManager::Init();
     GameController::LoadLevel("scenes/" + scene);
     engine.Step();  // the load happens at the end of this frame

@@ -1,10 +1,14 @@
 // Whole levels played by the registry's systems: walking, battles, waiting, friends, the level end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/constants.h"
 #include "simulation/enemy_info.h"
 #include "platform/scene_query.h"
 #include "simulation/level_fixture.h"
+#include "support/temp_dir.h"
+#include "platform/instantiate.h"
 
 namespace {
 int g_finished = 0;
@@ -252,4 +256,31 @@ TEST_F(LevelPlayTest, ARefusedLevelLeavesTheRunningOneAsItWas) {
   EXPECT_EQ(EntityManager::Enemies.size(), 3u) << "the running level keeps its characters";
   EXPECT_EQ(GlobalEvents::WeatherUniqueId, weather);
   EXPECT_NE(PlayerConverter::Instance(), nullptr);
+}
+
+TEST_F(LevelPlayTest, AFriendKilledOnItsWayToSafetyLosesTheLevelAlsoOnceItsBodyIsGone) {
+  LevelFixture level("Friends");
+  level.engine.Step();
+  PlayerConverter& player = level.Player();
+  ASSERT_TRUE(level.StepUntil([&] { return player.GameStoppedTag; }));
+  auto& f1 = level.Get<EnemyInfo>("Friend1");
+  auto* walking = static_cast<FriendConverter*>(f1.Entity());
+  ASSERT_TRUE(walking->MoveTo.has_value()) << "on its way to safety";
+  f1.DamageEnemy(100, false, nullptr);
+  EXPECT_EQ(g_failed, 1);
+  Destroy(&walking->GetSceneObject());  // its body removed, as after the disappear time
+  level.engine.Advance(30);
+  EXPECT_EQ(g_finished, 0) << "the other friends' arrival does not win a lost level";
+  EXPECT_EQ(EntityManager::Friends.size(), 4u) << "the record stays until the level's clean-up";
+}
+
+TEST_F(LevelPlayTest, APlayerTemplateThatMakesNoPlayerIsReportedOnceNotRemadeEveryFrame) {
+  TempDir content;
+  std::filesystem::copy(TestEngine::Fixtures() / "levels", content.Path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content.Path() / "templates" / "Player.json") << R"({"name": "Player"})";
+  LevelFixture level("Walk", content.Path());
+  level.engine.Step(30);
+  EXPECT_EQ(PlayerConverter::Instance(), nullptr);
+  EXPECT_EQ(level.engine.Log().Matching("made no PlayerConverter").size(), 1u);
+  EXPECT_EQ(g_started, 1) << "one player made for the level, not one a frame";
 }

@@ -108,6 +108,14 @@ TEST_F(StoreViewsTest, OffersAndPricesOnThePage) {
   EXPECT_EQ(P().Coins, 99);
   EXPECT_EQ(StateOf(rifle), WeaponState::Unlocked);
   EXPECT_FALSE(Shown(page._unlockForCoinsButton)) << "the Spear is blocked: nothing left to open";
+
+  // The random unlock for an advert opens one of the page's weapons and costs no coins.
+  StoreContentView& basic = PageView(first);
+  ASSERT_TRUE(Shown(basic._unlockForAdButton));
+  WatchFor(*basic._unlockForAdButton.Get());
+  EXPECT_EQ(P().Coins, 99);
+  EXPECT_TRUE(StateOf(knife) == WeaponState::Unlocked || StateOf(axe) == WeaponState::Available) << "one of them opened";
+  EXPECT_EQ(StateOf(bow), WeaponState::Locked) << "blocked weapons are never drawn";
 }
 
 TEST_F(StoreViewsTest, TabsShowOnePageAndRunItsTilesInOneByOne) {

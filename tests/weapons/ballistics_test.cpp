@@ -28,7 +28,8 @@ TEST(BallisticsTest, AngleAndSpeedOfTheWorkedExamples) {
   } cases[] = {
       {15, -2, 10, 15, 24.9f, 0.735f},      // fast enough: used unchanged, pitched up
       {5, -2, 10, 10.94f, 50.7f, 1.442f},   // too slow: raised to the least that reaches
-      {30, 0, 10, 30, -3.13f, 0.334f},      // level target: the sign rule pitches the flatter arc down
+      {30, 0, 10, 30, 3.13f, 0.334f},       // level target: pitched up, as a target a hair higher
+      {30, -0.001f, 10, 30, 3.13f, 0.334f},
   };
   for (const Case& c : cases) {
     float v = c.speed;

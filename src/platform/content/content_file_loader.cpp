@@ -31,20 +31,40 @@ ContentFileLoader::ContentFileLoader(Resources& resources, fs::path file, std::v
   _fileName = fs::relative(_file, _resources.ContentDir()).generic_string();
 }
 
-ContentFileLoader::~ContentFileLoader() = default;
+ContentFileLoader::~ContentFileLoader() {
+  if (_suppressed > 0)
+    _errors.push_back(_fileName + ": " + std::to_string(_suppressed) + " more problem" + (_suppressed == 1 ? "" : "s") +
+                      " not listed");
+}
 
 void ContentFileLoader::Error(std::string_view message) {
   std::string where = _fileName;
   if (!_objectPath.empty()) where += ": " + _objectPath;
+  std::string field;
   if (!_fields.empty()) {
     std::string f;
-    for (const std::string& s : _fields) f += (f.empty() || s[0] == '[') ? s : "." + s;
+    for (const std::string& s : _fields) {
+      f += (f.empty() || s[0] == '[') ? s : "." + s;
+      if (s[0] != '[') field += "." + s;
+    }
     where += ": " + f;
   }
+  // A broken array of millions of entries gives a few lines, not millions.
+  if (_reported >= MAX_ERRORS_PER_FILE || ++_perField[_objectPath + field] > MAX_ERRORS_PER_FIELD) {
+    ++_suppressed;
+    return;
+  }
+  ++_reported;
   _errors.push_back(where + ": " + std::string(message));
 }
 
 bool ContentFileLoader::Parse() {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(_file, ec);
+  if (!ec && size > MAX_FILE_BYTES) {
+    Error("is " + std::to_string(size) + " bytes, more than the " + std::to_string(MAX_FILE_BYTES) + " a content file may have");
+    return false;
+  }
   std::ifstream in(_file);
   if (!in) {
     Error("cannot be read");
@@ -53,7 +73,8 @@ bool ContentFileLoader::Parse() {
   _json = std::make_unique<Json>();
   try {
     _json->value = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers a double cannot hold (1e400).
     Error(std::string("bad JSON: ") + e.what());
     return false;
   }
@@ -217,6 +238,16 @@ void ContentFileLoader::AddComponents(SceneObject& o, const void* jsonPtr, const
 
 SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* parent, const std::string& parentPath) {
   const json& j = J(jsonPtr);
+  struct DepthScope {
+    int& depth;
+    explicit DepthScope(int& d) : depth(++d) {}
+    ~DepthScope() { --depth; }
+  } depth(_depth);
+  if (_depth > MAX_DEPTH) {
+    _objectPath = parentPath;
+    Error("objects are nested more than " + std::to_string(MAX_DEPTH) + " deep");
+    return nullptr;
+  }
   if (!j.is_object()) {
     _objectPath = parentPath;
     Error("expected an object, found " + std::string(ContentValue(&j).KindName()));

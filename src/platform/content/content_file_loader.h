@@ -2,7 +2,9 @@
 // Reads one content file (an asset, a template or a scene) into objects, collecting every problem
 // with its file, object path and field. Used by Resources only.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,14 @@ class TypeInfo;
 
 class ContentFileLoader final : public LoadContext {
  public:
+  // Larger files are refused before they are read: no authored file comes near it.
+  static constexpr std::uintmax_t MAX_FILE_BYTES = 4 << 20;
+  // Objects nested deeper (children of children ...) are refused.
+  static constexpr int MAX_DEPTH = 64;
+  // Problems listed per file and per field; the rest are counted in one closing line.
+  static constexpr int MAX_ERRORS_PER_FILE = 20;
+  static constexpr int MAX_ERRORS_PER_FIELD = 3;
+
   ContentFileLoader(Resources& resources, std::filesystem::path file, std::vector<std::string>& errors);
   ~ContentFileLoader() override;
 
@@ -65,4 +75,8 @@ class ContentFileLoader final : public LoadContext {
   std::vector<Deferred> _deferred;
   bool _isTemplate = false;
   std::vector<SceneObject*> _roots;
+  int _depth = 0;
+  int _reported = 0;
+  int _suppressed = 0;
+  std::map<std::string, int> _perField;  // by the field's place with its array indices left out
 };

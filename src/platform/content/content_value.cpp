@@ -1,5 +1,9 @@
 #include "platform/content/content_value.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -13,8 +17,9 @@ bool ContentValue::IsInteger() const {
   const auto& j = J(_json);
   if (j.is_number_integer()) return true;
   if (!j.is_number_float()) return false;
+  // Whole numbers only within long long's range: a cast of anything past it is undefined.
   const double d = j.get<double>();
-  return d == static_cast<double>(static_cast<long long>(d));
+  return d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d);
 }
 bool ContentValue::IsString() const { return J(_json).is_string(); }
 bool ContentValue::IsArray() const { return J(_json).is_array(); }
@@ -23,7 +28,12 @@ bool ContentValue::AsBool() const { return J(_json).get<bool>(); }
 double ContentValue::AsNumber() const { return J(_json).get<double>(); }
 long long ContentValue::AsInteger() const {
   const auto& j = J(_json);
-  return j.is_number_integer() ? j.get<long long>() : static_cast<long long>(j.get<double>());
+  if (j.is_number_unsigned()) return static_cast<long long>(std::min<std::uint64_t>(j.get<std::uint64_t>(), LLONG_MAX));
+  if (j.is_number_integer()) return j.get<long long>();
+  const double d = j.get<double>();
+  if (!(d >= -0x1p63)) return LLONG_MIN;
+  if (d >= 0x1p63) return LLONG_MAX;
+  return static_cast<long long>(d);
 }
 std::string ContentValue::AsString() const { return J(_json).get<std::string>(); }
 std::size_t ContentValue::Size() const { return J(_json).size(); }

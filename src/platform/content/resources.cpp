@@ -277,8 +277,11 @@ std::vector<std::string> Resources::CheckAll() {
   }
   for (const auto& [name, path] : _assetFiles) {
     std::vector<std::string> e;
+    std::error_code sizeError;
     std::ifstream in(path);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = fs::file_size(path, sizeError) <= ContentFileLoader::MAX_FILE_BYTES
+                           ? nlohmann::json::parse(in, nullptr, false)
+                           : nlohmann::json(nlohmann::json::value_t::discarded);
     const TypeInfo* type = nullptr;
     if (!j.is_discarded() && j.is_object() && j.contains("type") && j["type"].is_string())
       type = TypeInfo::Find(j["type"].get<std::string>());

@@ -6,8 +6,10 @@
 // localStorage instead (web/settings_store.cpp), written through at once, so a write that returned
 // survives a reload.
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +31,10 @@ class SettingsStore {
   // Opens (creating when missing) the store in `folder`. On failure: nullptr, and `error` says what
   // went wrong, naming the file; the file is left as it was. One process at a time holds the file.
   [[nodiscard]] static std::unique_ptr<SettingsStore> OpenFolder(const std::filesystem::path& folder, std::string& error);
-  // OpenFolder, or on failure an in-memory store after logging the error and one warning that
-  // progress will not be kept.
+  // OpenFolder. A file that is there but is no settings store (not a database, damaged, another
+  // layout, a folder) is moved aside to settings.db.bad (.bad.2, ... never replacing one) and a new
+  // store is started, saying so once. When no store can be had in the folder at all: an in-memory
+  // store after logging the error and one warning that progress will not be kept.
   static std::unique_ptr<SettingsStore> OpenOrFallBack(const std::filesystem::path& folder);
 
   // False for an in-memory store.
@@ -46,6 +50,14 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
+  // The value under key as it is stored, whatever its kind: the bytes of a text or a blob, the
+  // decimal text of a number; nullopt when missing. `kind` (when given) gets "text", "blob",
+  // "integer", "real" or "null".
+  std::optional<std::string> GetBytes(std::string_view key, std::string* kind = nullptr) const;
+  // Copies the value under `from` to `to` exactly, kind and bytes; nothing when `from` is missing.
+  void CopyValue(std::string_view from, std::string_view to);
+  // Writes and deletes that failed since the store was opened (a full disk, a vanished file).
+  std::uint64_t FailedWrites() const { return _failedWrites; }
 
  private:
 #ifdef __EMSCRIPTEN__
@@ -57,8 +69,11 @@ class SettingsStore {
   std::filesystem::path _file;  // "localStorage"; empty in memory
   std::map<std::string, std::string, std::less<>> _values;
 #else
+  enum class Failure { None, Damaged, Other };
   SettingsStore(sqlite3* db, std::filesystem::path file);
-  static std::unique_ptr<SettingsStore> Open(const std::string& target, std::filesystem::path file, std::string& error);
+  static std::unique_ptr<SettingsStore> Open(const std::string& target, std::filesystem::path file, std::string& error,
+                                             Failure* failure = nullptr);
+  static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& folder, std::string& error, Failure& failure);
   bool Prepare(std::string& error);
   // Steps `statement` (already bound) to the end and resets it, logging a failure.
   void Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
@@ -70,5 +85,7 @@ class SettingsStore {
   sqlite3_stmt* _select = nullptr;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
+  sqlite3_stmt* _copy = nullptr;
 #endif
+  std::uint64_t _failedWrites = 0;
 };

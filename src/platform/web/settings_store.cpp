@@ -118,6 +118,17 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
   return tagged->substr(2);
 }
 
+std::optional<std::string> SettingsStore::GetBytes(std::string_view key, std::string* kind) const {
+  const std::string* tagged = Find(key);
+  if (!tagged) return std::nullopt;
+  if (kind) *kind = tagged->rfind("i:", 0) == 0 ? "integer" : "text";
+  return tagged->substr(2);
+}
+
+void SettingsStore::CopyValue(std::string_view from, std::string_view to) {
+  if (const std::string* tagged = Find(from)) Write(to, *tagged);
+}
+
 void SettingsStore::SetInt(std::string_view key, int value) { Write(key, "i:" + std::to_string(value)); }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Write(key, "s:" + std::string(value)); }
@@ -127,6 +138,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
   if (IsPersistent()) {
     const std::string problem = Take(WriteStorage(name.c_str(), nullptr));
     if (!problem.empty()) {
+      ++_failedWrites;
       Log::Error("settings store localStorage: cannot delete \"" + name + "\": " + problem);
       return;
     }
@@ -139,6 +151,7 @@ void SettingsStore::Write(std::string_view key, std::string tagged) {
   if (IsPersistent()) {
     const std::string problem = Take(WriteStorage(name.c_str(), tagged.c_str()));
     if (!problem.empty()) {
+      ++_failedWrites;
       Log::Error("settings store localStorage: cannot write \"" + name + "\": " + problem);
       return;
     }

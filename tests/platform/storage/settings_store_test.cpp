@@ -1,6 +1,7 @@
 #include "platform/storage/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -71,34 +72,100 @@ TEST(SettingsStore, FileKeepsValuesAcrossReopening) {
   EXPECT_EQ(store->GetString("Profile.save"), "{\"Coins\":3}");
 }
 
-TEST(SettingsStore, FileThatIsNotADatabaseIsReportedAndLeftAlone) {
+namespace {
+// A store of `rows` values, closed, so that its file can be damaged.
+void MakeStore(const fs::path& folder, int rows) {
+  std::string error;
+  auto store = SettingsStore::OpenFolder(folder, error);
+  ASSERT_TRUE(store) << error;
+  for (int i = 0; i < rows; ++i) store->SetString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+}
+
+void Overwrite(const fs::path& file, std::streamoff at, const std::string& bytes) {
+  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(at);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(std::size_t n) {
+  std::string bytes(n, '\0');
+  unsigned x = 12345;
+  for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+  return bytes;
+}
+
+struct Damage {
+  const char* name;
+  void (*make)(const fs::path& folder);
+};
+
+const Damage DAMAGES[] = {
+    {"notes", [](const fs::path& d) { std::ofstream(d / SettingsStore::FILE_NAME) << "these are somebody's notes, not a database\n"; }},
+    {"random bytes", [](const fs::path& d) { std::ofstream(d / SettingsStore::FILE_NAME, std::ios::binary) << RandomBytes(9000); }},
+    {"truncated",
+     [](const fs::path& d) {
+       MakeStore(d, 200);
+       fs::resize_file(d / SettingsStore::FILE_NAME, 4096 * 3 + 100);
+     }},
+    {"page overwritten",
+     [](const fs::path& d) {
+       MakeStore(d, 200);
+       Overwrite(d / SettingsStore::FILE_NAME, 4096 * 2, RandomBytes(4096));
+     }},
+    {"folder", [](const fs::path& d) { fs::create_directories(d / SettingsStore::FILE_NAME / "inside"); }},
+    {"another layout",
+     [](const fs::path& d) {
+       sqlite3* db = nullptr;
+       sqlite3_open((d / SettingsStore::FILE_NAME).c_str(), &db);
+       sqlite3_exec(db, "CREATE TABLE settings (name TEXT, amount INTEGER); INSERT INTO settings VALUES ('x', 1);", nullptr,
+                    nullptr, nullptr);
+       sqlite3_close(db);
+     }},
+};
+}  // namespace
+
+TEST(SettingsStore, ADamagedStoreIsReportedKeptAsideAndANewOneStarted) {
+  for (const Damage& damage : DAMAGES) {
+    SCOPED_TRACE(damage.name);
+    TempDir dir;
+    const fs::path file = dir.Path() / SettingsStore::FILE_NAME;
+    damage.make(dir.Path());
+    const bool folder = fs::is_directory(file);
+    const std::string content = folder ? "" : ReadFile(file);
+
+    // Opening alone reports it and leaves it as it is.
+    std::string error;
+    EXPECT_FALSE(SettingsStore::OpenFolder(dir.Path(), error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_TRUE((folder ? "" : ReadFile(file)) == content) << "the file was changed";
+
+    LogCapture log;
+    auto store = SettingsStore::OpenOrFallBack(dir.Path());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->IsPersistent()) << "a new store on disk, not one in memory";
+    store->SetInt("coins", 1);
+    const fs::path aside = dir.Path() / "settings.db.bad";
+    EXPECT_TRUE(folder ? fs::is_directory(aside) : ReadFile(aside) == content) << "kept aside as it was";
+    ASSERT_EQ(log.Lines().size(), 1u) << "said once";
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("kept as settings.db.bad"), std::string::npos) << log.Lines()[0].text;
+    store.reset();
+    auto reopened = SettingsStore::OpenOrFallBack(dir.Path());
+    EXPECT_EQ(reopened->GetInt("coins"), 1);
+  }
+}
+
+TEST(SettingsStore, AnEarlierDamagedStoreKeptAsideIsNeverReplaced) {
   TempDir dir;
   const fs::path file = dir.Path() / SettingsStore::FILE_NAME;
-  const std::string content = "these are somebody's notes, not a database\n";
-  std::ofstream(file, std::ios::binary) << content;
-
-  std::string error;
-  EXPECT_FALSE(SettingsStore::OpenFolder(dir.Path(), error));
-  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-  EXPECT_NE(error.find("not a settings database"), std::string::npos) << error;
-
+  std::ofstream(file) << "first";
+  SettingsStore::OpenOrFallBack(dir.Path());
+  std::ofstream(file) << "second";
   LogCapture log;
-  auto store = SettingsStore::OpenOrFallBack(dir.Path());
-  ASSERT_TRUE(store);
-  EXPECT_FALSE(store->IsPersistent());
-  store->SetInt("coins", 1);
-  EXPECT_EQ(store->GetInt("coins"), 1);
-  int errors = 0, warnings = 0;
-  for (const LogLine& line : log.Lines()) {
-    errors += line.level == LogLevel::Error && line.text.find(file.string()) != std::string::npos;
-    warnings += line.level == LogLevel::Warning;
-  }
-  EXPECT_EQ(errors, 1);
-  EXPECT_EQ(warnings, 1);
-  EXPECT_TRUE(log.Contains("progress will not be kept"));
-
-  EXPECT_EQ(ReadFile(file), content);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(SettingsStore::OpenOrFallBack(dir.Path())->IsPersistent());
+  EXPECT_EQ(ReadFile(dir.Path() / "settings.db.bad"), "first");
+  EXPECT_EQ(ReadFile(dir.Path() / "settings.db.bad.2"), "second");
+  EXPECT_TRUE(log.Contains("kept as settings.db.bad.2"));
 }
 
 TEST(SettingsStore, FileHeldByAnotherStoreIsReportedAsInUse) {

@@ -1,0 +1,111 @@
+// The bot in the reward, store and settings windows: what a player keen on new weapons does there,
+// by taps on the windows' buttons.
+#include "app/bot.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+#include "progression/game_data_manager.h"
+#include "progression/game_progress.h"
+#include "progression/profile.h"
+#include "ui/my_button.h"
+#include "ui/store_page.h"
+#include "ui/window_new_special_weapon.h"
+#include "ui/window_new_weapon.h"
+#include "ui/window_store.h"
+
+namespace {
+// Presses in one visit of the store before the bot gives up and closes it.
+constexpr int MAX_STORE_PRESSES = 40;
+// Seconds a reward window's advert button may take to become usable (the next advert loading).
+constexpr double ADVERT_PATIENCE = 6;
+
+const Button* Named(WindowBase& window, const char* name) {
+  for (const MyButton* b : window.GetSceneObject().GetComponentsInChildren<MyButton>())
+    if (b->GetSceneObject().Name() == name) return b;
+  return nullptr;
+}
+
+bool Ready(const Button* b) { return b && b->GetSceneObject().ActiveInHierarchy() && b->AcceptsTaps(); }
+
+// The weapon met last that can be held now.
+std::string NewestAvailable() {
+  const auto& weapons = GameProgress::Profile()->Weapons;
+  for (auto w = weapons.rbegin(); w != weapons.rend(); ++w)
+    if (w->State == WeaponState::Available && GameDataManager::Instance()->GetWeaponConfigByName(w->Name)) return w->Name;
+  return {};
+}
+}  // namespace
+
+bool Bot::StoreIsWorthAVisit() {
+  for (StorePageConfig* config : GameDataManager::Instance()->StorePages) {
+    const StorePage page(config);
+    if (page.CurrentOffers().unlockForCoins && page.CanPayRandomUnlock()) return true;
+  }
+  const std::string newest = NewestAvailable();
+  return !newest.empty() && newest != GameProgress::Profile()->GetActiveWeapon();
+}
+
+void Bot::OnRewardWindows(WindowBase& top) {
+  switch (top.Type) {
+    case WinType::NewWeapon: {
+      auto& w = static_cast<WindowNewWeapon&>(top);
+      if (Ready(w._claimButton.Get()) && Press(w._claimButton.Get())) return;
+      Press(Named(top, "Close"));
+      return;
+    }
+    case WinType::SpecialWeapon: {
+      auto& w = static_cast<WindowNewSpecialWeapon&>(top);
+      if (w.Roulette()._animated) return;
+      const bool offered = w.Roulette()._weaponIndexToGive < 0 && w._claimButton->GetSceneObject().ActiveInHierarchy();
+      if (offered && Ready(w._claimButton.Get())) {
+        Press(w._claimButton.Get());
+        return;
+      }
+      if (offered && Time::RealtimeSinceStartup() - _shownAt < ADVERT_PATIENCE) return;
+      Press(w._cancel.Get());
+      return;
+    }
+    case WinType::Store: InStore(static_cast<WindowStore&>(top)); return;
+    default: Press(Named(top, "Close")); return;
+  }
+}
+
+void Bot::InStore(WindowStore& store) {
+  TabController* tabs = store._tabController.Get();
+  const int selected = tabs ? tabs->SelectedIndex() : -1;
+  if (!tabs || selected < 0 || ++_storePresses > MAX_STORE_PRESSES) {
+    Press(Named(store, "Close"));
+    return;
+  }
+  StoreContentView& page = *store.Pages()[std::size_t(selected)].Get();
+  // One more advert for the weapon picked here, while adverts are there.
+  if (Ready(page._unlockSelectedForAd.Get()) && Press(page._unlockSelectedForAd.Get())) return;
+  // A weapon of this page that waits for adverts: pick it.
+  for (const auto& tile : page.Tiles()) {
+    const WeaponConfig* w = tile->WeaponConfig();
+    if (!w || !tile->OpenOption().isNotBlocked || page.Page().SelectedWeapon() == w->Name()) continue;
+    if (GameProgress::Profile()->GetOrCreateWeapon(*w).State != WeaponState::Unlocked) continue;
+    if (Press(tile->GetSceneObject().GetComponent<Button>())) return;
+  }
+  // Buy a random weapon here, or go to a page where one can be bought.
+  if (Ready(page._unlockForCoinsButton.Get()) && Press(page._unlockForCoinsButton.Get())) return;
+  for (std::size_t i = 0; i < store.Pages().size(); ++i) {
+    const StoreContentView& other = *store.Pages()[i].Get();
+    if (int(i) != selected && other.Page().CurrentOffers().unlockForCoins && other.Page().CanPayRandomUnlock() &&
+        Press(tabs->Tabs()[i].Button.Get()))
+      return;
+  }
+  // Hold the newest weapon there is.
+  const std::string newest = NewestAvailable();
+  if (!newest.empty() && newest != GameProgress::Profile()->GetActiveWeapon()) {
+    for (std::size_t i = 0; i < store.Pages().size(); ++i)
+      for (const auto& tile : store.Pages()[i]->Tiles()) {
+        if (!tile->WeaponConfig() || tile->WeaponConfig()->Name() != newest) continue;
+        if (int(i) != selected) {
+          if (Press(tabs->Tabs()[i].Button.Get())) return;
+        } else if (Press(tile->GetSceneObject().GetComponent<Button>())) {
+          return;
+        }
+      }
+  }
+  Press(Named(store, "Close"));
+}
