@@ -1,12 +1,18 @@
-// A frame of a level with 100 characters, rendered offscreen; reports the draw calls and the heap
-// allocations per frame.
+// Rendered frames, offscreen: a level of the render fixtures with 100 characters, and a battle of a
+// shipped level (the first snowy one, the busiest weather) at a phone's 1080x1920 with the sun's
+// shadow on and off. Each reports its draw calls, triangles and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "alloc_counter.h"
 
+#include "core/events.h"
+#include "flow/game_controller.h"
 #include "platform/content/resources.h"
+#include "platform/log.h"
+#include "platform/render/render_settings.h"
+#include "simulation/entity_manager.h"
 #include "platform/engine.h"
 #include "platform/instantiate.h"
 #include "platform/render/camera.h"
@@ -47,19 +53,64 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     c->GetTransform().SetPosition({float(i % 10) * 1.5f - 7, 0, float(i / 10) * 1.5f});
     c->GetComponent<SkinnedMeshRenderer>()->sharedMaterial = engine.GetResources().LoadAsset<Material>(materials[i % 3]);
   }
+  RenderSettings::Current().shadows = state.range(0) != 0;
   for (int warm = 0; warm < 3; ++warm) engine.Step(1.0f / 60);
-  std::size_t frameAllocations = 0;
+  std::size_t frameAllocations = 0, driverAllocations = 0;
   for (auto _ : state) {
-    const std::size_t before = AllocCounter::Count();
+    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
     engine.Step(1.0f / 60);
     frameAllocations += AllocCounter::Count() - before;
+    driverAllocations += AllocCounter::DriverCount() - driverBefore;
     // Wait for the GPU so the time is the whole frame's (the read-back's own copy is not counted).
     benchmark::DoNotOptimize(renderer->ReadScreen().rgba.data());
   }
   state.counters["draw_calls"] = renderer->DrawCalls();
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations) / static_cast<double>(state.iterations()));
+  // Ours, and apart the GPU driver's (Mesa's software renderer allocates as it draws).
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(frameAllocations - driverAllocations) / frames;
+  state.counters["driver_allocs/frame"] = static_cast<double>(driverAllocations) / frames;
 }
-BENCHMARK(BM_RenderCrowdFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCrowdFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The render stage alone of a battle frame: the level is played (the player walks and the battle
+// starts) until its enemies run, then only the frame's drawing is timed, with the GPU waited for.
+void BM_RenderShippedBattleFrame(benchmark::State& state) {
+  constexpr int LEVEL_INDEX = 6;  // Level7, the first in the snow
+  const bool shadows = state.range(0) != 0;
+  LogCapture quiet;
+  EngineSettings settings;
+  settings.screenWidth = 1080;
+  settings.screenHeight = 1920;
+  Engine engine(settings);
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  if (!renderer) {
+    state.SkipWithError("no GPU driver for offscreen rendering");
+    return;
+  }
+  renderer->SetDrawing(false);
+  EntityManager::Init();
+  GameController::LaunchLevel(LEVEL_INDEX);
+  GlobalEvents::SetGamePaused(false);
+  for (int frame = 0; frame < 60 * 8; ++frame) engine.Step(1.0f / 60);
+  RenderSettings::Current().shadows = shadows;
+  renderer->SetDrawing(true);
+  for (int warm = 0; warm < 3; ++warm) renderer->Render();
+  std::size_t frameAllocations = 0, driverAllocations = 0;
+  for (auto _ : state) {
+    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
+    renderer->Render();
+    frameAllocations += AllocCounter::Count() - before;
+    driverAllocations += AllocCounter::DriverCount() - driverBefore;
+    renderer->WaitForGpu();
+  }
+  state.counters["draw_calls"] = renderer->DrawCalls();
+  state.counters["triangles"] = renderer->Triangles();
+  // Ours, and apart the GPU driver's (Mesa's software renderer allocates as it draws).
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(frameAllocations - driverAllocations) / frames;
+  state.counters["driver_allocs/frame"] = static_cast<double>(driverAllocations) / frames;
+}
+BENCHMARK(BM_RenderShippedBattleFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

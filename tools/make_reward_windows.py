@@ -26,9 +26,10 @@ def ribbon(text, color=GOLD, top="#FFF0B0", width=980):
                [text_obj("Header", text, 80, stretch(20), WHITE, outline=8)])
 
 
-def close(name="Close", action=True):
+def close(name="Close", action=True, pos=(10, 230)):
+    """The close control, above the ribbon's right end where the window has room for it."""
     extra = [{"type": "ActionCloseWindow"}] if action else []
-    return button(name, rect((1, 1), size=(130, 130), pos=(-30, -30), pivot=(1, 1)), RED, "X", size=64, radius=65, extra=extra)
+    return button(name, rect((1, 1), size=(130, 130), pos=pos, pivot=(1, 1)), RED, "X", size=64, radius=65, extra=extra)
 
 
 def preview(name, r):
@@ -98,14 +99,14 @@ def new_special_weapon():
 
 def tile():
     t = "Panel/Pages/Page/Tiles/Tile/"
-    return obj("Tile", [rect(size=(190, 190)), picture("#2E3866", 36, top="#5A6AB0", raycast=True), {"type": "MyButton"},
+    return obj("Tile", [rect(size=(190, 190)), picture("#56639F", 36, top="#A3B0EC", raycast=True), {"type": "MyButton"},
                         {"type": "StoreWeaponView", "_image": t + "Weapon", "_adMarker": t + "Ads", "_selected": t + "Selected",
                          "_adCount": t + "Ads/Count", "unlockItem": t + "Lock", "unlockText": t + "Lock/Level"}], [
         obj("Weapon", [stretch(14), picture(WHITE, raycast=False)]),
         obj("Selected", [stretch(-4), picture(GOLD, 40, outline=10, raycast=False)], active=False),
         obj("Ads", [rect((0.5, 0), size=(150, 56), pos=(0, 8), pivot=(0.5, 0)), picture(GREEN, 28, raycast=False)], [
             text_obj("Count", "0/3", 42, stretch(), WHITE, outline=4)], active=False),
-        obj("Lock", [stretch(), picture("#0A0D1EB0", 36, raycast=False)], [
+        obj("Lock", [stretch(), picture("#0A0D1E66", 36, raycast=False)], [
             text_obj("Level", "LVL1", 50, rect((0.5, 0.5), size=(180, 80)), GOLD, outline=5)], active=False),
     ])
 
@@ -156,7 +157,7 @@ def store():
         obj("Tabs", [rect((0.5, 1), size=(620, 120), pos=(0, -790), pivot=(0.5, 1)), {"type": "TabController"},
                      {"type": "GridLayout", "cellSize": [300, 120], "spacing": [20, 0], "columns": 3}], [tab()]),
         obj("Pages", [rect((0.5, 0), size=(1000, 860), pos=(0, 0), pivot=(0.5, 0))], [page()]),
-        close(),
+        close(pos=(-30, -150)),
     ])
     return obj("WindowStore", [stretch(), {"type": "WindowStore", "Type": "Store", "_tabController": p + "Tabs",
                                            "_tabButton": p + "Tabs/Tab", "_storeContentView": p + "Pages/Page"},

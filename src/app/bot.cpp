@@ -63,8 +63,13 @@ void Bot::AfterFrame() {
     return;
   }
   if (Done() || _quitIn >= 0) return;
-  // An advert on the screen plays out by itself.
-  if (const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>(); ads && ads->IsShowing()) return;
+  // Weapons become Available one at a time: the newest is the last one seen turning so.
+  NewestAvailable();
+  // An advert on the screen plays out by itself; the waits for the next one count from its end.
+  if (const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>(); ads && ads->IsShowing()) {
+    _pressedAt = Time::RealtimeSinceStartup();
+    return;
+  }
   if (_cooldown > 0) {
     --_cooldown;
     return;
@@ -98,6 +103,7 @@ bool Bot::Press(const Button* button) {
   if (UiModule::Get().SelectableAt(at) != button) return false;
   Input::QueueTap(at);
   _cooldown = FRAMES_BETWEEN_PRESSES;
+  _pressedAt = Time::RealtimeSinceStartup();
   return true;
 }
 

@@ -10,6 +10,7 @@
 // one line per level (with the weapon in hand) and a summary, and quits after the asked number of
 // levels (having pressed Next after the last win, so the next run goes on from the following level).
 #include <string>
+#include <vector>
 
 #include "core/event.h"
 
@@ -46,7 +47,9 @@ class Bot {
   void OnRewardWindows(WindowBase& top);
   void InStore(class WindowStore& store);
   // Whether the store has something to do: a random unlock the coins pay, a newer weapon to hold.
-  static bool StoreIsWorthAVisit();
+  bool StoreIsWorthAVisit();
+  // The weapon that became Available last.
+  std::string NewestAvailable();
   bool Press(const class Button* button);
   void Report(const char* wayOn);
 
@@ -65,6 +68,8 @@ class Bot {
   bool _shop = false;        // visit the store on the next main screen
   const WindowBase* _shownTop = nullptr;  // the window on top, since _shownAt (real seconds)
   double _shownAt = 0;
+  double _pressedAt = 0;     // the last press, in real seconds
+  std::vector<std::string> _available;  // the weapons seen Available, in the order they became so
   int _storePresses = 0;     // presses in the store this visit
   double _lastTap = -1e9;
   Subscriptions _subscriptions;

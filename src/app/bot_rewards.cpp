@@ -1,6 +1,9 @@
 // The bot in the reward, store and settings windows: what a player keen on new weapons does there,
 // by taps on the windows' buttons.
 #include "app/bot.h"
+
+#include <algorithm>
+
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "progression/game_data_manager.h"
@@ -26,14 +29,17 @@ const Button* Named(WindowBase& window, const char* name) {
 
 bool Ready(const Button* b) { return b && b->GetSceneObject().ActiveInHierarchy() && b->AcceptsTaps(); }
 
-// The weapon met last that can be held now.
-std::string NewestAvailable() {
-  const auto& weapons = GameProgress::Profile()->Weapons;
-  for (auto w = weapons.rbegin(); w != weapons.rend(); ++w)
-    if (w->State == WeaponState::Available && GameDataManager::Instance()->GetWeaponConfigByName(w->Name)) return w->Name;
-  return {};
-}
 }  // namespace
+
+std::string Bot::NewestAvailable() {
+  // The weapon held when the bot starts is not new.
+  if (_available.empty()) _available.push_back(GameProgress::Profile()->GetActiveWeapon());
+  for (const Weapon& w : GameProgress::Profile()->Weapons)
+    if (w.State == WeaponState::Available && GameDataManager::Instance()->GetWeaponConfigByName(w.Name) &&
+        std::find(_available.begin(), _available.end(), w.Name) == _available.end())
+      _available.push_back(w.Name);
+  return _available.empty() ? std::string() : _available.back();
+}
 
 bool Bot::StoreIsWorthAVisit() {
   for (StorePageConfig* config : GameDataManager::Instance()->StorePages) {
@@ -79,6 +85,9 @@ void Bot::InStore(WindowStore& store) {
   StoreContentView& page = *store.Pages()[std::size_t(selected)].Get();
   // One more advert for the weapon picked here, while adverts are there.
   if (Ready(page._unlockSelectedForAd.Get()) && Press(page._unlockSelectedForAd.Get())) return;
+  // The next advert is still loading: wait for it a little.
+  if (page._unlockSelectedForAd->GetSceneObject().ActiveInHierarchy() && Time::RealtimeSinceStartup() - _pressedAt < ADVERT_PATIENCE)
+    return;
   // A weapon of this page that waits for adverts: pick it.
   for (const auto& tile : page.Tiles()) {
     const WeaponConfig* w = tile->WeaponConfig();

@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/level_report.h"
 #include "app/start_choices.h"
+#include "core/event.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
 #include "platform/storage/player_prefs.h"
@@ -44,13 +45,17 @@ int RunGame(const Options& options) {
     game->report.emplace();
   }
   game->loads = engine.GetSceneManager().LoadCount();
-  run.afterFrame = [game](int frame) {
+  run.afterFrame = [game, stats = options.stats](int frame) {
     if (game->bot) game->bot->AfterFrame();
     if (game->report) game->report->AfterFrame();
-    SceneManager& scenes = game->session.GetEngine().GetSceneManager();
+    Engine& engine = game->session.GetEngine();
+    SceneManager& scenes = engine.GetSceneManager();
     if (scenes.LoadCount() == game->loads) return;
     game->loads = scenes.LoadCount();
     std::printf("[railshot] frame %d: scene %s\n", frame, scenes.ActiveScenePath().c_str());
+    if (stats)
+      std::printf("[stats] frame %d: scene objects %zu, event handlers %td\n", frame, engine.Scene().Objects().size(),
+                  EventHandlers::Live());
     std::fflush(stdout);
   };
   const int status = RunFrames(engine, run);

@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/weather.h"
 #include "flow/config.h"
+#include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render/scene_renderer.h"
@@ -115,7 +116,7 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
     if (!session.Start() || !ApplyStartChoices(options)) return 1;
     Engine& engine = session.GetEngine();
     engine.SetScreenSize(options.windowWidth, options.windowHeight);
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(4);
     if (!renderer) {
       Log::Error("pictures needs offscreen rendering (Mesa EGL surfaceless), and there is none");
       return 1;
@@ -131,7 +132,7 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
       for (const Shot& shot : plan.shots) pending.push_back({plan.level, shot});
     wanted = pending.size();
     Moments moments;
-    Bot bot(plans.back().level, options.botAimError);
+    Bot bot(int(pending.size()) * 4, options.botAimError);
     for (int frame = 1; frame <= MAX_FRAMES_PER_LEVEL * plans.back().level; ++frame) {
       moments.SetFrame(frame);
       // Draw only the frames that are kept: the others play at many times real speed.
@@ -153,7 +154,15 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
           std::fflush(stdout);
         }
       }
-      if (std::size_t(written) == wanted || bot.Done()) break;
+      if (std::size_t(written) == wanted) break;
+      // The level has given its pictures: on to the next level pictured, without playing those between.
+      if (due && std::none_of(pending.begin(), pending.end(), [&](const Pending& p) { return !p.taken && p.level == moments.Level(); })) {
+        const auto next = std::find_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.taken; });
+        Profile& profile = *GameProgress::Profile();
+        profile.LevelIndex = next->level - 1;
+        profile.Updated();
+        GameController::LoadAndLaunchMyLevel();
+      }
     }
     for (const Pending& p : pending)
       if (!p.taken) Log::Warning("pictures: level " + std::to_string(p.level) + " never came to the moment of \"" + p.shot.name + "\"");

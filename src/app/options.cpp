@@ -48,6 +48,7 @@ std::string UsageText() {
          "  --content DIR           the content folder\n"
          "  --data-dir DIR          where the settings store and outboxes live\n"
          "  --log-level info|warn|error\n"
+         "  --stats                 a debug stats line (scene objects, event handlers) at every scene load\n"
          "  --check-content         validate every content file, print every problem\n"
          "  --autoplay N            the bot plays N levels\n"
          "  --bot-aim-error PX      the bot's aim error in screen pixels (default 6)\n"
@@ -82,6 +83,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       o.checkContent = true;
     } else if (arg == "--yes") {
       o.yes = true;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--frames" || arg == "--fps" || arg == "--autoplay" || arg == "--every") {
       // Each into the type that holds it, with a range that makes sense for it.
       const auto [min, max] = arg == "--frames"   ? std::pair{1, INT_TOP}

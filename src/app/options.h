@@ -28,6 +28,7 @@ struct Options {
   int windowHeight = 960;
   std::vector<std::string> command;  // "profile show" and the like
   bool yes = false;
+  bool stats = false;  // a debug stats line at every scene load, for long runs
 };
 
 struct ParseResult {

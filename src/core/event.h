@@ -69,13 +69,27 @@ class Subscriptions {
   std::vector<Subscription> _items;
 };
 
+// Handlers registered on every event of the process, for the debug stats of long runs (a count that
+// climbs from level to level is a leak of subscriptions).
+struct EventHandlers {
+  static std::ptrdiff_t Live() { return live; }
+
+ private:
+  template <class... Args>
+  friend class Event;
+  static inline std::ptrdiff_t live = 0;
+};
+
 template <class... Args>
 class Event {
  public:
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  ~Event() { Release(_list); }
+  ~Event() {
+    EventHandlers::live -= static_cast<std::ptrdiff_t>(Count());
+    Release(_list);
+  }
 
   template <auto Method, class C>
   void Subscribe(C* object) {
@@ -113,7 +127,10 @@ class Event {
   }
 
   std::size_t Count() const { return _list ? _list->items.size() : 0; }
-  void Clear() { Writable().items.clear(); }
+  void Clear() {
+    EventHandlers::live -= static_cast<std::ptrdiff_t>(Count());
+    Writable().items.clear();
+  }
 
  private:
   using Thunk = void (*)(void*, Args...);
@@ -153,12 +170,16 @@ class Event {
     }
     return *_list;
   }
-  void Add(const Handler& h) { Writable().items.push_back(h); }
+  void Add(const Handler& h) {
+    Writable().items.push_back(h);
+    ++EventHandlers::live;
+  }
   void Remove(const Handler& h) {
     if (!_list) return;
     for (std::size_t i = _list->items.size(); i-- > 0;)
       if (_list->items[i] == h) {
         Writable().items.erase(Writable().items.begin() + static_cast<long>(i));
+        --EventHandlers::live;
         return;
       }
   }

@@ -101,8 +101,9 @@ class Engine {
 
   // The engine pause: game time stands still (so physics does not step and game-time waits wait),
   // and objects that are not marked to run always get no updates, routines or animation. Each
-  // source holds its own pause; the engine is paused while any of them does.
-  enum class PauseSource : unsigned { Game = 1, Overlay = 2 };
+  // source holds its own pause (the game's windows, the host's own, e.g. a debugger's); the engine
+  // is paused while any of them does.
+  enum class PauseSource : unsigned { Game = 1, Host = 2 };
   void SetPaused(PauseSource source, bool paused);
   bool IsPaused() const { return _pauseSources != 0; }
   // Whether the object runs this frame: always while the engine is not paused.

@@ -18,7 +18,6 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
-// Spelled out for the compilers that do not deduce an aggregate's arguments (the browser build's).
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
@@ -51,13 +50,13 @@ void AnalyticsProviderD2D::SendEvent(const std::string& eventName, const EventPa
     return;
   }
   D2DParameters set;
-  // Entries by name, not structured bindings: the browser build's compiler cannot capture those.
   for (const auto& entry : parameters) {
-    const auto& key = entry.first;
-    std::visit(Overloaded{[&](std::int32_t v) { set.Add(key, v); }, [&](float v) { set.Add(key, static_cast<double>(v)); },
-                          [&](const std::string& v) { set.Add(key, v); }, [&](double v) { set.Add(key, v); },
-                          [&](std::int64_t v) { set.Add(key, v); }, [](const auto&) {}},
-               entry.second);
+    const auto& [key, value] = entry;
+    const auto& name = key;  // lambdas capture variables, not the names of a structured binding
+    std::visit(Overloaded{[&](std::int32_t v) { set.Add(name, v); }, [&](float v) { set.Add(name, static_cast<double>(v)); },
+                          [&](const std::string& v) { set.Add(name, v); }, [&](double v) { set.Add(name, v); },
+                          [&](std::int64_t v) { set.Add(name, v); }, [](const auto&) {}},
+               value);
   }
   client.SendEvent(eventName, set);
 }
@@ -96,12 +95,14 @@ void AnalyticsProviderFireBase::SendEvent(const std::string& eventName, const Ev
   }
   std::vector<FirebaseParameter> list;
   for (const auto& entry : parameters) {
-    const auto& key = entry.first;
-    std::visit(Overloaded{[&](const std::string& v) { list.push_back({key, v}); },
-                          [&](std::int32_t v) { list.push_back({key, std::int64_t{v}}); },
-                          [&](std::int64_t v) { list.push_back({key, v}); }, [&](double v) { list.push_back({key, v}); },
-                          [&](const auto&) { list.push_back({key, ToText(entry.second)}); }},
-               entry.second);
+    const auto& [key, value] = entry;
+    const auto& name = key;
+    const auto& held = value;
+    std::visit(Overloaded{[&](const std::string& v) { list.push_back({name, v}); },
+                          [&](std::int32_t v) { list.push_back({name, std::int64_t{v}}); },
+                          [&](std::int64_t v) { list.push_back({name, v}); }, [&](double v) { list.push_back({name, v}); },
+                          [&](const auto&) { list.push_back({name, ToText(held)}); }},
+               value);
   }
   client.LogEvent(eventName, list);
 }

@@ -24,3 +24,16 @@ TEST(BotRewards, TwelveLevelsFromAFreshProfileEarnWeaponsAndLendASpecialOne) {
   const auto count = std::distance(std::sregex_iterator(profile.output.begin(), profile.output.end(), available), std::sregex_iterator());
   EXPECT_GE(count, 3) << profile.output;
 }
+
+TEST(BotRewards, FromALaterLevelTheBotBuysAWeaponItNeverClaimedInTheStore) {
+  // Started at level 8, the player never claimed the Knife, Axe or Bow that earlier levels give: once
+  // the coins pay for it, the bot buys one of them at random in the store and watches its adverts.
+  TempDir data;
+  const std::string where = " --data-dir " + data.Path().string();
+  const CommandRun play = RunRailshotCommand("--headless --autoplay 5 --level 8 --ads watch" + where);
+  ASSERT_EQ(play.status, 0) << play.output;
+  const CommandRun profile = RunRailshotCommand("profile show" + where);
+  ASSERT_EQ(profile.status, 0) << profile.output;
+  const std::regex bought(R"(\n  (Knife|Axe|Bow): (Unlocked|Available))");
+  EXPECT_TRUE(std::regex_search(profile.output, bought)) << play.output << profile.output;
+}

@@ -107,6 +107,27 @@ TEST_F(EventTest, ASubscriptionHoldsItsPlaceUntilItEnds) {
   event.Unsubscribe<&FreeHandler>();
 }
 
+TEST_F(EventTest, TheLiveHandlerCountFollowsEveryWayAHandlerComesAndGoes) {
+  Listener a{"a"};
+  const std::ptrdiff_t before = EventHandlers::Live();
+  {
+    Event<int> local;
+    Subscription s = local.Connect<&Listener::OnValue>(&a);
+    local.Subscribe<&FreeHandler>();
+    local.Subscribe<&Listener::OnValue>(&a);
+    EXPECT_EQ(EventHandlers::Live(), before + 3);
+    s.Reset();
+    local.Unsubscribe<&FreeHandler>();
+    local.Unsubscribe<&FreeHandler>();  // no longer there: not counted twice
+    EXPECT_EQ(EventHandlers::Live(), before + 1);
+    local.Clear();
+    EXPECT_EQ(EventHandlers::Live(), before);
+    local.Subscribe<&FreeHandler>();
+    local.Subscribe<&FreeHandler>();
+  }
+  EXPECT_EQ(EventHandlers::Live(), before) << "an event that goes takes its handlers with it";
+}
+
 TEST_F(EventTest, ASubscriptionEndedDuringARaiseStillRunsInIt) {
   Listener victim{"victim"};
   Subscription victimSubscription;

@@ -140,9 +140,9 @@ TEST_F(PauseTest, SetGamePausedKeepsTheFlagAndRaisesEveryTime) {
 TEST_F(PauseTest, EachPauseSourceHoldsItsOwnPause) {
   Engine& e = engine.Get();
   e.SetPaused(Engine::PauseSource::Game, true);
-  e.SetPaused(Engine::PauseSource::Overlay, true);
+  e.SetPaused(Engine::PauseSource::Host, true);
   e.SetPaused(Engine::PauseSource::Game, false);
   EXPECT_TRUE(e.IsPaused());
-  e.SetPaused(Engine::PauseSource::Overlay, false);
+  e.SetPaused(Engine::PauseSource::Host, false);
   EXPECT_FALSE(e.IsPaused());
 }

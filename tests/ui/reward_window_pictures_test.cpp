@@ -1,7 +1,8 @@
 // Pictures of the reward, store and settings windows over a level, rendered offscreen at 540x960,
-// checked by pixels and written as PNGs (into the test's temporary folder) to be looked at.
+// checked by pixels and written as PNGs to be looked at (set RAILSHOT_PICTURES_DIR to keep them).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/events.h"
@@ -39,7 +40,11 @@ class RewardWindowPicturesTest : public ::testing::Test {
     Wait(1.5f);  // the splash fades out
     std::filesystem::create_directories(Dir());
   }
-  static std::filesystem::path Dir() { return std::filesystem::path(::testing::TempDir()) / "railshot-windows"; }
+  // RAILSHOT_PICTURES_DIR keeps the pictures for looking at; otherwise they go with the test's folder.
+  static std::filesystem::path Dir() {
+    if (const char* keep = std::getenv("RAILSHOT_PICTURES_DIR")) return keep;
+    return std::filesystem::path(::testing::TempDir()) / "railshot-windows";
+  }
 
   // Frames without drawing: only the pictures kept are drawn.
   void Wait(float seconds) {

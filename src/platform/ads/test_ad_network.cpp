@@ -72,6 +72,9 @@ void TestAdNetwork::ShowRewardedVideo() {
     return;
   }
   _showing = true;
+  _videoEnds = Time::RealtimeSinceStartup() + _settings.videoLength;
+  // The viewer's close control sits on the advert itself.
+  if (Engine::Exists()) _overlay = std::make_unique<AdOverlay>([](void* self) { static_cast<TestAdNetwork*>(self)->Close(); }, this);
   Queue(0, [this] {
     _loaded = false;
     Notify(_notices.availabilityChanged, false);
@@ -92,6 +95,7 @@ void TestAdNetwork::Close() {
   // What the video had still to send is dropped: closed early means no reward.
   std::erase_if(_steps, [](const Step& s) { return s.ofVideo; });
   _showing = false;
+  _overlay.reset();
   Notify(_notices.closed);
   StartLoading();
 }
@@ -106,6 +110,7 @@ void TestAdNetwork::OnApplicationPause(bool paused) {
   }
   // A paused app shows nothing: the video and the loading resume where they stopped.
   for (Step& s : _steps) s.at += now - _pausedAt;
+  _videoEnds += now - _pausedAt;
 }
 
 void TestAdNetwork::Queue(double delay, std::function<void()> action, bool ofVideo) {
@@ -117,6 +122,7 @@ void TestAdNetwork::Queue(double delay, std::function<void()> action, bool ofVid
 void TestAdNetwork::PollInput() {
   if (_paused) return;
   const double now = Time::RealtimeSinceStartup();
+  if (_overlay) _overlay->SetSecondsLeft(_videoEnds - now);
   // A notice's handler may queue more steps or close the video; take one step at a time.
   while (!_steps.empty() && _steps.front().at <= now) {
     std::function<void()> action = std::move(_steps.front().action);

@@ -4,11 +4,13 @@
 // after every video), and plays one as the notices opened, started, rewarded and ended at the end of
 // the video, then closed. The viewer's close control (Close) may end a video early: no reward then.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ads/ad_mediation_client.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/engine.h"
 
 enum class TestAdMode {
@@ -48,6 +50,8 @@ class TestAdNetwork final : public AdMediationClient, public EngineModule {
   // The viewer's close control: ends the video being shown.
   void Close();
   bool IsShowing() const { return _showing; }
+  // The advert on the screen while a video plays, or nullptr.
+  const AdOverlay* Overlay() const { return _overlay.get(); }
   // The registered handlers, for scripting notices the way the service would send them.
   const RewardedVideoNotices& Notices() const { return _notices; }
 
@@ -69,6 +73,8 @@ class TestAdNetwork final : public AdMediationClient, public EngineModule {
   bool _appKeySet = false;
   bool _loaded = false;
   bool _showing = false;
+  std::unique_ptr<AdOverlay> _overlay;
+  double _videoEnds = 0;
   bool _paused = false;
   double _pausedAt = 0;
 };

@@ -12,7 +12,7 @@ void D2DClient::SendEvent(const std::string& eventName) { _outbox.Append(OutboxJ
 void D2DClient::SendEvent(const std::string& eventName, const D2DParameters& parameters) {
   OutboxJson values = OutboxJson::object();
   for (const auto& [key, value] : parameters.Entries()) {
-    OutboxJson& slot = values[key];
+    auto& slot = values[key];
     std::visit([&slot](const auto& v) { slot = v; }, value);
   }
   _outbox.Append(OutboxJson{{"event", eventName}, {"parameters", values}}.dump());

@@ -17,20 +17,26 @@ namespace {
 constexpr GLint SHADOW_UNIT = 1;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+// A shader source with a feature switched on: the define goes after the version line.
+std::string WithDefine(const char* source, const char* name) {
+  const std::string text(source);
+  const std::size_t line = text.find('\n') + 1;
+  return text.substr(0, line) + "#define " + name + "\n" + text.substr(line);
+}
+
+// As the shaders turn authored colours linear.
+Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 }  // namespace
 
 ScenePass::ScenePass(GpuCache& cache)
     : _cache(cache),
       _lit(LIT_VERTEX_SHADER, LIT_FRAGMENT_SHADER),
+      _litShadowed(LIT_VERTEX_SHADER, WithDefine(LIT_FRAGMENT_SHADER, "SHADOWS").c_str()),
       _shadow(SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER),
       _sky(SKY_VERTEX_SHADER, SKY_FRAGMENT_SHADER) {
   if (!Ok()) return;
-  const ShaderProgram& l = _lit;
-  _u = {l.Uniform("uViewProjection"), l.Uniform("uView"),         l.Uniform("uTexture"),       l.Uniform("uUnlit"),
-        l.Uniform("uLightCount"),     l.Uniform("uLightPosition"), l.Uniform("uLightDirection"), l.Uniform("uLightColor"),
-        l.Uniform("uAmbientSky"),     l.Uniform("uAmbientGround"), l.Uniform("uCameraPosition"), l.Uniform("uFog"),
-        l.Uniform("uFogColor"),       l.Uniform("uFogRange"),      l.Uniform("uShadowLight"),    l.Uniform("uShadowMap"),
-        l.Uniform("uShadowMatrix"),   l.Uniform("uShadowParams")};
+  _u = LookUp(_lit);
+  _uShadowed = LookUp(_litShadowed);
   _shadowLightViewProjection = _shadow.Uniform("uLightViewProjection");
   _skyInverseViewProjection = _sky.Uniform("uInverseViewProjection");
   _skyHorizon = _sky.Uniform("uHorizon");
@@ -193,7 +199,15 @@ int ScenePass::DrawShadows() {
   return caster;
 }
 
-void ScenePass::SetLights() {
+ScenePass::LitUniforms ScenePass::LookUp(const ShaderProgram& l) {
+  return {l.Uniform("uViewProjection"), l.Uniform("uView"),         l.Uniform("uTexture"),       l.Uniform("uUnlit"),
+          l.Uniform("uLightCount"),     l.Uniform("uLightPosition"), l.Uniform("uLightDirection"), l.Uniform("uLightColor"),
+          l.Uniform("uAmbientSky"),     l.Uniform("uAmbientGround"), l.Uniform("uCameraPosition"), l.Uniform("uFog"),
+          l.Uniform("uFogColor"),       l.Uniform("uFogRange"),      l.Uniform("uShadowLight"),    l.Uniform("uShadowMap"),
+          l.Uniform("uShadowMatrix"),   l.Uniform("uShadowParams")};
+}
+
+void ScenePass::SetLights(const LitUniforms& u) {
   Vector4 position[MAX_LIGHTS], direction[MAX_LIGHTS], color[MAX_LIGHTS];
   for (std::size_t i = 0; i < _lights.size(); ++i) {
     const Light& l = *_lights[i];
@@ -201,14 +215,14 @@ void ScenePass::SetLights() {
     const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
     position[i] = Vector4(t.Position(), type);
     direction[i] = Vector4(t.Forward(), std::cos(l.spotAngle * 0.5f * Math::Deg2Rad));
-    color[i] = Vector4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, std::max(l.range, 1e-3f));
+    color[i] = Vector4(Linear(l.color) * l.intensity, std::max(l.range, 1e-3f));
   }
   const auto lightCount = GLsizei(_lights.size());
-  glUniform1i(_u.lightCount, lightCount);
+  glUniform1i(u.lightCount, lightCount);
   if (lightCount > 0) {
-    glUniform4fv(_u.lightPosition, lightCount, &position[0].x);
-    glUniform4fv(_u.lightDirection, lightCount, &direction[0].x);
-    glUniform4fv(_u.lightColor, lightCount, &color[0].x);
+    glUniform4fv(u.lightPosition, lightCount, &position[0].x);
+    glUniform4fv(u.lightDirection, lightCount, &direction[0].x);
+    glUniform4fv(u.lightColor, lightCount, &color[0].x);
   }
 }
 
@@ -248,29 +262,30 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   const Matrix4 viewProjection = camera.ProjectionMatrix() * view;
   if (!Select(camera.cullingMask, false, viewProjection)) return;
 
-  glUseProgram(_lit.Id());
-  glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(_u.view, 1, GL_FALSE, glm::value_ptr(view));
+  const LitUniforms& u = shadowed ? _uShadowed : _u;
+  glUseProgram((shadowed ? _litShadowed : _lit).Id());
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
   const Vector3 eye = camera.GetTransform().Position();
-  glUniform3fv(_u.cameraPosition, 1, &eye.x);
-  SetLights();
+  glUniform3fv(u.cameraPosition, 1, &eye.x);
+  SetLights(u);
   const RenderSettings& settings = RenderSettings::Current();
   const Color& sky = settings.ambientLight;
   const Color ground = Multiply(sky, settings.ambientGroundTint);
-  glUniform3f(_u.ambientSky, sky.r, sky.g, sky.b);
-  glUniform3f(_u.ambientGround, ground.r, ground.g, ground.b);
-  glUniform1i(_u.fog, settings.fog ? 1 : 0);
-  glUniform3f(_u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-  glUniform2f(_u.fogRange, settings.fogStartDistance, settings.fogEndDistance);
-  glUniform1i(_u.texture, 0);
-  glUniform1i(_u.shadowMap, SHADOW_UNIT);
-  glUniform1i(_u.shadowLight, shadowed ? _shadowLight : -1);
-  // The sampler needs a depth picture bound even where no shadow is read.
-  glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
-  glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+  const Vector3 skyLinear = Linear(sky), groundLinear = Linear(ground);
+  glUniform3fv(u.ambientSky, 1, &skyLinear.x);
+  glUniform3fv(u.ambientGround, 1, &groundLinear.x);
+  glUniform1i(u.fog, settings.fog ? 1 : 0);
+  glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  glUniform2f(u.fogRange, settings.fogStartDistance, settings.fogEndDistance);
+  glUniform1i(u.texture, 0);
   if (shadowed) {
-    glUniformMatrix4fv(_u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMap.TextureMatrix()));
-    glUniform3f(_u.shadowParams, 1.0f / float(_shadowMap.Size()), std::clamp(settings.shadowStrength, 0.0f, 1.0f),
+    glUniform1i(u.shadowMap, SHADOW_UNIT);
+    glUniform1i(u.shadowLight, _shadowLight);
+    glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMap.TextureMatrix()));
+    glUniform3f(u.shadowParams, 1.0f / float(_shadowMap.Size()), std::clamp(settings.shadowStrength, 0.0f, 1.0f),
                 _shadowMap.TexelWorldSize() * 1.5f);
   }
   glActiveTexture(GL_TEXTURE0);
@@ -281,7 +296,7 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   ForEachBatch([&](const Item& head, std::size_t first, std::size_t count) {
     glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
-    glUniform1i(_u.unlit, head.unlit ? 1 : 0);
+    glUniform1i(u.unlit, head.unlit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));
     const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
     glBindVertexArray(mesh.vao);

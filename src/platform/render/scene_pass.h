@@ -29,8 +29,8 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  bool Ok() const { return _lit.Ok() && _shadow.Ok() && _sky.Ok(); }
-  std::string Error() const { return _lit.Error() + _shadow.Error() + _sky.Error(); }
+  bool Ok() const { return _lit.Ok() && _litShadowed.Ok() && _shadow.Ok() && _sky.Ok(); }
+  std::string Error() const { return _lit.Error() + _litShadowed.Error() + _shadow.Error() + _sky.Error(); }
 
   // Draws every camera; counts into the frame's statistics.
   void Draw(const RenderRegistry& registry, const RenderTarget& screen);
@@ -73,7 +73,8 @@ class ScenePass {
   int DrawShadows();
   void DrawSky(const Camera& camera);
   void DrawCamera(const Camera& camera, const RenderTarget& target, bool shadowed);
-  void SetLights();
+  void SetLights(const LitUniforms& u);
+  static LitUniforms LookUp(const ShaderProgram& program);
   void SetInstanceAttributes(std::size_t firstInstance) const;
   // Runs `draw(head, first, count)` for each batch the camera sees.
   // Marks what a pass draws (the mask's layers, inside the view volume of `viewProjection`) and
@@ -84,9 +85,10 @@ class ScenePass {
 
   GpuCache& _cache;
   ShaderProgram _lit;
+  ShaderProgram _litShadowed;  // the same, reading the sun's shadow map
   ShaderProgram _shadow;
   ShaderProgram _sky;
-  LitUniforms _u{};
+  LitUniforms _u{}, _uShadowed{};
   GLint _shadowLightViewProjection = -1;
   GLint _skyInverseViewProjection = -1, _skyHorizon = -1, _skyZenith = -1;
   GLuint _skyVao = 0;

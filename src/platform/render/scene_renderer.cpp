@@ -18,6 +18,7 @@ struct SceneRenderer::Impl {
   ScreenQuads screenQuads;
   ScreenPass interface;
   RenderTarget screen;
+  int samples = 1;
   int drawCalls = 0;
 
   ~Impl() { screen.Release(); }
@@ -28,11 +29,12 @@ struct SceneRenderer::Impl {
 
 void SceneRenderer::Impl::Frame() {
   const Engine& engine = Engine::Current();
-  screen.Resize(engine.ScreenWidth(), engine.ScreenHeight());
+  screen.Resize(engine.ScreenWidth(), engine.ScreenHeight(), samples);
   cache.DropDead();
   scene.Draw(RenderRegistry::Get(), screen);
   // Over the scene: the screen's own drawing.
   drawCalls = scene.DrawCalls() + DrawInterface() + screenQuads.Draw(cache, screen);
+  screen.Resolve();
 }
 
 int SceneRenderer::Impl::DrawInterface() {
@@ -45,13 +47,14 @@ int SceneRenderer::Impl::DrawInterface() {
   return interface.Draw(list, screen.width, screen.height, &ui->Atlas().GetTexture(), lookUp, &cache);
 }
 
-std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless() {
+std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(int samples) {
   if (!GpuContext::MakeHeadlessCurrent()) return nullptr;
-  return CreateForCurrentContext();
+  return CreateForCurrentContext(samples);
 }
 
-std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext() {
+std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext(int samples) {
   auto impl = std::make_unique<Impl>();
+  impl->samples = samples;
   if (!impl->Ok()) {
     Log::Error("The renderer's shaders do not build: " + impl->scene.Error() + impl->screenQuads.Error() + impl->interface.Error());
     return nullptr;
@@ -77,7 +80,7 @@ void SceneRenderer::Render() {
 void SceneRenderer::Present(int width, int height) {
   const RenderTarget& screen = _impl->screen;
   if (!screen.Ready()) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.ReadFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -86,6 +89,8 @@ void SceneRenderer::Present(int width, int height) {
 Image SceneRenderer::ReadScreen() const { return _impl->screen.Read(); }
 
 Image SceneRenderer::ReadTexture(const RenderTexture& texture) const { return _impl->cache.TargetOf(texture).Read(); }
+
+void SceneRenderer::WaitForGpu() const { glFinish(); }
 
 int SceneRenderer::DrawCalls() const { return _impl->drawCalls; }
 

@@ -16,10 +16,11 @@ class SceneRenderer : public EngineModule {
  public:
   static constexpr int MAX_LIGHTS = 8;
 
-  // On the headless GPU context; nullptr when there is none.
-  static std::unique_ptr<SceneRenderer> CreateHeadless();
+  // On the headless GPU context; nullptr when there is none. `samples` per pixel smooth the edges
+  // of the screen (multisampling, as many as the context supports).
+  static std::unique_ptr<SceneRenderer> CreateHeadless(int samples = 1);
   // On the OpenGL ES context that is current (a window's).
-  static std::unique_ptr<SceneRenderer> CreateForCurrentContext();
+  static std::unique_ptr<SceneRenderer> CreateForCurrentContext(int samples = 1);
   // The renderer of the running engine, or nullptr.
   static SceneRenderer* Current();
 
@@ -35,6 +36,8 @@ class SceneRenderer : public EngineModule {
   // The last frame drawn to the screen, and the last picture drawn into a render texture.
   Image ReadScreen() const;
   Image ReadTexture(const RenderTexture& texture) const;
+  // Waits until the GPU has finished the frame (benchmarks time whole frames with it).
+  void WaitForGpu() const;
   // Statistics of the last frame drawn.
   int DrawCalls() const;
   int Triangles() const;

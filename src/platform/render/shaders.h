@@ -1,8 +1,10 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer (OpenGL ES 3.0 and WebGL 2 alike). Colours are authored in
-// sRGB: the lit shader turns them linear, lights in linear space and turns the result back, so a
-// surface lit twice as strongly looks twice as bright. Fog blends in the screen's space, where the
-// fog colour is the sky's, so far shapes fade exactly into the background.
+// sRGB: the lit shader turns them linear (a square, close to the sRGB curve and far cheaper than a
+// power on a phone), lights in linear space and turns the result back, so a surface lit twice as
+// strongly looks twice as bright. Light and ambient colours come already linear from the CPU. Fog
+// blends in the screen's space, where the fog colour is the sky's, so far shapes fade exactly into
+// the background.
 
 // Lit shapes: one instance per shape, its world matrix, colours and effects as instance attributes.
 inline constexpr const char* LIT_VERTEX_SHADER = R"(#version 300 es
@@ -53,22 +55,27 @@ uniform bool uUnlit;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz position, w type: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDirection[8];  // xyz the way the light shines, w cosine of the half cone
-uniform vec4 uLightColor[8];      // rgb colour times intensity, w range
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform vec4 uLightColor[8];      // rgb linear colour times intensity, w range
+uniform vec3 uAmbientSky;         // linear
+uniform vec3 uAmbientGround;      // linear
 uniform vec3 uCameraPosition;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
-uniform int uShadowLight;  // the light that casts the shadow map, or -1
+out vec4 fragColor;
+// Built twice: with SHADOWS defined for the camera the sun's shadow map is fitted to, without for
+// every other picture and when shadows are off, which then pays nothing for them.
+#ifdef SHADOWS
+uniform int uShadowLight;  // the light that casts the shadow map
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec3 uShadowParams;  // texel size, strength, normal offset
-out vec4 fragColor;
+#endif
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToScreen(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
+#ifdef SHADOWS
 float Shadow(vec3 n) {
   vec4 p = uShadowMatrix * vec4(vWorldPosition + n * uShadowParams.z, 1.0);
   vec3 c = p.xyz / p.w;
@@ -82,6 +89,7 @@ float Shadow(vec3 n) {
   lit += texture(uShadowMap, c + vec3(t, t, 0.0));
   return mix(1.0, lit / 6.0, uShadowParams.y);
 }
+#endif
 
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
@@ -91,7 +99,7 @@ void main() {
   }
   vec3 albedo = ToLinear(base.rgb);
   vec3 n = normalize(vNormal);
-  vec3 light = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight;
     float attenuation = 1.0;
@@ -113,13 +121,15 @@ void main() {
       }
     }
     float diffuse = max(dot(n, toLight), 0.0);
+#ifdef SHADOWS
     if (i == uShadowLight && diffuse > 0.0) attenuation *= Shadow(n);
-    light += ToLinear(uLightColor[i].rgb) * attenuation * diffuse;
+#endif
+    light += uLightColor[i].rgb * attenuation * diffuse;
   }
   vec3 color = albedo * light;
   // A rim of sky light on the edges turned away from the camera lifts characters off the ground.
   float facing = 1.0 - max(dot(n, normalize(uCameraPosition - vWorldPosition)), 0.0);
-  color += ToLinear(uAmbientSky) * vEffects.x * pow(facing, 3.0);
+  color += uAmbientSky * (vEffects.x * facing * facing * facing);
   color = mix(color, vec3(1.0), vEffects.y);
   vec3 screen = ToScreen(color);
   if (uFog) {

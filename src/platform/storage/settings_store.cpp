@@ -154,7 +154,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& target, fs
     if (checked != SQLITE_OK && code == SQLITE_NOTADB) error = std::string("is not a settings database (") + sqlite3_errmsg(db) + ")";
     else if (checked != SQLITE_OK && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) error = std::string("is in use by another process (") + sqlite3_errmsg(db) + ")";
     else error = "is damaged (" + (check.empty() ? std::string(sqlite3_errmsg(db)) : check.substr(0, 200)) + ")";
-    if (checked == SQLITE_OK || damaged(code)) why = Failure::Damaged;
+    // A schema that cannot be read at all (a format number from the future) is a plain error.
+    if (checked == SQLITE_OK || damaged(code) || code == SQLITE_ERROR) why = Failure::Damaged;
     return nullptr;
   }
   bool hasTable = false;

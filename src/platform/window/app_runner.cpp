@@ -102,7 +102,8 @@ int RunWindow(Engine& engine, const RunOptions& o) {
   }
   SDL_GL_SetSwapInterval(1);
   {
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateForCurrentContext();
+    // The window smooths its edges with 4 samples a pixel where the GPU has them.
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateForCurrentContext(4);
     std::unique_ptr<AudioDevice> audio = SdlAudioDevice::Open();
     if (!audio) audio = std::make_unique<SilentAudioDevice>();
     SDL_GameController* controller = OpenRumbleController();

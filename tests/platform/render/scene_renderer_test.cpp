@@ -264,3 +264,22 @@ TEST_F(RenderTest, ShapesOutsideTheViewCostNoDrawing) {
   Frame();
   EXPECT_EQ(renderer->DrawCalls(), 1);
 }
+
+TEST_F(RenderTest, MultisampledScreenSmoothsEdges) {
+  AddCamera({0, 0, -5}, Color(0, 0, 0))->GetTransform().SetForward({0, 0, 1});
+  Material* white = NewMaterial(Color(1, 1, 1));
+  white->unlit = true;
+  AddShape(PrimitiveType::Box, {0, 0, 0}, white)->GetTransform().SetEulerAngles({0, 0, 30});
+  auto partlyCovered = [](const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (const float r = image.At(x, y).r; r > 0.1f && r < 0.9f) ++count;
+    return count;
+  };
+  EXPECT_EQ(partlyCovered(Frame()), 0) << "one sample a pixel: every pixel in or out";
+  renderer.reset();
+  renderer = SceneRenderer::CreateHeadless(4);
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_GT(partlyCovered(Frame()), 20) << "the slanted edges blend";
+}

@@ -113,6 +113,11 @@ const Damage DAMAGES[] = {
        Overwrite(d / SettingsStore::FILE_NAME, 4096 * 2, RandomBytes(4096));
      }},
     {"folder", [](const fs::path& d) { fs::create_directories(d / SettingsStore::FILE_NAME / "inside"); }},
+    {"schema format from the future",  // read as "unsupported file format", a plain error
+     [](const fs::path& d) {
+       MakeStore(d, 20);
+       Overwrite(d / SettingsStore::FILE_NAME, 44, std::string("\0\0\0\x09", 4));
+     }},
     {"another layout",
      [](const fs::path& d) {
        sqlite3* db = nullptr;

@@ -1,0 +1,338 @@
+// The game's windows over the shipped levels, driven by taps.
+#include "ui/game_fixture.h"
+
+#include <set>
+
+#include "core/constants.h"
+#include "flow/game_controller.h"
+#include "flow/game_logic_helper.h"
+#include "platform/time.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/ui/canvas_group.h"
+#include "progression/game_data_manager.h"
+#include "progression/game_progress.h"
+#include "services/ads_manager.h"
+#include "platform/render/camera.h"
+#include "simulation/look_at_enemies_system.h"
+#include "simulation/player_converter.h"
+#include "simulation/entity_manager.h"
+#include "simulation/enemy_info.h"
+#include "ui/button_size_effect.h"
+#include "ui/resources_view.h"
+#include "ui/window_lose.h"
+#include "ui/window_main.h"
+#include "ui/window_victory.h"
+
+namespace {
+class WindowsTest : public GameFixture {};
+
+int g_started = 0;
+void CountStart() { ++g_started; }
+double g_levelStartedAt = -1;
+void NoteLevelStart() {
+  if (g_levelStartedAt < 0) g_levelStartedAt = Time::RealtimeSinceStartup();
+}
+}  // namespace
+
+TEST_F(WindowsTest, TheLevelWaitsPausedOnTheMainScreenUntilTheTargetIsTapped) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  EXPECT_EQ(Gui().OpenedWindows().size(), 1u);
+  EXPECT_EQ(Gui().TopWindow(), &main);
+  EXPECT_EQ(main._currentLevel->text, "LEVEL 1");
+  EXPECT_FALSE(Visible(main._currentProgressGO.Get() ? main._currentProgressGO->GetComponent<Component>() : nullptr));
+  std::vector<Vector3> before;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get()) before.push_back(e->GetTransform().Position());
+  ASSERT_FALSE(before.empty());
+  engine.Advance(5);
+  EXPECT_TRUE(GlobalEvents::IsPaused()) << "no input: the level stays paused";
+  std::vector<Vector3> after;
+  for (const auto& h : EntityManager::Enemies)
+    if (EnemyConverter* e = h.Get()) after.push_back(e->GetTransform().Position());
+  EXPECT_EQ(after, before) << "no character moves";
+  g_started = 0;
+  GlobalEvents::OnTargetClickedAndLevelStarted.Subscribe<&CountStart>();
+  Tap(main._targetButton.Get());
+  GlobalEvents::OnTargetClickedAndLevelStarted.Unsubscribe<&CountStart>();
+  EXPECT_FALSE(GlobalEvents::IsPaused());
+  EXPECT_EQ(g_started, 1);
+  EXPECT_FALSE(Visible(main._targetButton.Get()));
+  EXPECT_FALSE(Visible(main._storeButton.Get()));
+  EXPECT_TRUE(main._currentProgressGO->ActiveInHierarchy()) << "the kill bar takes the buttons' place";
+}
+
+TEST_F(WindowsTest, TheKillBarFillsByQuartersAndAnUncountedKillShowsItFull) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(4);
+  for (float expected : {0.25f, 0.5f, 0.75f, 1.0f}) {
+    GlobalEvents::OnEnemyWasKilled.Raise(nullptr);
+    EXPECT_FLOAT_EQ(main._currentProgress->FillAmount(), expected);
+  }
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(0);
+  GlobalEvents::OnEnemyWasKilled.Raise(nullptr);
+  EXPECT_FLOAT_EQ(main._currentProgress->FillAmount(), 1.0f);
+}
+
+TEST_F(WindowsTest, TheSpecialWeaponSlotShowsWhatIsLentAndHowLong) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  EXPECT_FALSE(main._specialWeaponSlot->GetSceneObject().ActiveSelf()) << "nothing lent: no slot";
+  SpecialWeaponInfo& special = GameProgress::Profile()->GetSpecialWeapon();
+  const WeaponConfig* weapon = GameDataManager::Instance()->GetWeaponConfigByName("Axe");
+  ASSERT_NE(weapon, nullptr);
+  special.ActiveWeapon = "Axe";
+  special.LevelsLeft = 2;
+  special.LevelsTotal = 3;
+  main.UpdateSpecialWeapon();
+  EXPECT_TRUE(main._specialWeaponSlot->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(main._specialWeaponCounter->text, "Left 2/3");
+  ASSERT_NE(main._specialWeaponSlot->_weaponImage->texture, nullptr);
+  EXPECT_EQ(main._specialWeaponSlot->_weaponImage->texture->Name(), weapon->GetSprite(false));
+  special.ActiveWeapon.clear();
+}
+
+TEST_F(WindowsTest, TheTargetFollowsTheLookAtPointOnlyWhileShown) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  auto* rect = main._targetButton->GetComponent<RectTransform>();
+  // A battle gives the aiming system a point to look at.
+  Tap(main._targetButton.Get());
+  ASSERT_TRUE(StepUntil([] { return PlayerConverter::Instance() && PlayerConverter::Instance()->InBattle; }, 30));
+  engine.Step();
+  GlobalEvents::SetGamePaused(true);
+  main.SetButtonsVisible(true);
+  rect->anchoredPosition = {1, 2};
+  engine.Step();
+  const Vector3 look = Camera::Main()->WorldToScreenPoint(LookAtEnemiesSystem::GetLastLookAt());
+  EXPECT_NEAR(glm::distance(rect->ScreenCenter(), Vector2(look)), 0, 0.5f) << "shown, it floats over the look-at point";
+  Gui().ShowWindow(WinType::Store, WinOpenBeh::None);
+  rect->anchoredPosition = {1, 2};
+  engine.Step(5);
+  EXPECT_EQ(rect->anchoredPosition, Vector2(1, 2)) << "covered by the store, it stays";
+  Gui().CloseLastWindow();
+  main.SetButtonsVisible(false);
+  rect->anchoredPosition = {1, 2};
+  engine.Step(5);
+  EXPECT_EQ(rect->anchoredPosition, Vector2(1, 2)) << "hidden in battle, it stays";
+}
+
+TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsInThirtyOneStepsThenNextGoesOn) {
+  GameDataManager::Instance()->GoldPerEnemy = 5;
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::OnLevelFinished.Raise();
+  auto& victory = Window<WindowVictory>(WinType::Victory);
+  EXPECT_EQ(Gui().TopWindow(), &victory);
+  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_EQ(victory._header->text, "LEVEL 1 COMPLETED");
+  EXPECT_EQ(victory._killsText->text, "x6");
+  std::vector<std::string> gold{victory._goldText->text};
+  std::set<std::string> percents;
+  ASSERT_TRUE(StepUntil([&] {
+    // Reward windows opened over it are closed as a player would.
+    if (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
+    if (gold.back() != victory._goldText->text) gold.push_back(victory._goldText->text);
+    percents.insert(victory.textProgress->text);
+    return Visible(victory._nextButton.Get());
+  }, 20));
+  ASSERT_EQ(gold.size(), 31u);
+  EXPECT_EQ(gold.front(), "+0");
+  EXPECT_EQ(gold.back(), "+30");
+  EXPECT_EQ(victory.GoldReceived(), 30);
+  const float progress = GameDataManager::Instance()->GetLevelNewWeaponProgress(0);
+  const int lastPercent = int(std::floor(progress * 100 + 1e-4f));
+  EXPECT_EQ(victory.textProgress->text, std::to_string(lastPercent) + "%");
+  EXPECT_NEAR(victory._weaponProgress->FillAmount(), lastPercent / 100.0f, 1e-4);
+  Tap(victory._nextButton.Get());
+  for (const auto& e : victory.appearanceElements) EXPECT_FALSE(e->ActiveSelf()) << "Next hides every element";
+  engine.Step();
+  EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level2");
+  EXPECT_EQ(GameProgress::Profile()->LevelIndex, 1);
+}
+
+TEST_F(WindowsTest, AtTheLastUnlockLevelTheProgressBlockStaysHiddenAndTheCoinsStillCount) {
+  Profile* profile = GameProgress::Profile();
+  profile->LevelIndex = GameDataManager::Instance()->GetLastUnlockLvl();
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(2);
+  GlobalEvents::OnLevelFinished.Raise();
+  auto& victory = Window<WindowVictory>(WinType::Victory);
+  EXPECT_FALSE(victory.imageChange->ActiveSelf());
+  bool progressShown = false;
+  ASSERT_TRUE(StepUntil([&] {
+    if (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
+    progressShown |= victory.appearanceElements[0]->ActiveSelf();
+    return Visible(victory._nextButton.Get());
+  }, 20));
+  EXPECT_FALSE(progressShown);
+  EXPECT_EQ(victory._goldText->text, "+" + std::to_string(2 * GameDataManager::Instance()->GoldPerEnemy));
+  profile->LevelIndex = 0;
+}
+
+TEST_F(WindowsTest, TheSequenceWaitsWhileARewardWindowCoversTheVictory) {
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::OnLevelFinished.Raise();
+  auto& victory = Window<WindowVictory>(WinType::Victory);
+  engine.Step(2);
+  Gui().ShowWindow(WinType::NewWeapon, WinOpenBeh::None);
+  const std::string gold = victory._goldText->text, percent = victory.textProgress->text;
+  engine.Advance(10);
+  EXPECT_EQ(victory._goldText->text, gold);
+  EXPECT_EQ(victory.textProgress->text, percent);
+  while (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
+  EXPECT_TRUE(StepUntil([&] { return Visible(victory._nextButton.Get()); }, 20)) << "it goes on and reaches Next";
+}
+
+TEST_F(WindowsTest, DefeatHoldsRestartBackFourSecondsAndRestartsTheLevel) {
+  TestAdNetwork& ads = engine.Get().Service<TestAdNetwork>();
+  TestAdNetworkSettings s = ads.Settings();
+  s.mode = TestAdMode::Fail;
+  ads.Configure(s);
+  GlobalEvents::OnLevelFailed.Raise();
+  auto& lose = Window<WindowLose>(WinType::Defeat);
+  EXPECT_EQ(Gui().TopWindow(), &lose);
+  EXPECT_EQ(lose._loseText->text, "LEVEL 1 FAILED");
+  EXPECT_TRUE(GlobalEvents::IsPaused());
+  engine.Advance(Constants::BUTTON_APPEAR_DELAY - 0.2f);
+  EXPECT_FALSE(Visible(lose._resetButton.Get()));
+  engine.Advance(0.4f);
+  EXPECT_TRUE(Visible(lose._resetButton.Get()));
+  // The advert fails: the window stays and the game stays paused.
+  lose._continueButton->SetInteractable(true);
+  Tap(lose._continueButton.Get());
+  engine.Advance(1);
+  EXPECT_EQ(Gui().TopWindow(), &lose);
+  EXPECT_TRUE(GlobalEvents::IsPaused());
+  const int loads = engine.Get().GetSceneManager().LoadCount();
+  Tap(lose._resetButton.Get());
+  engine.Step();
+  EXPECT_EQ(engine.Get().GetSceneManager().LoadCount(), loads + 1);
+  EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level1");
+  EXPECT_EQ(Gui().TopWindow(), &Window<WindowMain>(WinType::Main));
+}
+
+TEST_F(WindowsTest, ContinuingAfterAWatchedAdvertResumesTheBattle) {
+  ASSERT_TRUE(StepUntil([] { return AdsManager::IsRewardedAvailable(); }, 5));
+  Tap(Window<WindowMain>(WinType::Main)._targetButton.Get());
+  GlobalEvents::OnLevelFailed.Raise();
+  auto& lose = Window<WindowLose>(WinType::Defeat);
+  engine.Step();
+  ASSERT_TRUE(lose._continueButton->AcceptsTaps()) << "it follows the advert's availability";
+  Tap(lose._continueButton.Get());
+  const TestAdNetwork& ads = engine.Get().Service<TestAdNetwork>();
+  EXPECT_TRUE(StepUntil([&] { return ads.IsShowing(); }, 1));
+  EXPECT_NE(ads.Overlay(), nullptr) << "the advert is on the screen";
+  EXPECT_TRUE(StepUntil([&] { return !GlobalEvents::IsPaused(); }, 10));
+  auto& main = Window<WindowMain>(WinType::Main);
+  EXPECT_EQ(Gui().TopWindow(), &main);
+  EXPECT_TRUE(main._currentProgressGO->ActiveInHierarchy()) << "back in its battle state";
+}
+
+TEST_F(WindowsTest, AdvertButtonsFollowAvailabilityAndCoinLabelsFollowTheCoins) {
+  auto& lose = Window<WindowLose>(WinType::Defeat);
+  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(false);
+  Gui().ShowWindow(WinType::Defeat, WinOpenBeh::ClosePrevious);
+  engine.Step();
+  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(false);
+  EXPECT_FALSE(lose._continueButton->IsInteractable());
+  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(true);
+  EXPECT_TRUE(lose._continueButton->IsInteractable());
+
+  GameProgress::Profile()->SetCount(120);
+  GameProgress::Profile()->SetCount(150);
+  std::vector<ResourcesView*> views = Gui().GetSceneObject().GetComponentsInChildren<ResourcesView>(true);
+  ASSERT_FALSE(views.empty());
+  int live = 0;
+  for (ResourcesView* v : views)
+    if (v->HasStarted()) {
+      ++live;
+      EXPECT_EQ(v->_text->text, "150");
+    }
+  EXPECT_GT(live, 0);
+}
+
+TEST_F(WindowsTest, ABounceShrinksInElevenStepsAndEndsAtExactlyTheStartScale) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  auto* bounce = main._storeButton->GetComponent<ButtonSizeEffect>();
+  ASSERT_NE(bounce, nullptr);
+  Transform& t = bounce->GetTransform();
+  const Vector3 start = t.LocalScale();
+  bounce->Boop();
+  std::vector<float> xs{start.x};
+  for (int i = 0; i < 60; ++i) {
+    engine.Step();
+    if (t.LocalScale().x != xs.back()) xs.push_back(t.LocalScale().x);
+  }
+  const auto lowest = std::min_element(xs.begin(), xs.end()) - xs.begin();
+  EXPECT_EQ(lowest, 11) << "eleven steps down";
+  EXPECT_NEAR(xs[std::size_t(lowest)], 0.78f, 1e-3);
+  EXPECT_EQ(t.LocalScale(), start);
+}
+
+TEST_F(WindowsTest, TheSplashFadesOnceAfterTheFirstLevelStart) {
+  // The fixture waited for it; a later level start shows no splash again.
+  GameController::RestartLevel();
+  engine.Step();
+  for (int i = 0; i < 60; ++i) {
+    engine.Step();
+    EXPECT_FALSE(Gui().SplashShown());
+  }
+}
+
+TEST(SplashTest, HoldsHalfASecondAfterTheFirstLevelStartThenFadesOverThreeTenths) {
+  TestEngine engine;
+  engine.Get().GetSceneManager().LoadScene(GameSession::STARTUP_SCENE);
+  g_levelStartedAt = -1;
+  GlobalEvents::OnLevelStarted.Subscribe<&NoteLevelStart>();
+  for (int i = 0; i < 600 && g_levelStartedAt < 0; ++i) engine.Step();
+  GlobalEvents::OnLevelStarted.Unsubscribe<&NoteLevelStart>();
+  const double startedAt = g_levelStartedAt;
+  ASSERT_GE(startedAt, 0);
+  GUIManager& gui = *GUIManager::Existing();
+  CanvasGroup* splash = gui.GetSceneObject().GetTransform().Find("Splash")->GetSceneObject().GetComponent<CanvasGroup>();
+  float lastAlpha = 1;
+  double fadeStarted = -1;
+  while (gui.SplashShown()) {
+    engine.Step();
+    const double t = Time::RealtimeSinceStartup() - startedAt;
+    ASSERT_LT(t, 1.0) << "the splash is gone well within a second";
+    if (!gui.SplashShown()) break;
+    if (t < 0.5 - 1e-3) EXPECT_EQ(splash->alpha, 1.0f) << t;
+    if (splash->alpha < 1 && fadeStarted < 0) fadeStarted = t;
+    EXPECT_LE(splash->alpha, lastAlpha);
+    lastAlpha = splash->alpha;
+  }
+  const double t = Time::RealtimeSinceStartup() - startedAt;
+  EXPECT_NEAR(t, 0.8, 0.05) << "0.5 s of hold and 0.3 s of fade";
+  EXPECT_NEAR(fadeStarted, 0.5, 0.05);
+  EXPECT_EQ(splash->alpha, 1.0f) << "hidden with its alpha put back";
+  GlobalEvents::SetGamePaused(false);
+}
+
+TEST_F(WindowsTest, EscapeClosesAWindowOpenedOverAnotherAndNothingElse) {
+  Gui().ShowWindow(WinType::Store, WinOpenBeh::None);
+  Input::QueueKey(KeyCode::Escape, true);
+  engine.Step();
+  Input::QueueKey(KeyCode::Escape, false);
+  engine.Step();
+  EXPECT_EQ(Gui().OpenedWindows().size(), 1u) << "the store is closed";
+  Input::QueueKey(KeyCode::Escape, true);
+  engine.Step();
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Main)) << "the main screen stays";
+  GlobalEvents::OnLevelFailed.Raise();
+  Input::QueueKey(KeyCode::Escape, false);
+  engine.Step();
+  Input::QueueKey(KeyCode::Escape, true);
+  engine.Step();
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Defeat)) << "so does the defeat window";
+}
+
+TEST_F(WindowsTest, TheResetButtonBeforeTheTargetStillWinsTheLevelAndPaysTheCoins) {
+  auto& main = Window<WindowMain>(WinType::Main);
+  ASSERT_FALSE(main._resetButton->GetSceneObject().ActiveSelf()) << "hidden in the shipped content";
+  main._resetButton->GetSceneObject().SetActive(true);
+  engine.Step(2);  // the enemy count is announced one frame after the start
+  const int coins = GameProgress::Profile()->Coins;
+  const int enemies = GameLogicHelper::TotalEnemiesOnLevel();
+  ASSERT_GT(enemies, 0);
+  Tap(main._resetButton.Get());
+  EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Victory));
+  engine.Step();
+  EXPECT_EQ(GameProgress::Profile()->Coins, coins + enemies * GameDataManager::Instance()->GoldPerEnemy);
+}
