@@ -104,6 +104,11 @@ def prop(template, name, p, heading, size=1.0):
     return {"template": template, "name": name, "position": vec(*p), "rotation": vec(0, heading, 0), "scale": vec(size, size, size)}
 
 
+def effect(template, name):
+    # A particle effect of the shared set (templates/effects); the weather ones follow the camera.
+    return {"template": template, "name": name}
+
+
 # The weather-only objects: a group per weather that switches itself off in any other weather.
 def weather_group(weather, route_points, rng):
     kids = []
@@ -116,8 +121,7 @@ def weather_group(weather, route_points, rng):
             yield (rng.uniform(lo_x, hi_x), rng.uniform(lo_z, hi_z))
 
     if weather == "snow":
-        for i, (x, z) in enumerate(scatter(60)):
-            kids.append(deco(f"Flake{i}", (x, rng.uniform(0.5, 7), z), (0.07, 0.07, 0.07), "SnowFlake", "Sphere"))
+        kids.append(effect("SnowFall", "Snow"))
         for i, p in enumerate(route_points[1:]):
             side = 1 if i % 2 else -1
             kids.append(prop("Snowdrift", f"Snowdrift{i}", (p[0] + side * rng.uniform(3.5, 5.5), p[1], p[2] + rng.uniform(-2, 2)),
@@ -130,8 +134,7 @@ def weather_group(weather, route_points, rng):
             deco("Head", (0, 1.6, 0), (0.45, 0.45, 0.45), "SnowDrift", "Sphere"),
             deco("Nose", (0, 1.6, 0.25), (0.06, 0.06, 0.2), "BarrelRed", "Box")]))
     elif weather == "rain":
-        for i, (x, z) in enumerate(scatter(70)):
-            kids.append(deco(f"Drop{i}", (x, rng.uniform(0.5, 7), z), (0.025, 0.45, 0.025), "RainStreak", "Box", rotation=(8, 0, 0)))
+        kids.append(effect("RainFall", "Rain"))
         for i, p in enumerate(route_points[1:]):
             kids.append(deco(f"Puddle{i}", (p[0] + rng.uniform(-2.5, 2.5), p[1] + 0.02, p[2] + rng.uniform(-1, 3)),
                              (rng.uniform(0.15, 0.3), 1, rng.uniform(0.1, 0.2)), "Puddle", "Plane"))
@@ -141,8 +144,7 @@ def weather_group(weather, route_points, rng):
             kids.append(obj(f"Lantern{i}", (p[0] + side * 3.2, p[1], p[2] + 1), None, None, children=[
                 deco("Pole", (0, 1.2, 0), (0.08, 1.2, 0.08), "Bark", "Cylinder"),
                 deco("Glow", (0, 2.5, 0), (0.3, 0.3, 0.3), "LanternGlow", "Sphere")]))
-        for i, (x, z) in enumerate(scatter(30)):
-            kids.append(deco(f"Firefly{i}", (x, rng.uniform(0.4, 2.5), z), (0.06, 0.06, 0.06), "Firefly", "Sphere"))
+        kids.append(effect("Fireflies", "Fireflies"))
     elif weather == "fog":
         for i, p in enumerate(route_points[1:]):
             side = -1 if i % 2 else 1
@@ -156,9 +158,7 @@ def weather_group(weather, route_points, rng):
     elif weather == "sunny":
         for i, (x, z) in enumerate(scatter(24)):
             kids.append(deco(f"Flower{i}", (x, 0.15, z), (0.18, 0.3, 0.18), rng.choice(["FlowerYellow", "FlowerPink"]), "Sphere"))
-        for i, (x, z) in enumerate(scatter(8)):
-            kids.append(deco(f"Butterfly{i}", (x, rng.uniform(0.8, 2), z), (0.18, 0.02, 0.12), "FlowerPink", "Box",
-                             rotation=(0, rng.uniform(0, 360), 20)))
+        kids.append(effect("Butterflies", "Butterflies"))
     return obj(WEATHERS[weather]["group"], components=[{"type": "WeatherObject", "_weatherUniqueId": weather}], children=kids)
 
 

@@ -26,15 +26,21 @@ void ParticleSystem::OnEnable() {
 
 float ParticleSystem::Draw(float low, float high) { return std::uniform_real_distribution<float>(std::min(low, high), std::max(low, high))(_random); }
 
-Vector3 ParticleSystem::Origin() const {
+ParticleSystem::Frame ParticleSystem::EmitterFrame() const {
+  const Transform& t = GetTransform();
   if (followCamera)
-    if (const Camera* main = Camera::Main()) return main->GetTransform().Position();
-  return GetTransform().Position();
+    if (const Camera* main = Camera::Main()) {
+      const Transform& view = main->GetTransform();
+      const Vector3 ahead = view.Forward();
+      const float yaw = (ahead.x == 0 && ahead.z == 0) ? 0.0f : std::atan2(ahead.x, ahead.z) * Math::Rad2Deg;
+      const Quaternion heading = Math::AngleAxis(yaw, Math::Up);
+      return {view.Position() + heading * t.LocalPosition(), heading * t.LocalRotation()};
+    }
+  return {t.Position(), t.Rotation()};
 }
 
 void ParticleSystem::Emit(int count) {
-  const Transform& t = GetTransform();
-  const Vector3 origin = Origin();
+  const Frame frame = EmitterFrame();
   for (int n = 0; n < count && std::size_t(_alive) < _pool.size(); ++n) {
     Vector3 local(0);
     if (boxSize != Vector3(0)) local = Vector3(Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f)) * boxSize;
@@ -42,8 +48,8 @@ void ParticleSystem::Emit(int count) {
     // A direction within `spread` degrees of the forward: a cone, up to every direction.
     const float cosMax = std::cos(std::clamp(spread, 0.0f, 180.0f) * Math::Deg2Rad);
     const float z = Draw(cosMax, 1), a = Draw(0, 2 * Math::PI), r = std::sqrt(std::max(0.0f, 1 - z * z));
-    const Vector3 direction = t.Rotation() * Vector3(r * std::cos(a), r * std::sin(a), z);
-    _pool[std::size_t(_alive++)] = {origin + t.Rotation() * local, direction * Draw(speed.x, speed.y), 0, std::max(Draw(lifetime.x, lifetime.y), 1e-3f)};
+    const Vector3 direction = frame.rotation * Vector3(r * std::cos(a), r * std::sin(a), z);
+    _pool[std::size_t(_alive++)] = {frame.origin + frame.rotation * local, direction * Draw(speed.x, speed.y), 0, std::max(Draw(lifetime.x, lifetime.y), 1e-3f)};
   }
 }
 

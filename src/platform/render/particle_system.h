@@ -6,7 +6,9 @@
 // is made when the system wakes and never grows: a running system allocates nothing.
 //
 // Bursts fire when the system is enabled (so an effect object switched on again replays them);
-// `followCamera` keeps the emitter volume around the main camera, for weather that is everywhere.
+// `followCamera` keeps the emitter volume around the main camera, for weather that is everywhere: the
+// object's local position and rotation are then taken in the camera's heading (its turn about the
+// vertical), so a volume placed above and ahead of the view stays above and ahead of it.
 #include <random>
 
 #include "platform/render/renderer.h"
@@ -57,7 +59,12 @@ class ParticleSystem : public Renderer {
     float age;
     float life;
   };
-  Vector3 Origin() const;
+  struct Frame {
+    Vector3 origin;
+    Quaternion rotation;
+  };
+  // Where the emitter volume stands and how it is turned this frame.
+  Frame EmitterFrame() const;
   float Draw(float low, float high);
 
   std::vector<Particle> _pool;

@@ -66,3 +66,35 @@ TEST_F(RenderTest, ParticlesFallWithGravityAndASteadyRateKeepsThemComing) {
   EXPECT_LT(lowest, -0.3f) << "the oldest have fallen about half a metre";
   EXPECT_GT(lowest, -0.6f);
 }
+
+TEST_F(RenderTest, WeatherFollowingTheCameraEmitsAboveAndAheadOfTheViewWhereverItTurns) {
+  Camera* camera = AddCamera({10, 1.5f, 0}, Color(0, 0, 0));
+  SceneObject* o = SceneObject::Create("Rain");
+  o->GetTransform().SetLocalPosition({0, 5, 8});  // 5 m up, 8 m ahead of the view
+  o->GetTransform().SetLocalEulerAngles({90, 0, 0});  // falling
+  auto* rain = o->AddComponent<ParticleSystem>();
+  rain->maxParticles = 16;
+  rain->rate = 100;
+  rain->lifetime = {5, 5};
+  rain->speed = {2, 2};
+  rain->followCamera = true;
+  struct Case {
+    Vector3 facing, ahead;
+  };
+  for (const Case& c : {Case{{0, 0, 1}, {0, 0, 8}}, Case{{1, 0, 0}, {8, 0, 0}}, Case{{0, -0.3f, -1}, {0, 0, -8}}}) {
+    camera->GetTransform().SetForward(c.facing);
+    o->SetActive(false);
+    o->SetActive(true);
+    engine->Advance(0.05f);
+    ASSERT_GT(rain->AliveCount(), 0);
+    std::vector<Renderer::Part> parts;
+    rain->CollectParts(parts);
+    ASSERT_FALSE(parts.empty());
+    const Vector3 at(parts.front().localToWorld[3]);
+    const Vector3 expected = Vector3(10, 6.5f, 0) + c.ahead;
+    EXPECT_NEAR(at.x, expected.x, 0.3f) << "facing " << c.facing.x << "," << c.facing.z;
+    EXPECT_NEAR(at.z, expected.z, 0.3f) << "facing " << c.facing.x << "," << c.facing.z;
+    EXPECT_LT(at.y, expected.y) << "born at the volume, then falling";
+    EXPECT_GT(at.y, expected.y - 0.3f);
+  }
+}
