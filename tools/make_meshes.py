@@ -115,6 +115,18 @@ class Mesh:
             placed.append((p[0] + bottom[0], p[1] + bottom[1], p[2] + bottom[2]))
         self.hull(placed, colour, accent, faces)
 
+    def slab(self, profile, colour, accent=0.0):
+        """A flat convex piece (a blade): `profile` is (x, y, half thickness) around its outline, the
+        thickness along Z, so an edge can be thinner than the spine."""
+        pts = []
+        for side in (-1, 1):
+            for x, y, t in profile:
+                pts.append((x, y, side * t))
+        n = len(profile)
+        faces = [list(range(n)), list(range(n, 2 * n))]
+        faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
+        self.hull(pts, colour, accent, faces)
+
     def blob(self, centre, radii, colour, seed, rings=4, segments=7, roughness=0.12, accent=0.0):
         """A lumpy low-poly ball (rocks, leaves, snow)."""
         rnd = random.Random(seed)
@@ -472,6 +484,51 @@ def harpoon():
     return m
 
 
+# Thrown weapons stand upright in their own space: +Y along the handle from its butt at the origin,
+# the hand's grip a little above it (where each template puts its Grip).
+EDGE = (0.82, 0.84, 0.87)
+
+
+def axe():
+    """A hatchet: its blade to +X, a hammer poll behind it."""
+    m = Mesh()
+    m.frustum((0, 0, 0), 0.017, 0.014, 0.42, 8, WOOD, squash=0.8)
+    m.frustum((0, -0.01, 0), 0.02, 0.02, 0.015, 8, PLANK_DARK, squash=0.8)
+    m.box((0, 0.34, 0), (0.05, 0.085, 0.036), GUN_METAL)
+    m.box((-0.038, 0.34, 0), (0.03, 0.05, 0.032), GUN_METAL)
+    m.slab([(0.02, 0.305, 0.014), (0.1, 0.262, 0.006), (0.128, 0.27, 0.003), (0.14, 0.335, 0.003),
+            (0.128, 0.405, 0.003), (0.1, 0.412, 0.006), (0.02, 0.375, 0.014)], STEEL)
+    m.slab([(0.124, 0.268, 0.0035), (0.14, 0.335, 0.0035), (0.124, 0.407, 0.0035), (0.118, 0.335, 0.0045)], EDGE)
+    return m
+
+
+def knife():
+    """A hunting knife: the edge to +X, a straight spine, a guard above the handle."""
+    m = Mesh()
+    m.frustum((0, 0, 0), 0.016, 0.018, 0.12, 8, GRIP, squash=0.7)
+    for y in (0.03, 0.06, 0.09):
+        m.frustum((0, y, 0), 0.0185, 0.0185, 0.006, 8, (0.16, 0.12, 0.09), squash=0.72)
+    m.box((0, -0.004, 0), (0.038, 0.012, 0.03), STEEL)
+    m.box((0.002, 0.126, 0), (0.068, 0.012, 0.026), GUN_METAL)
+    m.slab([(-0.015, 0.13, 0.0045), (0.021, 0.13, 0.002), (0.022, 0.24, 0.0015), (0.012, 0.315, 0.0015),
+            (-0.015, 0.375, 0.001)], STEEL)
+    m.slab([(0.019, 0.135, 0.0022), (0.0225, 0.24, 0.0018), (0.013, 0.315, 0.0018), (0.015, 0.24, 0.0025)], EDGE)
+    return m
+
+
+def spear():
+    """A long shaft with a leaf-shaped point and a binding under it."""
+    m = Mesh()
+    m.frustum((0, 0, 0), 0.016, 0.014, 0.64, 8, WOOD)
+    m.frustum((0, -0.02, 0), 0.019, 0.017, 0.03, 8, GUN_METAL)
+    for y in (0.22, 0.3):
+        m.frustum((0, y, 0), 0.0175, 0.0175, 0.05, 8, (0.55, 0.16, 0.12))
+    m.frustum((0, 0.6, 0), 0.019, 0.015, 0.06, 8, GUN_METAL)
+    m.frustum((0, 0.655, 0), 0.012, 0.042, 0.05, 4, STEEL, turn=0, squash=0.3)
+    m.frustum((0, 0.705, 0), 0.042, 0, 0.13, 4, STEEL, turn=0, squash=0.3)
+    return m
+
+
 def hand():
     """The player's right hand and sleeve seen from behind, holding a weapon's grip at the origin."""
     m = Mesh()
@@ -503,7 +560,7 @@ def main():
     weapons = {
         "GunPistol": pistol(), "GunRifle": rifle(), "GunShotgun": shotgun(), "GunMinigun": minigun(),
         "GunBazooka": bazooka(), "GunBow": bow(), "GunCrossbow": crossbow(), "GunHarpoon": harpoon(),
-        "PlayerHand": hand(),
+        "MeleeAxe": axe(), "MeleeKnife": knife(), "MeleeSpear": spear(), "PlayerHand": hand(),
     }
     for name, mesh in weapons.items():
         mesh.write(name, "weapons")

@@ -65,8 +65,9 @@ bool ContentFileLoader::Parse() {
     Error("is " + std::to_string(size) + " bytes, more than the " + std::to_string(MAX_FILE_BYTES) + " a content file may have");
     return false;
   }
-  std::ifstream in(_file);
-  if (!in) {
+  std::ifstream in;
+  if (fs::is_regular_file(_file, ec)) in.open(_file);
+  if (!in.is_open() || !in) {
     Error("cannot be read");
     return false;
   }

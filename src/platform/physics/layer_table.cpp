@@ -12,8 +12,11 @@ LayerTable::LayerTable() {
 }
 
 bool LayerTable::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
+  // A folder opens as a stream on Linux and throws on the first read.
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) in.open(file);
+  if (!in.is_open() || !in) {
     error = file.string() + ": cannot be read";
     return false;
   }
