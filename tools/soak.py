@@ -7,8 +7,10 @@
    an earlier kill found (a change in flight when the kill came may be lost, nothing before it).
    Every tenth kill the game itself reads the profile back (railshot profile show).
 2. Long run: the bot plays many levels with --stats; memory (resident set), scene objects and
-   event handlers are sampled at every scene load, and after level 10 each must stay within 5% of
-   its value at the first load of the same scene after level 10.
+   event handlers are sampled at every scene load, and after level 10 scene objects and handlers
+   must stay within 5% of their value at the first load of the same scene after level 10; memory
+   within 5% of its value once every scene of the run has been loaded (each level's content stays
+   cached after its first load).
 """
 import argparse
 import json
@@ -195,23 +197,39 @@ def long_run(binary, levels, report):
         failures.append(f"the run ended with exit {code}")
     if played < levels:
         failures.append(f"only {played} of {levels} levels were played")
+    # Scene objects and event handlers differ from level to level: each scene is its own baseline, at
+    # its first load after level 10. Memory is the whole process's: the content of every level stays
+    # cached once it was loaded, so it is held flat from the first load after level 10 at which every
+    # scene of the run has been played once.
+    scenes = {scn for _, scn, _, _, _ in samples}
+    seen = set()
+    memory_from = None
+    for level, scn, _, _, _ in samples:
+        seen.add(scn)
+        if level >= WARMUP_LEVELS and seen == scenes:
+            memory_from = level
+            break
     baseline = {}
+    memory_base = None
     worst = {"memory": 0.0, "scene objects": 0.0, "event handlers": 0.0}
     for level, scn, rss, objects, handlers in samples:
         if level < WARMUP_LEVELS or rss is None:
             continue
-        values = {"memory": rss, "scene objects": objects, "event handlers": handlers}
-        base = baseline.setdefault(scn, (level, values))
-        for name, value in values.items():
-            ref = base[1][name]
+        base = baseline.setdefault(scn, (level, {"scene objects": objects, "event handlers": handlers}))
+        checks = [("scene objects", objects, base[1]["scene objects"], base[0]),
+                  ("event handlers", handlers, base[1]["event handlers"], base[0])]
+        if memory_from is not None and level >= memory_from:
+            memory_base = memory_base or (level, rss)
+            checks.append(("memory", rss, memory_base[1], memory_base[0]))
+        for name, value, ref, ref_level in checks:
             growth = (value - ref) / ref if ref else (1.0 if value else 0.0)
             worst[name] = max(worst[name], growth)
             if growth > LIMIT and len(failures) < 20:
-                failures.append(f"level {level} ({scn}): {name} {value} against {ref} at level {base[0]}, "
+                failures.append(f"level {level} ({scn}): {name} {value} against {ref} at level {ref_level}, "
                                 f"+{growth * 100:.1f}%")
     last = samples[-1] if samples else None
     report.append(f"long run: {played} levels in {seconds:.0f} s, {len(samples)} samples; largest growth after "
-                  f"level {WARMUP_LEVELS} over the same scene: "
+                  f"level {WARMUP_LEVELS} (memory from level {memory_from}, once every scene was loaded): "
                   + ", ".join(f"{k} {v * 100:+.1f}%" for k, v in worst.items())
                   + (f"; at the end {last[2]} kB, {last[3]} scene objects, {last[4]} event handlers" if last else ""))
     report.extend("  FAIL " + f for f in failures)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/bot.h"
@@ -14,11 +15,23 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/window/app_runner.h"
 
+namespace {
+// What the frames use. In the browser RunFrames hands the loop to the page and this call's stack
+// is gone before the first frame, so it lives on the heap, held by the frame callback.
+struct GameRun {
+  explicit GameRun(const Options& options) : session(options) {}
+  GameSession session;
+  std::optional<Bot> bot;
+  std::optional<LevelReport> report;
+  int loads = 0;
+};
+}  // namespace
+
 int RunGame(const Options& options) {
-  GameSession session(options);
-  if (!session.Start()) return 1;
+  const auto game = std::make_shared<GameRun>(options);
+  if (!game->session.Start()) return 1;
   if (!ApplyStartChoices(options)) return 2;
-  Engine& engine = session.GetEngine();
+  Engine& engine = game->session.GetEngine();
   RunOptions run;
   run.headless = options.headless;
   run.frames = static_cast<int>(options.frames.value_or(0));
@@ -27,20 +40,20 @@ int RunGame(const Options& options) {
   run.every = options.screenshotEvery;
   run.width = options.windowWidth;
   run.height = options.windowHeight;
-  std::optional<Bot> bot;
-  std::optional<LevelReport> report;
   if (options.autoplay > 0) {
-    bot.emplace(options.autoplay, options.botAimError);
-    report.emplace();
+    game->bot.emplace(options.autoplay, options.botAimError);
+    game->report.emplace();
   }
-  int loads = engine.GetSceneManager().LoadCount();
-  run.afterFrame = [&](int frame) {
-    if (bot) bot->AfterFrame();
-    if (report) report->AfterFrame();
-    if (engine.GetSceneManager().LoadCount() == loads) return;
-    loads = engine.GetSceneManager().LoadCount();
-    std::printf("[railshot] frame %d: scene %s\n", frame, engine.GetSceneManager().ActiveScenePath().c_str());
-    if (options.stats)
+  game->loads = engine.GetSceneManager().LoadCount();
+  run.afterFrame = [game, stats = options.stats](int frame) {
+    if (game->bot) game->bot->AfterFrame();
+    if (game->report) game->report->AfterFrame();
+    Engine& engine = game->session.GetEngine();
+    SceneManager& scenes = engine.GetSceneManager();
+    if (scenes.LoadCount() == game->loads) return;
+    game->loads = scenes.LoadCount();
+    std::printf("[railshot] frame %d: scene %s\n", frame, scenes.ActiveScenePath().c_str());
+    if (stats)
       std::printf("[stats] frame %d: scene objects %zu, event handlers %td\n", frame, engine.Scene().Objects().size(),
                   EventHandlers::Live());
     std::fflush(stdout);

@@ -18,6 +18,7 @@ class WeatherConfig : public Asset {
   void Apply() const;
 
   const std::string& UniqueId() const { return _uniqueId; }
+  const Color& BackgroundColor() const { return _backgroundColor; }
 
   static void Reflect(TypeBuilder<WeatherConfig>& t) {
     t.Field("_backgroundColor", &WeatherConfig::_backgroundColor).Field("_lightColor", &WeatherConfig::_lightColor);

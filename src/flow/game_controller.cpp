@@ -20,6 +20,16 @@
 namespace {
 constexpr float VOLUME_ON = 0;
 constexpr float VOLUME_OFF = -80;
+
+// The weather colours the new level's camera, lights and fog on the frame after the scene has been
+// swapped in. A load asked for between frames (or after this frame's swap) happens at the end of the
+// next frame, so the wait goes on until the swap has been made: never on the old level's camera.
+void ApplyWeatherAfterLoad(Handle<WeatherConfig> weather, int loadsBefore) {
+  Coroutines::WaitOneFrame([weather, loadsBefore] {
+    if (Engine::Current().GetSceneManager().LoadCount() == loadsBefore) return ApplyWeatherAfterLoad(weather, loadsBefore);
+    if (WeatherConfig* w = weather.Get()) w->Apply();
+  });
+}
 }  // namespace
 
 void GameController::LoadAndLaunchMyLevel() { LaunchLevel(GameProgress::Profile()->LevelIndex); }
@@ -50,11 +60,9 @@ void GameController::LaunchLevel(int levelIndex) {
     // the new scene's objects see the new one; a refused level puts the old one back.
     const std::string previousWeather = GlobalEvents::WeatherUniqueId;
     if (info.Weather) info.Weather->ApplyPreLoad();
+    const int loadsBefore = Engine::Current().GetSceneManager().LoadCount();
     if (LoadLevel(info.Scene)) {
-      Handle<WeatherConfig> weather(info.Weather);
-      Coroutines::WaitOneFrame([weather] {
-        if (WeatherConfig* w = weather.Get()) w->Apply();
-      });
+      ApplyWeatherAfterLoad(Handle<WeatherConfig>(info.Weather), loadsBefore);
       return;
     }
     GlobalEvents::WeatherUniqueId = previousWeather;

@@ -112,7 +112,7 @@ void RoutineScheduler::RunEndOfFrame(std::uint64_t frame) {
 
 void RoutineScheduler::Compact() {
   if (_depth > 0) return;
-  auto it = std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) {
+  auto it = std::remove_if(_entries.begin(), _entries.end(), [](Entry& e) {
     if (e.stopped) e.h.destroy();
     return e.stopped;
   });

@@ -69,11 +69,14 @@ TEST(StartupTest, LevelIndexRepeatsTheListAndWeatherColoursTheLevel) {
     EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), info.Scene) << c.index;
     EXPECT_EQ(GlobalEvents::WeatherUniqueId, info.Weather->UniqueId());
     engine.Step();
+    // The level was asked for between frames: its scene came in at the end of the first step, and its
+    // own camera (not the one of the level before) takes the weather's sky on the next.
     Camera* main = Camera::Main();
     ASSERT_NE(main, nullptr);
     const SceneObject* sun = SceneObject::Find("Sun");
     ASSERT_NE(sun, nullptr);
-    EXPECT_NE(main->backgroundColor, Color()) << "the weather's sky colour was applied one frame after the load";
+    EXPECT_EQ(main->backgroundColor, info.Weather->BackgroundColor()) << "level entry " << c.entry;
+    EXPECT_EQ(main->clearFlags, CameraClearFlags::Sky);
   }
 }
 

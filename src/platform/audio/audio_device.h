@@ -1,6 +1,7 @@
 #pragma once
-// The engine modules that play audio sources: SdlAudioDevice on the sound card, SilentAudioDevice
-// for headless runs (no sound, but playback time still moves on, so sources end as they would).
+// The engine modules that play audio sources: a backend's device on the sound card (SdlAudioDevice
+// on the desktop, WebAudioDevice in the browser), SilentAudioDevice for headless runs (no sound, but
+// playback time still moves on, so sources end as they would).
 #include <memory>
 
 #include "platform/audio/audio_voices.h"
@@ -29,21 +30,4 @@ class SilentAudioDevice : public AudioDevice {
 
  protected:
   void AdvanceSilently(AudioVoices& voices) override;
-};
-
-class SdlAudioDevice : public AudioDevice {
- public:
-  // The sound card's device, or nullptr (with a warning) when none can be opened.
-  static std::unique_ptr<SdlAudioDevice> Open();
-  ~SdlAudioDevice() override;
-
- protected:
-  void Lock() override;
-  void Unlock() override;
-
- private:
-  SdlAudioDevice() = default;
-  static void Callback(void* self, unsigned char* stream, int bytes);
-  unsigned _device = 0;
-  int _sampleRate = 44100;
 };

@@ -2,9 +2,12 @@
 // The settings store: integers and strings under text keys, kept in a SQLite database. Every write
 // is one committed transaction in a durable journal, so a write that returned survives a crash of
 // the process or the machine. The same code runs on an in-memory database for tests and as the
-// fallback when the file cannot be used.
+// fallback when the file cannot be used. In the browser build the same keys live in the page's
+// localStorage instead (web/settings_store.cpp), written through at once, so a write that returned
+// survives a reload.
 #include <filesystem>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +60,15 @@ class SettingsStore {
   std::uint64_t FailedWrites() const { return _failedWrites; }
 
  private:
+#ifdef __EMSCRIPTEN__
+  explicit SettingsStore(std::filesystem::path file) : _file(std::move(file)) {}
+  // Stores `tagged` (the value with its kind) under key, in the browser's storage when persistent.
+  void Write(std::string_view key, std::string tagged);
+  const std::string* Find(std::string_view key) const;
+
+  std::filesystem::path _file;  // "localStorage"; empty in memory
+  std::map<std::string, std::string, std::less<>> _values;
+#else
   enum class Failure { None, Damaged, Other };
   SettingsStore(sqlite3* db, std::filesystem::path file);
   static std::unique_ptr<SettingsStore> Open(const std::string& target, std::filesystem::path file, std::string& error,
@@ -74,5 +86,6 @@ class SettingsStore {
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
   sqlite3_stmt* _copy = nullptr;
+#endif
   std::uint64_t _failedWrites = 0;
 };

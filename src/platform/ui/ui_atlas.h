@@ -50,7 +50,7 @@ class UiAtlas {
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.face) ^ (std::size_t(k.codepoint) * 2654435761u) ^ (std::size_t(k.size) << 40);
+      return std::hash<const void*>()(k.face) ^ (std::size_t(k.codepoint) * 2654435761u) ^ (std::size_t(k.size) << 24);
     }
   };
   bool Place(int w, int h, int& x, int& y);

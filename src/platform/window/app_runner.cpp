@@ -7,7 +7,7 @@
 #include <string>
 #include <memory>
 
-#include "platform/audio/audio_device.h"
+#include "platform/audio/sdl_audio_device.h"
 #include "platform/device/application.h"
 #include "platform/device/device.h"
 #include "platform/engine.h"

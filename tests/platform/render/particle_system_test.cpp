@@ -77,6 +77,7 @@ TEST_F(RenderTest, WeatherFollowingTheCameraEmitsAboveAndAheadOfTheViewWhereverI
   rain->rate = 100;
   rain->lifetime = {5, 5};
   rain->speed = {2, 2};
+  rain->spread = 0;  // straight down along the emitter's forward
   rain->followCamera = true;
   struct Case {
     Vector3 facing, ahead;

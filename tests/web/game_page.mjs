@@ -1,0 +1,104 @@
+// The page tests' way to the game: the browser build served on 127.0.0.1, Debian's chromium with
+// software WebGL (SwiftShader), and a page whose console lines can be waited for.
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+import { serve } from "./serve.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const WEB_DIR = resolve(process.env.RAILSHOT_WEB_DIR ?? resolve(here, "../../build-web"));
+const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
+// Generous: software rendering on a small CI machine.
+export const LONG = 90_000;
+
+export async function startSite() {
+  const { server, url } = await serve(WEB_DIR);
+  return { url, close: () => new Promise((done) => server.close(done)) };
+}
+
+export function launchBrowser(extraArgs = []) {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required", ...extraArgs],
+  });
+}
+
+// A new browser context (its own storage) with the game's page open at `query`.
+export async function openGame(browser, url, { query = "", context: contextOptions = {}, initScript } = {}) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const game = new GamePage(context, page);
+  await game.goto(url + query);
+  return game;
+}
+
+export class GamePage {
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    this.waiters = [];
+    page.on("console", (message) => this.#add(message.text(), message.type()));
+    page.on("pageerror", (error) => this.errors.push(error.message));
+  }
+
+  async goto(url) {
+    this.lines = [];
+    await this.page.goto(url);
+  }
+
+  reload() {
+    this.lines = [];
+    return this.page.reload();
+  }
+
+  #add(text, type) {
+    this.lines.push({ text, type });
+    for (const w of [...this.waiters]) {
+      const match = w.pattern.exec(text);
+      if (match) {
+        this.waiters.splice(this.waiters.indexOf(w), 1);
+        clearTimeout(w.timer);
+        w.done(match);
+      }
+    }
+  }
+
+  // The first console line (seen already or to come) that matches `pattern`.
+  waitForLine(pattern, timeout = LONG) {
+    for (const { text } of this.lines) {
+      const match = pattern.exec(text);
+      if (match) return Promise.resolve(match);
+    }
+    return new Promise((done, failed) => {
+      const waiter = { pattern, done };
+      waiter.timer = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(waiter), 1);
+        failed(new Error(`no console line matched ${pattern} in ${timeout} ms; the last lines:\n` +
+          this.lines.slice(-15).map((l) => "  " + l.text).join("\n")));
+      }, timeout);
+      this.waiters.push(waiter);
+    });
+  }
+
+  // What the page knows of the game (frames drawn, notices shown, a failure).
+  state() {
+    return this.page.evaluate(() => window.railshotPage);
+  }
+
+  waitForFrames(count, timeout = LONG) {
+    return this.page.waitForFunction((n) => window.railshotPage.frames >= n, count, { timeout });
+  }
+
+  // The settings store's value under key (the game's own keys, kept in localStorage).
+  stored(key) {
+    return this.page.evaluate((k) => localStorage.getItem(k), key);
+  }
+
+  close() {
+    return this.context.close();
+  }
+}

@@ -1,0 +1,96 @@
+# The browser build: the same game and content as a WebAssembly page (railshot.js, railshot.wasm,
+# railshot.data) built with emscripten. Configured by `./dev web`, which unpacks Debian's Bullet
+# source into the build tree first and passes it as RAILSHOT_BULLET_SOURCE.
+set(RAILSHOT_BULLET_SOURCE "" CACHE PATH "Bullet's source tree (Debian's source package of the installed version)")
+if(NOT EXISTS "${RAILSHOT_BULLET_SOURCE}/src/btBulletDynamicsCommon.h")
+  message(FATAL_ERROR "RAILSHOT_BULLET_SOURCE does not hold Bullet's source: \"${RAILSHOT_BULLET_SOURCE}\" (run ./dev web)")
+endif()
+
+# Exceptions are caught where content text is parsed, so they are built in.
+set(WEB_COMPILE_OPTIONS -fexceptions)
+# clang warns of `&` between booleans, which the code uses where both sides must run.
+add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers -Wno-bitwise-instead-of-logical)
+
+# Bullet: the parts of its three libraries that the physics layer uses (rigid bodies, their
+# shapes and constraints; no multibodies, vehicles, characters or GImpact meshes), built from
+# Debian's source with em++.
+set(BULLET_SRC ${RAILSHOT_BULLET_SOURCE}/src)
+file(GLOB BULLET_SOURCES
+  ${BULLET_SRC}/LinearMath/*.cpp
+  ${BULLET_SRC}/BulletCollision/BroadphaseCollision/*.cpp
+  ${BULLET_SRC}/BulletCollision/CollisionDispatch/*.cpp
+  ${BULLET_SRC}/BulletCollision/CollisionShapes/*.cpp
+  ${BULLET_SRC}/BulletCollision/NarrowPhaseCollision/*.cpp
+  ${BULLET_SRC}/BulletDynamics/ConstraintSolver/*.cpp
+  ${BULLET_SRC}/BulletDynamics/Dynamics/*.cpp)
+add_library(bullet STATIC ${BULLET_SOURCES})
+target_include_directories(bullet SYSTEM PUBLIC ${BULLET_SRC})
+# Bullet's own code is not ours to warn about.
+target_compile_options(bullet PRIVATE -w)
+
+# The header-only libraries are Debian's, as on the desktop. Each gets a folder of its own so that
+# the rest of /usr/include (the desktop's C library) stays out of the browser build.
+set(WEB_HEADERS ${CMAKE_BINARY_DIR}/system-headers)
+foreach(library glm nlohmann spdlog fmt)
+  if(NOT EXISTS /usr/include/${library})
+    message(FATAL_ERROR "/usr/include/${library} is missing (./dev setup installs it)")
+  endif()
+  file(MAKE_DIRECTORY ${WEB_HEADERS})
+  file(CREATE_LINK /usr/include/${library} ${WEB_HEADERS}/${library} SYMBOLIC)
+endforeach()
+
+# The platform with the browser's backends: *_web.cpp files replace the desktop backends below.
+set(DESKTOP_BACKENDS
+  window/app_runner.cpp window/sdl_events.cpp
+  audio/sdl_audio_device.cpp audio/wav_loader.cpp
+  render/gpu_context.cpp
+  device/network.cpp device/open_url.cpp
+  storage/settings_store.cpp)
+file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+foreach(desktop ${DESKTOP_BACKENDS})
+  list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${desktop})
+endforeach()
+# Object libraries, as on the desktop: components register themselves from objects nothing names.
+add_library(platform OBJECT ${PLATFORM_SOURCES})
+if(NOT EXISTS ${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine)
+  target_include_directories(platform SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
+  target_compile_options(platform PUBLIC -Wno-deprecated-experimental-coroutine)
+endif()
+target_include_directories(platform PUBLIC src)
+target_include_directories(platform SYSTEM PUBLIC ${WEB_HEADERS} PRIVATE /usr/include/stb)
+target_compile_definitions(platform PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+  PRIVATE RAILSHOT_DEFAULT_CONTENT_DIR="/content" FMT_HEADER_ONLY)
+target_link_libraries(platform PUBLIC bullet)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+  src/core/*.cpp src/flow/*.cpp src/simulation/*.cpp src/weapons/*.cpp src/scenery/*.cpp
+  src/progression/*.cpp src/ui/*.cpp src/services/*.cpp)
+add_library(game OBJECT ${GAME_SOURCES})
+target_link_libraries(game PUBLIC platform)
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+add_executable(railshot ${APP_SOURCES})
+target_link_libraries(railshot PRIVATE game platform bullet)
+# The page (web/index.html) loads railshot.js, which fetches railshot.wasm and the content in
+# railshot.data.
+# Labels draw with Debian's DejaVu fonts, found where the desktop finds them.
+set(FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(WEB_FONTS)
+foreach(font DejaVuSans-Bold.ttf DejaVuSans.ttf)
+  list(APPEND WEB_FONTS "SHELL:--preload-file ${FONT_DIR}/${font}@${FONT_DIR}/${font}")
+endforeach()
+target_link_options(railshot PRIVATE ${WEB_COMPILE_OPTIONS}
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${WEB_FONTS})
+# The data file is packed at link time: a changed content file links again.
+file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
+
+# The page and its script sit beside the build's output, so the build folder is the whole site.
+foreach(page index.html page.js)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+endforeach()
