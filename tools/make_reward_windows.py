@@ -90,7 +90,7 @@ def new_special_weapon():
         button("Claim", rect((0.5, 0), size=(600, 180), pos=(0, 150)), GREEN, "\u25B6 SPIN", size=88, watch_ads=True),
         close("Cancel", action=False),
     ])
-    return obj("WindowNewSpecialWeapon", [stretch(), {"type": "WindowNewSpecialWeapon", "Type": "SpecialWeapon", "_speedScale": 10,
+    return obj("WindowLentWeapon", [stretch(), {"type": "WindowNewSpecialWeapon", "Type": "SpecialWeapon", "_speedScale": 10,
                                                        "_timeScale": 1, "_claimButton": p + "Claim", "_cancel": p + "Cancel",
                                                        "_rewardEffect": p + "Reward",
                                                        "_weaponSlots": [p + "Slots/Slot%d" % (i + 1) for i in range(6)]}],

@@ -230,7 +230,7 @@ def main():
             obj("Windows", [stretch()], [
                 main_window(), victory_window(), lose_window(),
                 placed("Store", "WindowStore"), placed("Settings", "WindowSettings"),
-                placed("NewWeapon", "WindowNewWeapon"), placed("SpecialWeapon", "WindowNewSpecialWeapon"),
+                placed("NewWeapon", "WindowNewWeapon"), placed("SpecialWeapon", "WindowLentWeapon"),
             ]),
             splash(),
         ],

@@ -11,7 +11,7 @@
 #include "progression/game_progress.h"
 #include "simulation/look_at_enemies_system.h"
 #include "ui/my_button.h"
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_slot.h"
 
 RS_REGISTER(WindowMain)
 

@@ -8,7 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/picture.h"
 #include "ui/my_button.h"
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_slot.h"
 
 class EnemyInfo;
 

@@ -16,7 +16,7 @@
 #include "support/test_engine.h"
 #include "ui/gui_manager.h"
 #include "ui/quick_adverts.h"
-#include "ui/window_new_special_weapon.h"
+#include "ui/window_lent_weapon.h"
 #include "ui/window_new_weapon.h"
 #include "ui/window_settings.h"
 #include "ui/window_store.h"

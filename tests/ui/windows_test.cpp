@@ -293,7 +293,7 @@ TEST(SplashTest, HoldsHalfASecondAfterTheFirstLevelStartThenFadesOverThreeTenths
     const double t = Time::RealtimeSinceStartup() - startedAt;
     ASSERT_LT(t, 1.0) << "the splash is gone well within a second";
     if (!gui.SplashShown()) break;
-    if (t < 0.5 - 1e-3) EXPECT_EQ(splash->alpha, 1.0f) << t;
+    if (t < 0.5 - 1e-3) { EXPECT_EQ(splash->alpha, 1.0f) << t; }
     if (splash->alpha < 1 && fadeStarted < 0) fadeStarted = t;
     EXPECT_LE(splash->alpha, lastAlpha);
     lastAlpha = splash->alpha;
