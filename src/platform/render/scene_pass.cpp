@@ -149,6 +149,16 @@ void ScenePass::ForEachBatch(F&& draw) {
   }
 }
 
+void ScenePass::DrawBatch(const Item& head, std::size_t first, std::size_t count) {
+  const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  SetInstanceAttributes(first);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+  ++_drawCalls;
+  _triangles += int(count) * (mesh.indexCount / 3);
+}
+
 void ScenePass::SetInstanceAttributes(std::size_t firstInstance) const {
   using namespace VertexAttribute;
   const std::size_t base = firstInstance * sizeof(Instance);
@@ -185,13 +195,7 @@ int ScenePass::DrawShadows() {
   glUseProgram(_shadow.Id());
   glUniformMatrix4fv(_shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(_shadowMap.LightViewProjection()));
   ForEachBatch([&](const Item& head, std::size_t first, std::size_t count) {
-    const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    SetInstanceAttributes(first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
-    ++_drawCalls;
-    _triangles += int(count) * (mesh.indexCount / 3);
+    DrawBatch(head, first, count);
   });
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -298,13 +302,7 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
     glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
     glUniform1i(u.unlit, head.unlit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));
-    const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    SetInstanceAttributes(first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
-    ++_drawCalls;
-    _triangles += int(count) * (mesh.indexCount / 3);
+    DrawBatch(head, first, count);
   });
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -76,6 +76,8 @@ class ScenePass {
   void SetLights(const LitUniforms& u);
   static LitUniforms LookUp(const ShaderProgram& program);
   void SetInstanceAttributes(std::size_t firstInstance) const;
+  // One instanced draw of `count` items from `first`, all sharing `head`'s mesh.
+  void DrawBatch(const Item& head, std::size_t first, std::size_t count);
   // Runs `draw(head, first, count)` for each batch the camera sees.
   // Marks what a pass draws (the mask's layers, inside the view volume of `viewProjection`) and
   // uploads their instances; false when there is nothing to draw.
