@@ -101,6 +101,8 @@ void ActiveRagdoll::EnsureBones() {
     bone.animatedPosition = t.Position();
     bone.animatedRotation = t.Rotation();
     bone.writtenVersion = t.Version();
+    for (std::size_t i = 0; i < _bones.size(); ++i)
+      if (_bones[i].transform == t.Parent()) bone.parent = static_cast<int>(i);
     _bones.push_back(bone);
     // Bones of one ragdoll do not collide with each other; the pair filter needs a fresh look.
     if (b->_world) b->_world->ReaddBody(*b);
@@ -197,7 +199,11 @@ void ActiveRagdoll::AfterAnimation() {
     bone.animatedLocalPosition = t.LocalPosition();
     bone.animatedLocalRotation = t.LocalRotation();
     bone.animatedPosition = t.Position();
-    bone.animatedRotation = t.Rotation();
+    // A parent bone's world rotation is already known: the same product as the transform's own walk
+    // up to the root, without the walk.
+    const Bone* parent = bone.parent >= 0 ? &_bones[static_cast<std::size_t>(bone.parent)] : nullptr;
+    bone.animatedRotation = parent && parent->body ? glm::normalize(parent->animatedRotation * t.LocalRotation())
+                                                   : t.Rotation();
   }
   const float mapping = _mode == RagdollMode::Disabled ? 0.0f : _mappingWeight;
   for (Bone& bone : _bones) {

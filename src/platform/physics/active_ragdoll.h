@@ -57,6 +57,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
     Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
     Quaternion animatedRotation{1, 0, 0, 0};
     std::uint32_t writtenVersion = 0;  // the bone's version after our last write
+    int parent = -1;                   // the bone whose transform is this one's parent, if any
   };
 
   void BeforePhysicsStep(float dt) override;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/assert.h"
+#include "platform/log.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/character_joint.h"
@@ -252,7 +253,7 @@ void PhysicsScene::AddBody(RigidBody& body) {
   _below.clear();
   CollidersBelow(body.GetTransform(), body, _below);
   for (Collider* c : _below) {
-    if (c->_body == &body) continue;
+    if (c->_body == &body || !c->CanMove()) continue;
     Detach(*c);
     c->_body = &body;
     Attach(*c);
@@ -307,6 +308,11 @@ void PhysicsScene::AddCollider(Collider& c) {
   c._world = this;
   c._shape = c.MakeShape(c.GetTransform().LossyScale());
   c._body = FindBody(c);
+  if (c._body && !c.CanMove()) {
+    Log::Error("a " + std::string(c.GetTypeInfo()->name) + " on \"" + c.GetSceneObject().Name() +
+               "\" cannot be part of the body on \"" + c._body->GetSceneObject().Name() + "\"; it stays static");
+    c._body = nullptr;
+  }
   PushIn(_colliders, c);
   Attach(c);
 }

@@ -1,0 +1,101 @@
+#include "battle_scene.h"
+
+#include <cstdio>
+
+#include "core/events.h"
+#include "flow/game_controller.h"
+#include "platform/content/resources.h"
+#include "platform/instantiate.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/scene_query.h"
+#include "scenery/scene_object_animation_script.h"
+#include "simulation/enemy_info.h"
+#include "simulation/entity_manager.h"
+#include "simulation/human_converter.h"
+#include "simulation/player_converter.h"
+#include "weapons/flying_bullet.h"
+#include "weapons/weapon_model.h"
+
+namespace {
+constexpr int ARROWS = 4;
+constexpr int COLUMNS = 6;
+constexpr int MAX_WARM_UP_FRAMES = 120;
+
+Vector3 Place(int i) { return {(i % COLUMNS) * 2.0f - 5, 0, 20.0f + (i / COLUMNS) * 2.0f}; }
+}  // namespace
+
+Battle::Battle(int count) : characters(count) {
+  EntityManager::Init();
+  SceneObject* ground = SceneObject::Create("Ground");
+  ground->GetTransform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({80, 1, 400});
+  SceneObject::Create("Main Camera")->AddComponent<Camera>()->isMain = true;
+  SceneObject* player = Instantiate(*engine.GetResources().LoadTemplate("Player"));
+  SceneObject* enemy = engine.GetResources().LoadTemplate("Enemy");
+  for (int i = 0; i < characters; ++i) Instantiate(*enemy)->GetTransform().SetPosition(Place(i));
+  // Warm up: physics has stepped and everyone stands where they were put, before any hit.
+  while (warmUpFrames < MAX_WARM_UP_FRAMES && !(PhysicsWorld::Get().Stats().steps > 0 && AllInPlace())) {
+    engine.Step(FRAME);
+    ++warmUpFrames;
+  }
+  // Everyone runs at the player; a third of them are down as ragdolls, as in a battle.
+  const Vector3 target = player->GetTransform().Position();
+  int i = 0;
+  for (const auto& h : EntityManager::Enemies) {
+    EnemyConverter* e = h.Get();
+    if (!e) continue;
+    const Vector3 from = e->GetTransform().Position();
+    e->MoveTo = MoveTo{from, target, Math::Normalized(target - from)};
+    e->StartBattle();
+    if (i++ % 3 == 0) e->GetEnemyInfo()->DamageEnemy(1, true, nullptr);
+  }
+  for (int f = 0; f < 60; ++f) engine.Step(FRAME);
+
+  // Arrows shot high over the player's back: they stay in flight for the whole measurement.
+  WeaponModel* bow = Instantiate(*engine.GetResources().LoadTemplate("Bow"))->GetComponent<WeaponModel>();
+  bow->SetPreviewOnly();  // shoots only here, not at the player's taps
+  bow->GetTransform().SetPosition({0, 1.5f, 0});
+  for (int a = 0; a < ARROWS; ++a) bow->Shoot({a * 10.0f - 15, 60, -150}, RaycastHit{});
+  // A door that swings open for longer than the measurement runs.
+  SceneObject* gate = Instantiate(*engine.GetResources().LoadTemplate("Gate"));
+  gate->GetTransform().SetPosition({6, 0, 10});
+  SceneObjectAnimationScript::ObjectAnimationState swing;
+  swing.TargetObject = &gate->GetTransform().Find("Hinge")->GetSceneObject();
+  swing.LocalRotation = Math::Euler({0, -100, 0});
+  swing.Duration = 60;
+  swing.IsRelative = true;
+  gate->GetComponent<SceneObjectAnimationScript>()->PlayAnimations({swing});
+  // A thrown axe that can run the slow-motion dips.
+  WeaponModel* axe = Instantiate(*engine.GetResources().LoadTemplate("Axe"))->GetComponent<WeaponModel>();
+  axe->SetWorkAsBullet();
+  dipper = axe->GetComponent<FlyingBullet>();
+  for (int f = 0; f < 10; ++f) engine.Step(FRAME);
+}
+
+bool Battle::AllInPlace() {
+  int i = 0;
+  for (const auto& h : EntityManager::Enemies) {
+    const EnemyConverter* e = h.Get();
+    if (!e) continue;
+    if (Math::Distance(e->GetTransform().Position(), Place(i++)) > 0.05f) return false;
+  }
+  return i > 0;
+}
+int Battle::InFlight() {
+  int n = 0;
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+    if (!f->Attached()) ++n;
+  return n;
+}
+std::string Battle::Scene() const {
+  const PhysicsStats s = PhysicsWorld::Get().Stats();
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%d characters (a third down), %d arrows flying, a door swinging; %d bodies (%d simulated, %d "
+                "awake), %d joints, %d pairs, %d manifolds, %d trigger overlaps; warmed up %d frames",
+                characters, InFlight(), s.bodies, s.simulated, s.awake, s.joints, s.pairs, s.manifolds,
+                s.triggerPairs, warmUpFrames);
+  return line;
+}
