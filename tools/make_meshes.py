@@ -648,6 +648,21 @@ def snow_flake():
     return m
 
 
+def mote():
+    """A round speck: a firefly, a spark, a puff of dust."""
+    m = Mesh()
+    m.blob((0, 0, 0), (0.5, 0.5, 0.5), WHITE, seed=61, rings=3, segments=6, roughness=0.08)
+    return m
+
+
+def splinter():
+    """A broken-off stick of plank, pointed at both ends, along the way it flies."""
+    m = Mesh()
+    m.hull([(0, 0, 0.5), (0.14, 0.05, 0.05), (-0.12, 0.06, -0.02), (0.02, -0.06, 0.0), (0.03, 0.0, -0.45)], WHITE,
+           faces=[[0, 1, 2], [0, 2, 3], [0, 3, 1], [4, 2, 1], [4, 3, 2], [4, 1, 3]])
+    return m
+
+
 def flash_star():
     """A muzzle flash: six spikes out of a hot core, white inside and orange at the points."""
     m = Mesh()
@@ -684,7 +699,7 @@ def main():
     }
     for name, mesh in weapons.items():
         mesh.write(name, "weapons")
-    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star()}.items():
+    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star(), "Mote": mote(), "Splinter": splinter()}.items():
         mesh.write(name, "effects")
 
 
