@@ -612,6 +612,54 @@ def hand_left():
     return m
 
 
+# Particle meshes: one unit across, drawn at each particle's size, their front (+Z) where they fly.
+def flat_piece(mesh, outline, thickness, colour, place):
+    """A thin convex piece lying in XZ from its (x, z) outline, each point moved by `place`."""
+    pts = [place((x, y, z)) for y in (-thickness, thickness) for x, z in outline]
+    n = len(outline)
+    faces = [list(range(n)), list(range(n, 2 * n))]
+    faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
+    mesh.hull(pts, colour, faces=faces)
+
+
+def butterfly():
+    """Four wings raised a little from a dark body, black tips on the forewings; the particle's colour
+    paints the wings."""
+    m = Mesh()
+    fore = [(0.03, 0.05), (0.42, 0.24), (0.5, 0.12), (0.3, -0.02), (0.03, -0.03)]
+    hind = [(0.03, -0.02), (0.3, -0.05), (0.32, -0.2), (0.18, -0.28), (0.03, -0.12)]
+    tip = [(0.36, 0.215), (0.42, 0.24), (0.5, 0.12), (0.45, 0.1)]
+    for side in (-1, 1):
+        place = lambda p, s=side: rotate_z((p[0] * s, p[1], p[2]), 28 * s)
+        flat_piece(m, fore, 0.006, WHITE, place)
+        flat_piece(m, hind, 0.006, (0.92, 0.92, 0.92), place)
+        flat_piece(m, tip, 0.009, (0.12, 0.1, 0.1), place)
+    tube(m, (0, 0, -0.2), (0, 0, 0.12), 0.028, 0.022, 6, (0.16, 0.13, 0.12))
+    return m
+
+
+def snow_flake():
+    """A small lumpy crystal, white above and a cold grey-blue below, so that an unlit flake keeps an
+    edge against a pale sky from any side."""
+    m = Mesh()
+    m.blob((0, 0, 0), (0.5, 0.42, 0.5), WHITE, seed=41, rings=3, segments=6, roughness=0.15)
+    shade = hex_colour("#9DB0C8")
+    m.vertices = [(p, n, shade if n[1] < -0.25 else c, a) for p, n, c, a in m.vertices]
+    return m
+
+
+def flash_star():
+    """A muzzle flash: six spikes out of a hot core, white inside and orange at the points."""
+    m = Mesh()
+    core, hot, tip = (1.0, 1.0, 0.9), (1.0, 0.85, 0.45), (1.0, 0.55, 0.15)
+    m.blob((0, 0, 0), (0.22, 0.22, 0.22), core, seed=51, rings=3, segments=5, roughness=0.05)
+    for axis, length in (((1, 0, 0), 0.5), ((-1, 0, 0), 0.5), ((0, 1, 0), 0.45), ((0, -1, 0), 0.45), ((0, 0, 1), 0.6), ((0, 0, -1), 0.25)):
+        end = tuple(a * length for a in axis)
+        tube(m, (0, 0, 0), end, 0.1, 0.005, 4, hot)
+    m.vertices = [(p, n, tip if dot(p, p) > 0.09 else c, a) for p, n, c, a in m.vertices]
+    return m
+
+
 def main():
     props = {
         "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
@@ -636,6 +684,8 @@ def main():
     }
     for name, mesh in weapons.items():
         mesh.write(name, "weapons")
+    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star()}.items():
+        mesh.write(name, "effects")
 
 
 if __name__ == "__main__":
