@@ -276,6 +276,23 @@ def ice_block():
     return m
 
 
+def puddle():
+    """A rain puddle as wide as the built-in plane (10 by 10), its edge wavy, a lighter sheen of sky on
+    the water; flat on the ground."""
+    m = Mesh()
+    rnd = random.Random(71)
+    rim = [(math.cos(a) * r, math.sin(a) * r) for a, r in
+           ((2 * math.pi * i / 14, 5 * (1 + rnd.uniform(-0.12, 0.06))) for i in range(14))]
+    water, sheen = hex_colour("#56677A"), hex_colour("#8A9BAE")
+    for (x0, z0), (x1, z1) in zip(rim, rim[1:] + rim[:1]):
+        m.triangle((0, 0.01, 0), (x0, 0.01, z0), (x1, 0.01, z1), water, inside=(0, -1, 0))
+    for i, (x0, z0) in enumerate(rim[2:6]):
+        x1, z1 = rim[3 + i]
+        m.triangle((x0 * 0.3, 0.012, z0 * 0.3 + 1.2), (x0 * 0.75, 0.012, z0 * 0.75 + 0.6), (x1 * 0.75, 0.012, z1 * 0.75 + 0.6), sheen,
+                   inside=(0, -1, 0))
+    return m
+
+
 def ice_patch():
     """A frozen puddle, flat on the ground."""
     m = Mesh()
@@ -680,6 +697,7 @@ def main():
         "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
         "Rock": rock(21, 1.0), "RockSmall": rock(31, 0.5), "Fence": fence(), "House": house(),
         "Barrel": barrel(), "Snowdrift": snowdrift(), "IceBlock": ice_block(), "IcePatch": ice_patch(),
+        "Puddle": puddle(),
     }
     for name, mesh in props.items():
         mesh.write(name, "props")
