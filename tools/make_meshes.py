@@ -561,8 +561,12 @@ def fist(mesh, left=False):
     # Four fingers wrapped round the front of the handle, their tips showing on the far side.
     for i in range(4):
         y = 0.03 - i * 0.021
-        mesh.box(rotate_x((0.004 * s, y, 0.022), 15), (0.074, 0.019, 0.03), (0.96, 0.96, 0.96), accent=SKIN, turn=turn)
-        mesh.box(rotate_x((-0.031 * s, y, 0.0), 15), (0.016, 0.018, 0.034), (0.9, 0.9, 0.9), accent=SKIN, turn=turn)
+        shade = (0.96 - 0.02 * i,) * 3
+        # Each finger round the front of the handle, then its last joint back along the far side.
+        tube(mesh, rotate_x((0.036 * s, y, 0.02), 15), rotate_x((-0.03 * s, y, 0.022), 15), 0.0105, 0.0105, 6,
+             shade, accent=SKIN)
+        tube(mesh, rotate_x((-0.032 * s, y, 0.02), 15), rotate_x((-0.034 * s, y, -0.012), 15), 0.0095, 0.009, 6,
+             (0.9, 0.9, 0.9), accent=SKIN)
     # The thumb over the top of the fingers on the far side.
     mesh.box(rotate_x((-0.037 * s, 0.04, -0.006), 15), (0.022, 0.024, 0.062), (1.0, 1.0, 1.0), accent=SKIN,
              turn=(15, -18 * s, 0))
