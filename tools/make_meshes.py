@@ -589,13 +589,14 @@ def tube(mesh, a, b, r0, r1, sides, colour, accent=0.0):
     mesh.hull(pts, colour, accent, faces)
 
 
-def arm(mesh, wrist, direction):
+def arm(mesh, wrist, direction, length=0.5, thickness=1.0):
     """A wrist, a cuff and a sleeve reaching back from `wrist` along `direction` (out of the picture)."""
     d = normalised(direction)
     at = lambda k: tuple(wrist[i] + d[i] * k for i in range(3))
+    r = lambda v: v * thickness
     tube(mesh, at(-0.01), at(0.06), 0.03, 0.032, 8, WHITE, accent=SKIN)
-    tube(mesh, at(0.05), at(0.085), 0.043, 0.043, 8, (0.8, 0.8, 0.8))
-    tube(mesh, at(0.08), at(0.5), 0.042, 0.052, 8, WHITE)
+    tube(mesh, at(0.05), at(0.085), r(0.043), r(0.043), 8, (0.8, 0.8, 0.8))
+    tube(mesh, at(0.08), at(length), r(0.042), r(0.052), 8, WHITE)
 
 
 def hand():
@@ -629,7 +630,8 @@ def hand_left():
     m.vertices.append((wrist, (0.0, 1.0, 0.0), WHITE, 0.0))
     frame_turn(m, rotate_x((0.0, 1.0, 0.0), 15), (0.0, 0.0, 1.0), (0.0, 0.0, 1.0), (0.5, 0.85, 0.0))
     wrist = m.vertices.pop()[0]
-    arm(m, wrist, (-0.84, -0.5, -0.18))
+    # Nearer the camera than the right one, so slimmer to look as big; long enough to leave the view.
+    arm(m, wrist, (-0.84, -0.5, -0.18), length=0.6, thickness=0.85)
     return m
 
 
