@@ -246,7 +246,7 @@ def build(number, level):
     objects.append(obj("Sun", None, (theme["sun_pitch"], level.get("sun_yaw", -30), 0), None,
                        [{"type": "Light", "lightType": "Directional", "intensity": theme["sun_intensity"]}]))
     objects.append(obj("Ground", (cx, 0, cz), None, (span_x / 10, 1, span_z / 10),
-                       [mesh("Plane", theme["ground"]), {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [10, 1, 10]}]))
+                       [mesh("Plane", theme["ground"]), {"type": "PlaneCollider"}]))
     # The path the player walks, one strip per leg.
     for i in range(1, len(points)):
         a, b = points[i - 1], points[i]

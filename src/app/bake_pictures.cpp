@@ -118,6 +118,7 @@ int RunBakePictures(const Options& options) {
   if (PreviewStage* stage = rig->GetSceneObject().GetComponent<PreviewStage>()) stage->SetEnabled(false);
   RenderTexture target(PICTURE_SIZE * OVERSAMPLE, PICTURE_SIZE * OVERSAMPLE);
   camera->SetTargetTexture(&target);
+  camera->drawOnlyWhileShown = false;  // no window shows the baking picture
   camera->backgroundColor = Color(0, 0, 0, 0);
   camera->clearFlags = CameraClearFlags::SolidColor;
   AddLight({0.4f, -0.6f, 1}, 0.85f);

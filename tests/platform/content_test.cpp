@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                   "(looked for assets/**/Palete.json) (did you mean \"Palette\"?)"},
                       BrokenCase{"MisspeltComponent", "scenes/MisspeltComponent.json: A: TestMarkr: unknown component type "
                                                       "(did you mean \"TestMarker\"?)"},
+                      BrokenCase{"PlaneInBody", "scenes/PlaneInBody.json: Cart/Deck: a PlaneCollider cannot be part of the body "
+                                                "on Cart (a plane is always static)"},
                       BrokenCase{"MisspeltKey", "scenes/MisspeltKey.json: A: postion: unknown key of an object (did you mean "
                                                 "\"position\"?)"}),
     [](const auto& info) { return std::string(info.param.scene); });

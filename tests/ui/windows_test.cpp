@@ -13,6 +13,7 @@
 #include "progression/game_progress.h"
 #include "services/ads_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/scene_renderer.h"
 #include "simulation/look_at_enemies_system.h"
 #include "simulation/player_converter.h"
 #include "simulation/entity_manager.h"
@@ -112,6 +113,21 @@ TEST_F(WindowsTest, TheTargetFollowsTheLookAtPointOnlyWhileShown) {
   rect->anchoredPosition = {1, 2};
   engine.Step(5);
   EXPECT_EQ(rect->anchoredPosition, Vector2(1, 2)) << "hidden in battle, it stays";
+}
+
+TEST_F(WindowsTest, ThePreviewRigDrawsOnlyWhileTheStoreOrTheNewWeaponWindowShowsItsPicture) {
+  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
+  engine.Step();
+  EXPECT_EQ(renderer->CamerasDrawn(), 1) << "the main screen: the level's camera only";
+  for (WinType type : {WinType::Store, WinType::NewWeapon}) {
+    Gui().ShowWindow(type, WinOpenBeh::None);
+    engine.Step();
+    EXPECT_EQ(renderer->CamerasDrawn(), 2) << "window " << int(type) << " shows the turning weapon";
+    Gui().CloseLastWindow();
+    engine.Step();
+    EXPECT_EQ(renderer->CamerasDrawn(), 1) << "window " << int(type) << " closed";
+  }
 }
 
 TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsInThirtyOneStepsThenNextGoesOn) {

@@ -4,8 +4,12 @@
 
 #include "platform/content/scene_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/rect_transform.h"
 #include "support/test_engine.h"
 #include "weapons/hidden_camera_beh.h"
 #include "weapons/weapon_model.h"
@@ -45,8 +49,14 @@ TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
   Camera* camera = HiddenCameraBeh::Instance()->GetSceneObject().GetComponentInChildren<Camera>(true);
   ASSERT_NE(camera, nullptr);
   ASSERT_NE(camera->TargetTexture(), nullptr) << "the rig draws into a texture";
-  const RenderTexture& texture = *camera->TargetTexture();
+  RenderTexture& texture = *camera->TargetTexture();
   const Color background = camera->backgroundColor;
+  // The rig draws only while something shows its picture, as the store and the new-weapon window do.
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* shown = SceneObject::Create("Preview", &canvas->GetTransform());
+  shown->AddComponent<RectTransform>()->sizeDelta = {400, 400};
+  shown->AddComponent<RawPicture>()->texture = &texture;
 
   engine.Step();
   EXPECT_LT(Covered(renderer->ReadTexture(texture), background), 0.01f) << "nothing shown yet";
@@ -58,6 +68,10 @@ TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
     EXPECT_GT(covered, 0.02f) << weapon << " is drawn into the preview";
     EXPECT_NE(covered, previous) << weapon << " replaces the weapon shown before";
     previous = covered;
+    // Only the shown copy is on the layers the rig's camera draws, none of the level.
+    EXPECT_EQ(camera->cullingMask & 1, 0) << "the level's render layer";
+    for (const Renderer* r : HiddenCameraBeh::Instance()->ActiveWeapon()->GetSceneObject().GetComponentsInChildren<Renderer>(true))
+      EXPECT_NE(camera->cullingMask & (1 << r->renderLayer), 0) << weapon << ": " << r->GetSceneObject().Name();
   }
 
   // The long Spear turns and stays whole in the picture all the way round.

@@ -1,5 +1,8 @@
 #include "platform/physics/collider.h"
 
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
+
+#include "platform/content/resources.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/rigid_body.h"
@@ -9,9 +12,41 @@ RS_REGISTER(Collider)
 RS_REGISTER(SphereCollider)
 RS_REGISTER(CapsuleCollider)
 RS_REGISTER(BoxCollider)
+RS_REGISTER(PlaneCollider)
 
 namespace {
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+// A plane is always static: content that puts one inside a body is refused with its place named.
+void CheckPlanes(Transform& t, std::vector<std::string>& problems) {
+  if (t.GetSceneObject().GetComponent<PlaneCollider>())
+    for (Transform* up = &t; up; up = up->Parent())
+      if (up->GetSceneObject().GetComponent<RigidBody>()) {
+        problems.push_back(t.Path() + ": a PlaneCollider cannot be part of the body on " + up->Path() + " (a plane is always static)");
+        break;
+      }
+  for (Transform* child : t.Children()) CheckPlanes(*child, problems);
+}
+
+const bool registered = (Resources::AddSceneValidator([](const std::vector<SceneObject*>& roots, std::vector<std::string>& problems) {
+                           for (SceneObject* r : roots) CheckPlanes(r->GetTransform(), problems);
+                         }),
+                         true);
+
+// Bullet's plane is endless and meets everything in the world; this one has bounds: a rectangle
+// and the slab below it, so that the broadphase pairs it only with what is over it. Contacts are
+// Bullet's plane contacts (one support point per shape, no GJK).
+class BoundedPlaneShape : public btStaticPlaneShape {
+ public:
+  BoundedPlaneShape(float halfX, float halfZ, float depth)
+      : btStaticPlaneShape(btVector3(0, 1, 0), 0), _min(-halfX, -depth, -halfZ), _max(halfX, 0, halfZ) {}
+  void getAabb(const btTransform& t, btVector3& min, btVector3& max) const override {
+    btTransformAabb(_min, _max, 0, t, min, max);
+  }
+
+ private:
+  btVector3 _min, _max;
+};
 }  // namespace
 
 Collider::Collider() = default;
@@ -101,4 +136,20 @@ void BoxCollider::SetSize(const Vector3& size) {
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale) const {
   const Vector3 half = glm::max(glm::abs(_size * scale) * 0.5f, Vector3(1e-4f));
   return std::make_unique<btBoxShape>(BulletConvert::ToBt(half));
+}
+
+void PlaneCollider::SetSize(const Vector2& size) {
+  _size = size;
+  ShapeChanged();
+}
+
+void PlaneCollider::SetDepth(float depth) {
+  _depth = depth;
+  ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> PlaneCollider::MakeShape(const Vector3& scale) const {
+  const float halfX = std::max(std::abs(_size.x * scale.x) * 0.5f, 1e-4f);
+  const float halfZ = std::max(std::abs(_size.y * scale.z) * 0.5f, 1e-4f);
+  return std::make_unique<BoundedPlaneShape>(halfX, halfZ, std::max(std::abs(_depth * scale.y), 1e-4f));
 }

@@ -43,6 +43,8 @@ class Collider : public Component {
   // of its frame relative to the object (capsules lie along an axis).
   virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
   virtual Quaternion ShapeRotation() const { return Quaternion(1, 0, 0, 0); }
+  // Whether the collider can be part of a body's shape; one that cannot stays static.
+  virtual bool CanMove() const { return true; }
   void ShapeChanged();
 
  private:
@@ -119,4 +121,29 @@ class BoxCollider : public Collider {
 
  private:
   Vector3 _size{1};
+};
+
+// A flat floor: the plane of the object's local X and Z axes through the centre, facing up its Y
+// axis, `size` across (before the object's scale; the default matches the 10 by 10 plane mesh).
+// Whatever comes down onto it, or is pushed up to `depth` below it, is pushed back up; beyond its
+// edges nothing meets it. It is always static: a body above it leaves it out of its shape.
+class PlaneCollider : public Collider {
+  RS_REFLECT(PlaneCollider, Collider)
+
+ public:
+  Vector2 Size() const { return _size; }
+  void SetSize(const Vector2& size);
+  float Depth() const { return _depth; }
+  void SetDepth(float depth);
+  static void Reflect(TypeBuilder<PlaneCollider>& t) {
+    t.Field("size", &PlaneCollider::_size).Field("depth", &PlaneCollider::_depth);
+  }
+
+ protected:
+  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
+  bool CanMove() const override { return false; }
+
+ private:
+  Vector2 _size{10};
+  float _depth = 1;
 };

@@ -25,6 +25,9 @@ class Camera : public Component {
   int depth = 0;  // cameras draw in increasing depth
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   int cullingMask = -1;  // bit per render layer of the renderers drawn
+  // A camera drawing into a render texture skips the frames in which nothing on the screen (a
+  // widget or a screen quad) shows that texture: a picture nobody looks at costs nothing.
+  bool drawOnlyWhileShown = false;
 
   static Camera* Main();
 
@@ -56,6 +59,7 @@ class Camera : public Component {
     t.Field("farClipPlane", &Camera::farClipPlane).Field("backgroundColor", &Camera::backgroundColor);
     t.Field("isMain", &Camera::isMain).Field("depth", &Camera::depth);
     t.Field("clearFlags", &Camera::clearFlags).Field("cullingMask", &Camera::cullingMask);
+    t.Field("drawOnlyWhileShown", &Camera::drawOnlyWhileShown);
     t.Field("targetTexture", &Camera::_targetTexture);
   }
 

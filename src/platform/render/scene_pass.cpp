@@ -50,12 +50,16 @@ ScenePass::~ScenePass() {
   if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
 }
 
-void ScenePass::Gather(const RenderRegistry& registry) {
+void ScenePass::Gather(const RenderRegistry& registry, std::span<const Texture* const> shown) {
   _cameras.clear();
   _lights.clear();
   _items.clear();
-  for (Camera* camera : registry.Cameras())
-    if (camera->IsAlive()) _cameras.push_back(camera);
+  for (Camera* camera : registry.Cameras()) {
+    if (!camera->IsAlive()) continue;
+    const RenderTexture* target = camera->TargetTexture();
+    if (target && camera->drawOnlyWhileShown && std::find(shown.begin(), shown.end(), target) == shown.end()) continue;
+    _cameras.push_back(camera);
+  }
   for (const Light* light : registry.Lights())
     if (light->IsAlive() && _lights.size() < MAX_LIGHTS) _lights.push_back(light);
   for (const Renderer* renderer : registry.Renderers()) {
@@ -91,10 +95,11 @@ void ScenePass::Gather(const RenderRegistry& registry) {
   std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
 }
 
-void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen) {
+void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen, std::span<const Texture* const> shown) {
   _drawCalls = 0;
   _triangles = 0;
-  Gather(registry);
+  _camerasDrawn = 0;
+  Gather(registry, shown);
   // GPU copies are made before any drawing starts: making one binds buffers and framebuffers.
   for (std::size_t i = 0; i < _items.size(); ++i) {
     if (i > 0 && _items[i].key == _items[i - 1].key) continue;
@@ -108,7 +113,9 @@ void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen)
   for (const Camera* camera : _cameras) {
     const RenderTexture* targetTexture = camera->TargetTexture();
     const RenderTarget& target = targetTexture ? _cache.TargetOf(*targetTexture) : screen;
-    if (target.Ready()) DrawCamera(*camera, target, camera == main && _shadowLight >= 0);
+    if (!target.Ready()) continue;
+    DrawCamera(*camera, target, camera == main && _shadowLight >= 0);
+    ++_camerasDrawn;
   }
 }
 

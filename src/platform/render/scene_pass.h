@@ -5,6 +5,7 @@
 // lights, with the scene's fog. Shapes of one mesh and picture are drawn together as instances, so
 // a crowd costs a handful of draw calls.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,12 @@ class ScenePass {
   bool Ok() const { return _lit.Ok() && _litShadowed.Ok() && _shadow.Ok() && _sky.Ok(); }
   std::string Error() const { return _lit.Error() + _litShadowed.Error() + _shadow.Error() + _sky.Error(); }
 
-  // Draws every camera; counts into the frame's statistics.
-  void Draw(const RenderRegistry& registry, const RenderTarget& screen);
+  // Draws every camera; counts into the frame's statistics. `shown`: the pictures the screen shows
+  // this frame (a camera that draws only while its picture is shown looks there).
+  void Draw(const RenderRegistry& registry, const RenderTarget& screen, std::span<const Texture* const> shown);
   int DrawCalls() const { return _drawCalls; }
   int Triangles() const { return _triangles; }
+  int CamerasDrawn() const { return _camerasDrawn; }
 
  private:
   struct Instance {
@@ -68,7 +71,7 @@ class ScenePass {
     GLint shadowLight, shadowMap, shadowMatrix, shadowParams;
   };
 
-  void Gather(const RenderRegistry& registry);
+  void Gather(const RenderRegistry& registry, std::span<const Texture* const> shown);
   // Draws the shadow map for the main camera; the index of the light that casts it, or -1.
   int DrawShadows();
   void DrawSky(const Camera& camera);
@@ -99,6 +102,7 @@ class ScenePass {
   GLuint _instanceBuffer = 0;
   int _drawCalls = 0;
   int _triangles = 0;
+  int _camerasDrawn = 0;
 
   // Reused every frame.
   std::vector<Camera*> _cameras;

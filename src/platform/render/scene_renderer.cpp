@@ -20,31 +20,41 @@ struct SceneRenderer::Impl {
   RenderTarget screen;
   int samples = 1;
   int drawCalls = 0;
+  std::uint64_t glCalls = 0;
+  // The pictures the screen shows this frame (kept to reuse its room).
+  std::vector<const Texture*> shown;
 
   ~Impl() { screen.Release(); }
   bool Ok() const { return scene.Ok() && screenQuads.Ok() && interface.Ok(); }
   void Frame();
-  int DrawInterface();
+  int DrawInterface(UiModule* ui, const DrawList* list);
 };
 
 void SceneRenderer::Impl::Frame() {
+  const std::uint64_t glCallsBefore = GlCalls::count;
   const Engine& engine = Engine::Current();
   screen.Resize(engine.ScreenWidth(), engine.ScreenHeight(), samples);
   cache.DropDead();
-  scene.Draw(RenderRegistry::Get(), screen);
+  // The interface is laid out first, so the scene knows which render textures the screen shows.
+  UiModule* ui = engine.FindModule<UiModule>();
+  const DrawList* list = ui ? &ui->BuildDrawList() : nullptr;
+  shown.clear();
+  if (list)
+    for (const DrawCommand& command : list->Commands())
+      if (command.texture) shown.push_back(command.texture);
+  screenQuads.CollectTextures(shown);
+  scene.Draw(RenderRegistry::Get(), screen, shown);
   // Over the scene: the screen's own drawing.
-  drawCalls = scene.DrawCalls() + DrawInterface() + screenQuads.Draw(cache, screen);
+  drawCalls = scene.DrawCalls() + DrawInterface(ui, list) + screenQuads.Draw(cache, screen);
   screen.Resolve();
+  glCalls = GlCalls::count - glCallsBefore;
 }
 
-int SceneRenderer::Impl::DrawInterface() {
-  UiModule* ui = Engine::Current().FindModule<UiModule>();
-  if (!ui || !screen.Ready()) return 0;
-  const DrawList& list = ui->BuildDrawList();
-  if (list.Empty()) return 0;
+int SceneRenderer::Impl::DrawInterface(UiModule* ui, const DrawList* list) {
+  if (!ui || !list || list->Empty() || !screen.Ready()) return 0;
   glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
   auto lookUp = [](void* c, const Texture* t) { return static_cast<GpuCache*>(c)->TextureOf(t); };
-  return interface.Draw(list, screen.width, screen.height, &ui->Atlas().GetTexture(), lookUp, &cache);
+  return interface.Draw(*list, screen.width, screen.height, &ui->Atlas().GetTexture(), lookUp, &cache);
 }
 
 std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(int samples) {
@@ -95,6 +105,10 @@ void SceneRenderer::WaitForGpu() const { glFinish(); }
 int SceneRenderer::DrawCalls() const { return _impl->drawCalls; }
 
 int SceneRenderer::Triangles() const { return _impl->scene.Triangles(); }
+
+std::uint64_t SceneRenderer::GlCalls() const { return _impl->glCalls; }
+
+int SceneRenderer::CamerasDrawn() const { return _impl->scene.CamerasDrawn(); }
 
 std::size_t SceneRenderer::CachedAssetCount() const { return _impl->cache.EntryCount(); }
 

@@ -4,6 +4,7 @@
 // (screen_pass.h) and the quads queued during the frame. The GPU copies of meshes and pictures live in one
 // cache, which drops those whose asset is gone. The screen is an offscreen picture: a window
 // copies it to its surface with Present, a headless run reads it back.
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine.h"
@@ -38,9 +39,12 @@ class SceneRenderer : public EngineModule {
   Image ReadTexture(const RenderTexture& texture) const;
   // Waits until the GPU has finished the frame (benchmarks time whole frames with it).
   void WaitForGpu() const;
-  // Statistics of the last frame drawn.
+  // Statistics of the last frame drawn: draw calls, triangles, every OpenGL call made, and the
+  // cameras that drew (one that draws only while its picture is shown may sit a frame out).
   int DrawCalls() const;
   int Triangles() const;
+  std::uint64_t GlCalls() const;
+  int CamerasDrawn() const;
   // GPU copies held for meshes, pictures and render textures.
   std::size_t CachedAssetCount() const;
 

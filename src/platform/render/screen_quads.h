@@ -27,6 +27,11 @@ class ScreenQuads {
   // Draws the queue onto `screen` and empties it; returns the draw calls made.
   int Draw(GpuCache& cache, const RenderTarget& screen);
   void Clear() { _quads.clear(); }
+  // Appends the pictures of the queued quads.
+  void CollectTextures(std::vector<const Texture*>& out) const {
+    for (const Quad& q : _quads)
+      if (q.texture) out.push_back(q.texture);
+  }
 
  private:
   struct Vertex {

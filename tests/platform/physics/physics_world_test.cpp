@@ -323,3 +323,80 @@ TEST(PhysicsWorld, CollidersAreAuthoredInContent) {
   ASSERT_NE(body, nullptr);
   EXPECT_FLOAT_EQ(body->Mass(), 10);
 }
+
+namespace {
+// A 20 by 20 floor around (4, 0, 0): the plane mesh's 10 by 10 at twice the scale.
+SceneObject* MakePlaneFloor() {
+  SceneObject* floor = SceneObject::Create("Floor");
+  floor->GetTransform().SetPosition(Vector3(4, 0, 0));
+  floor->GetTransform().SetLocalScale(Vector3(2, 1, 2));
+  floor->AddComponent<PlaneCollider>();
+  return floor;
+}
+}  // namespace
+
+TEST(PhysicsWorld, APlaneFloorHoldsEveryShapeUpOverItAndNothingBeyondItsEdges) {
+  TestEngine engine;
+  MakePlaneFloor();
+  struct Case {
+    const char* name;
+    Vector3 start;
+    float restingHeight;  // of the object's origin; below -1 when it falls past the edge
+  };
+  const Case cases[] = {
+      {"sphere", Vector3(0, 2, 0), 0.5f},
+      {"standing capsule", Vector3(2, 2, 3), 0.9f},
+      {"box", Vector3(6, 2, -3), 0.5f},
+      {"sphere past the edge", Vector3(16, 2, 0), -1},
+  };
+  std::vector<RigidBody*> bodies;
+  for (const Case& c : cases) {
+    SceneObject* o = SceneObject::Create(c.name);
+    o->GetTransform().SetPosition(c.start);
+    if (std::string(c.name) == "standing capsule") o->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
+    else if (std::string(c.name) == "box") o->AddComponent<BoxCollider>();
+    else o->AddComponent<SphereCollider>();
+    bodies.push_back(o->AddComponent<RigidBody>());
+  }
+  engine.Advance(4);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const float y = bodies[i]->GetTransform().Position().y;
+    if (cases[i].restingHeight < -1 + 1e-3f) {
+      EXPECT_LT(y, -5) << cases[i].name;
+      continue;
+    }
+    EXPECT_NEAR(y, cases[i].restingHeight, 0.03f) << cases[i].name;
+    EXPECT_TRUE(bodies[i]->IsSleeping()) << cases[i].name;
+  }
+}
+
+TEST(PhysicsWorld, CastsHitAPlaneFloorFromAboveOverItOnly) {
+  TestEngine engine;
+  SceneObject* floor = MakePlaneFloor();
+  engine.Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(10, 5, 7), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  EXPECT_EQ(hit.collider, floor->GetComponent<Collider>());
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+  EXPECT_NEAR(hit.distance, 5, 1e-3f);
+  ASSERT_TRUE(Physics::SphereCast(Vector3(-3, 5, 0), 0.5f, Vector3(0, -1, 0), hit, 10));
+  EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+  EXPECT_FALSE(Physics::Raycast(Ray{Vector3(15, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit))
+      << "past the floor's edge";
+}
+
+TEST(PhysicsWorld, APlaneFloorBelowABodyStaysStaticAndSaysSo) {
+  TestEngine engine;
+  LogCapture log;
+  SceneObject* cart = SceneObject::Create("Cart");
+  cart->AddComponent<RigidBody>()->SetIsKinematic(true);
+  SceneObject* deck = SceneObject::Create("Deck");
+  deck->GetTransform().SetParent(&cart->GetTransform(), false);
+  deck->AddComponent<PlaneCollider>();
+  EXPECT_TRUE(log.Contains("a PlaneCollider on \"Deck\" cannot be part of the body on \"Cart\"; it stays static"));
+  EXPECT_EQ(deck->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+  SceneObject* ball = MakeBall("Ball", Vector3(1, 3, 0));
+  engine.Advance(3);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << "the plane still holds what falls on it";
+}

@@ -4,6 +4,9 @@
 #include "platform/engine.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/rect_transform.h"
 #include "render_fixture.h"
 
 TEST_F(RenderTest, CamerasLightsAndRenderersAreListedOnlyWhileEnabledAndActive) {
@@ -66,6 +69,57 @@ TEST_F(RenderTest, CameraDrawsOnlyTheRenderLayersOfItsMask) {
   image = Frame();
   ExpectColorNear(image.At(int(leftPx.x), int(leftPx.y)), Color(1, 0, 0));
   ExpectColorNear(image.At(int(rightPx.x), int(rightPx.y)), sky);
+}
+
+TEST_F(RenderTest, ACameraDrawsNothingOfTheLayersOutsideItsMask) {
+  Camera* camera = AddCamera({0, 0, -5}, Color(0, 0, 0));
+  const int sphere = int(BuildPrimitive(PrimitiveType::Sphere).indices.size() / 3);
+  const int box = int(BuildPrimitive(PrimitiveType::Box).indices.size() / 3);
+  AddShape(PrimitiveType::Box, {-1, 0, 0}, nullptr);
+  AddShape(PrimitiveType::Box, {0, 1, 0}, nullptr);
+  AddShape(PrimitiveType::Sphere, {1, 0, 0}, nullptr)->renderLayer = 1;
+  const struct {
+    int mask, drawCalls, triangles;
+  } cases[] = {{1 << 1, 1, sphere}, {1 << 0, 1, 2 * box}, {-1, 2, 2 * box + sphere}, {1 << 5, 0, 0}};
+  for (const auto& c : cases) {
+    camera->cullingMask = c.mask;
+    Frame();
+    EXPECT_EQ(renderer->DrawCalls(), c.drawCalls) << "mask " << c.mask;
+    EXPECT_EQ(renderer->Triangles(), c.triangles) << "mask " << c.mask;
+  }
+}
+
+TEST_F(RenderTest, ACameraThatDrawsOnlyWhileShownWaitsForItsPictureOnTheScreen) {
+  const Color textureSky(0.9f, 0.9f, 0.2f);
+  AddCamera({0, 0, -5}, Color(0, 0, 0));
+  RenderTexture target(16, 16);
+  Camera* preview = AddCamera({100, 0, -3}, textureSky);
+  preview->isMain = false;
+  preview->GetTransform().SetForward({0, 0, 1});
+  preview->SetTargetTexture(&target);
+  preview->drawOnlyWhileShown = true;
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* shown = SceneObject::Create("Preview", &canvas->GetTransform());
+  shown->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+  shown->AddComponent<RawPicture>()->texture = &target;
+  shown->SetActive(false);
+
+  Frame();
+  EXPECT_EQ(renderer->CamerasDrawn(), 1) << "no widget shows the picture: only the main camera draws";
+  shown->SetActive(true);
+  Frame();
+  EXPECT_EQ(renderer->CamerasDrawn(), 2) << "a widget shows it";
+  ExpectColorNear(renderer->ReadTexture(target).At(8, 8), textureSky);
+  shown->SetActive(false);
+  Frame();
+  EXPECT_EQ(renderer->CamerasDrawn(), 1) << "the widget is hidden again";
+  renderer->DrawScreenQuad({0, 0}, {8, 8}, &target, Color(1, 1, 1));
+  Frame();
+  EXPECT_EQ(renderer->CamerasDrawn(), 2) << "a screen quad shows it";
+  preview->drawOnlyWhileShown = false;
+  Frame();
+  EXPECT_EQ(renderer->CamerasDrawn(), 2) << "a camera without the setting draws whether shown or not";
 }
 
 TEST_F(RenderTest, GpuCopiesOfAssetsThatAreGoneAreDropped) {
