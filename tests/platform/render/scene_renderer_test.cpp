@@ -70,6 +70,12 @@ TEST_F(RenderTest, LightAddsUpInLinearLightAndReachesTheScreenThroughTheSrgbCurv
     const float expected = ColorSpace::ToScreen(ColorSpace::ToLinear(c.grey) * c.intensity);
     EXPECT_NEAR(Frame().At(SIZE / 2, SIZE / 2).g, expected, 0.01f) << "grey " << c.grey << " lit at " << c.intensity;
   }
+  // A picture's texels are authored in sRGB too.
+  Texture grey(1, 1, {128, 128, 128, 255});
+  material->color = Color(1, 1, 1);
+  material->mainTexture = &grey;
+  sun->intensity = 0.5f;
+  EXPECT_NEAR(Frame().At(SIZE / 2, SIZE / 2).g, ColorSpace::ToScreen(ColorSpace::ToLinear(128 / 255.0f) * 0.5f), 0.01f);
 }
 
 TEST_F(RenderTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
