@@ -28,9 +28,10 @@ Vector3 Place(int i) { return {(i % COLUMNS) * 2.0f - 5, 0, 20.0f + (i / COLUMNS
 
 Battle::Battle(int count) : characters(count) {
   EntityManager::Init();
+  // The levels' ground: a plane 80 by 400 (the plane mesh's 10 by 10, scaled).
   SceneObject* ground = SceneObject::Create("Ground");
-  ground->GetTransform().SetPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->SetSize({80, 1, 400});
+  ground->GetTransform().SetLocalScale({8, 1, 40});
+  ground->AddComponent<PlaneCollider>();
   SceneObject::Create("Main Camera")->AddComponent<Camera>()->isMain = true;
   SceneObject* player = Instantiate(*engine.GetResources().LoadTemplate("Player"));
   SceneObject* enemy = engine.GetResources().LoadTemplate("Enemy");

@@ -276,6 +276,23 @@ def ice_block():
     return m
 
 
+def puddle():
+    """A rain puddle as wide as the built-in plane (10 by 10), its edge wavy, a lighter sheen of sky on
+    the water; flat on the ground."""
+    m = Mesh()
+    rnd = random.Random(71)
+    rim = [(math.cos(a) * r, math.sin(a) * r) for a, r in
+           ((2 * math.pi * i / 14, 5 * (1 + rnd.uniform(-0.12, 0.06))) for i in range(14))]
+    water, sheen = hex_colour("#56677A"), hex_colour("#8A9BAE")
+    for (x0, z0), (x1, z1) in zip(rim, rim[1:] + rim[:1]):
+        m.triangle((0, 0.01, 0), (x0, 0.01, z0), (x1, 0.01, z1), water, inside=(0, -1, 0))
+    for i, (x0, z0) in enumerate(rim[2:6]):
+        x1, z1 = rim[3 + i]
+        m.triangle((x0 * 0.3, 0.012, z0 * 0.3 + 1.2), (x0 * 0.75, 0.012, z0 * 0.75 + 0.6), (x1 * 0.75, 0.012, z1 * 0.75 + 0.6), sheen,
+                   inside=(0, -1, 0))
+    return m
+
+
 def ice_patch():
     """A frozen puddle, flat on the ground."""
     m = Mesh()
@@ -387,6 +404,7 @@ GRIP = (0.26, 0.19, 0.14)
 WOOD = (0.6, 0.38, 0.2)
 OLIVE = (0.34, 0.4, 0.24)
 BRASS = (0.85, 0.66, 0.3)
+BOW_NOCK = -0.2  # how far back the drawn string is, along the arrow
 
 
 def pistol():
@@ -450,7 +468,8 @@ def bazooka():
 
 
 def bow():
-    """Upright: the limbs bend toward +Z, the string behind them."""
+    """Upright and drawn: the limbs bend toward +Z, the string pulled back to the nock behind the grip
+    (where the hand that draws it holds the weapon)."""
     m = Mesh()
     pts = [(-0.3, -0.02), (-0.22, 0.03), (-0.1, 0.055), (0.0, 0.06), (0.1, 0.055), (0.22, 0.03), (0.3, -0.02)]
     for (y0, z0), (y1, z1) in zip(pts, pts[1:]):
@@ -459,7 +478,8 @@ def bow():
         angle = math.degrees(math.atan2(z1 - z0, y1 - y0))
         m.box((0, mid[0], mid[1]), (0.025, length + 0.01, 0.02), WOOD, turn=(angle, 0, 0))
     m.box((0, 0, 0.05), (0.03, 0.11, 0.035), GRIP)
-    m.box((0, 0, -0.02), (0.004, 0.6, 0.004), (0.92, 0.9, 0.85))
+    for tip in (-0.3, 0.3):
+        tube(m, (0, tip, -0.02), (0, 0, BOW_NOCK), 0.0025, 0.0025, 4, (0.92, 0.9, 0.85))
     return m
 
 
@@ -529,15 +549,146 @@ def spear():
     return m
 
 
-def hand():
-    """The player's right hand and sleeve seen from behind, holding a weapon's grip at the origin."""
-    m = Mesh()
-    m.box((0.02, -0.05, -0.22), (0.095, 0.095, 0.3), (1, 1, 1))
-    m.frustum((0.02, -0.05, -0.08), 0.045, 0.045, 0.02, 8, (0.85, 0.85, 0.85), axis="z")
-    m.box((0, -0.02, -0.035), (0.075, 0.085, 0.1), (1, 1, 1), accent=SKIN)
-    m.box((-0.03, 0.01, 0.0), (0.03, 0.03, 0.06), (1, 1, 1), accent=SKIN, turn=(0, 20, 0))
+def fist(mesh, left=False):
+    """A hand closed round a handle that runs through the origin along `u` (raked 15 degrees forward, as
+    the guns' grips are), its fingers in front (+Z), the thumb over the far side (-X for the right hand,
+    mirrored for the left one) and the wrist behind."""
+    s = -1.0 if left else 1.0
+    turn = (15, 0, 0)
+    # The palm and the back of the hand behind the handle, the heel of the hand under it.
+    mesh.box(rotate_x((0.004 * s, 0.0, -0.034), 15), (0.082, 0.092, 0.05), WHITE, accent=SKIN, turn=turn)
+    mesh.box(rotate_x((0.008 * s, -0.036, -0.018), 15), (0.07, 0.032, 0.05), (0.95, 0.95, 0.95), accent=SKIN, turn=turn)
+    # Four fingers wrapped round the front of the handle, their tips showing on the far side.
     for i in range(4):
-        m.box((0.01, -0.05 + i * 0.022, 0.02), (0.07, 0.02, 0.03), (0.95, 0.95, 0.95), accent=SKIN)
+        y = 0.03 - i * 0.021
+        mesh.box(rotate_x((0.004 * s, y, 0.022), 15), (0.074, 0.019, 0.03), (0.96, 0.96, 0.96), accent=SKIN, turn=turn)
+        mesh.box(rotate_x((-0.031 * s, y, 0.0), 15), (0.016, 0.018, 0.034), (0.9, 0.9, 0.9), accent=SKIN, turn=turn)
+    # The thumb over the top of the fingers on the far side.
+    mesh.box(rotate_x((-0.037 * s, 0.04, -0.006), 15), (0.022, 0.024, 0.062), (1.0, 1.0, 1.0), accent=SKIN,
+             turn=(15, -18 * s, 0))
+
+
+def tube(mesh, a, b, r0, r1, sides, colour, accent=0.0):
+    """A prism from `a` (radius r0) to `b` (radius r1) along any direction."""
+    axis = normalised(sub(b, a))
+    helper = (0.0, 1.0, 0.0) if abs(axis[1]) < 0.9 else (1.0, 0.0, 0.0)
+    e1 = normalised(cross(axis, helper))
+    e2 = cross(axis, e1)
+    pts = []
+    for centre, r in ((a, r0), (b, r1)):
+        for i in range(sides):
+            t = 2 * math.pi * (i + 0.5) / sides
+            c, sn = math.cos(t) * r, math.sin(t) * r
+            pts.append(tuple(centre[k] + e1[k] * c + e2[k] * sn for k in range(3)))
+    faces = [list(range(sides)), list(range(sides, 2 * sides))]
+    faces += [[i, (i + 1) % sides, sides + (i + 1) % sides, sides + i] for i in range(sides)]
+    mesh.hull(pts, colour, accent, faces)
+
+
+def arm(mesh, wrist, direction):
+    """A wrist, a cuff and a sleeve reaching back from `wrist` along `direction` (out of the picture)."""
+    d = normalised(direction)
+    at = lambda k: tuple(wrist[i] + d[i] * k for i in range(3))
+    tube(mesh, at(-0.01), at(0.06), 0.03, 0.032, 8, WHITE, accent=SKIN)
+    tube(mesh, at(0.05), at(0.085), 0.043, 0.043, 8, (0.8, 0.8, 0.8))
+    tube(mesh, at(0.08), at(0.5), 0.042, 0.052, 8, WHITE)
+
+
+def hand():
+    """The player's right hand round a weapon's grip at the origin, the forearm going back, down and out
+    to the right, out of the bottom corner of the view."""
+    m = Mesh()
+    fist(m)
+    arm(m, (0.012, -0.03, -0.05), (0.3, -0.45, -0.84))
+    return m
+
+
+def frame_turn(mesh, along, toward, new_along, new_toward):
+    """Turns the whole mesh so that direction `along` becomes `new_along` and the plane of `along` and
+    `toward` becomes that of `new_along` and `new_toward`."""
+    def basis(a, t):
+        x = normalised(a)
+        y = normalised(sub(t, tuple(x[i] * dot(t, x) for i in range(3))))
+        return x, y, cross(x, y)
+    src, dst = basis(along, toward), basis(new_along, new_toward)
+    turn = lambda v: tuple(sum(dst[k][i] * dot(v, src[k]) for k in range(3)) for i in range(3))
+    mesh.vertices = [(turn(p), turn(n), c, a) for p, n, c, a in mesh.vertices]
+
+
+def hand_left():
+    """The player's left hand round a fore-end at the origin that runs along +Z (the barrel), its fingers
+    over the top, the forearm going out to the left and down, out of the bottom of the view. A weapon
+    whose front grip stands upright turns the hand onto it."""
+    m = Mesh()
+    fist(m, left=True)
+    wrist = (-0.012, -0.03, -0.05)
+    m.vertices.append((wrist, (0.0, 1.0, 0.0), WHITE, 0.0))
+    frame_turn(m, rotate_x((0.0, 1.0, 0.0), 15), (0.0, 0.0, 1.0), (0.0, 0.0, 1.0), (0.5, 0.85, 0.0))
+    wrist = m.vertices.pop()[0]
+    arm(m, wrist, (-0.84, -0.5, -0.18))
+    return m
+
+
+# Particle meshes: one unit across, drawn at each particle's size, their front (+Z) where they fly.
+def flat_piece(mesh, outline, thickness, colour, place):
+    """A thin convex piece lying in XZ from its (x, z) outline, each point moved by `place`."""
+    pts = [place((x, y, z)) for y in (-thickness, thickness) for x, z in outline]
+    n = len(outline)
+    faces = [list(range(n)), list(range(n, 2 * n))]
+    faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
+    mesh.hull(pts, colour, faces=faces)
+
+
+def butterfly():
+    """Four wings raised a little from a dark body, black tips on the forewings; the particle's colour
+    paints the wings."""
+    m = Mesh()
+    fore = [(0.03, 0.05), (0.42, 0.24), (0.5, 0.12), (0.3, -0.02), (0.03, -0.03)]
+    hind = [(0.03, -0.02), (0.3, -0.05), (0.32, -0.2), (0.18, -0.28), (0.03, -0.12)]
+    tip = [(0.36, 0.215), (0.42, 0.24), (0.5, 0.12), (0.45, 0.1)]
+    for side in (-1, 1):
+        place = lambda p, s=side: rotate_z((p[0] * s, p[1], p[2]), 28 * s)
+        flat_piece(m, fore, 0.006, WHITE, place)
+        flat_piece(m, hind, 0.006, (0.92, 0.92, 0.92), place)
+        flat_piece(m, tip, 0.009, (0.12, 0.1, 0.1), place)
+    tube(m, (0, 0, -0.2), (0, 0, 0.12), 0.028, 0.022, 6, (0.16, 0.13, 0.12))
+    return m
+
+
+def snow_flake():
+    """A small lumpy crystal, white above and a cold grey-blue below, so that an unlit flake keeps an
+    edge against a pale sky from any side."""
+    m = Mesh()
+    m.blob((0, 0, 0), (0.5, 0.42, 0.5), WHITE, seed=41, rings=3, segments=6, roughness=0.15)
+    shade = hex_colour("#9DB0C8")
+    m.vertices = [(p, n, shade if n[1] < -0.25 else c, a) for p, n, c, a in m.vertices]
+    return m
+
+
+def mote():
+    """A round speck: a firefly, a spark, a puff of dust."""
+    m = Mesh()
+    m.blob((0, 0, 0), (0.5, 0.5, 0.5), WHITE, seed=61, rings=3, segments=6, roughness=0.08)
+    return m
+
+
+def splinter():
+    """A broken-off stick of plank, pointed at both ends, along the way it flies."""
+    m = Mesh()
+    m.hull([(0, 0, 0.5), (0.14, 0.05, 0.05), (-0.12, 0.06, -0.02), (0.02, -0.06, 0.0), (0.03, 0.0, -0.45)], WHITE,
+           faces=[[0, 1, 2], [0, 2, 3], [0, 3, 1], [4, 2, 1], [4, 3, 2], [4, 1, 3]])
+    return m
+
+
+def flash_star():
+    """A muzzle flash: six spikes out of a hot core, white inside and orange at the points."""
+    m = Mesh()
+    core, hot, tip = (1.0, 1.0, 0.9), (1.0, 0.85, 0.45), (1.0, 0.55, 0.15)
+    m.blob((0, 0, 0), (0.22, 0.22, 0.22), core, seed=51, rings=3, segments=5, roughness=0.05)
+    for axis, length in (((1, 0, 0), 0.5), ((-1, 0, 0), 0.5), ((0, 1, 0), 0.45), ((0, -1, 0), 0.45), ((0, 0, 1), 0.6), ((0, 0, -1), 0.25)):
+        end = tuple(a * length for a in axis)
+        tube(m, (0, 0, 0), end, 0.1, 0.005, 4, hot)
+    m.vertices = [(p, n, tip if dot(p, p) > 0.09 else c, a) for p, n, c, a in m.vertices]
     return m
 
 
@@ -546,6 +697,7 @@ def main():
         "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
         "Rock": rock(21, 1.0), "RockSmall": rock(31, 0.5), "Fence": fence(), "House": house(),
         "Barrel": barrel(), "Snowdrift": snowdrift(), "IceBlock": ice_block(), "IcePatch": ice_patch(),
+        "Puddle": puddle(),
     }
     for name, mesh in props.items():
         mesh.write(name, "props")
@@ -561,9 +713,12 @@ def main():
         "GunPistol": pistol(), "GunRifle": rifle(), "GunShotgun": shotgun(), "GunMinigun": minigun(),
         "GunBazooka": bazooka(), "GunBow": bow(), "GunCrossbow": crossbow(), "GunHarpoon": harpoon(),
         "MeleeAxe": axe(), "MeleeKnife": knife(), "MeleeSpear": spear(), "PlayerHand": hand(),
+        "PlayerHandLeft": hand_left(),
     }
     for name, mesh in weapons.items():
         mesh.write(name, "weapons")
+    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star(), "Mote": mote(), "Splinter": splinter()}.items():
+        mesh.write(name, "effects")
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@ void HandsScript::UpdateWeapon() {
   WeaponModel* weapon =
       WeaponPlacement::ReplaceWeapon(_activeWeapon, GameProgress::Profile()->GetCurrentWeaponInHands(), grip, false);
   if (!weapon) return;
+  if (SceneObject* left = weapon->LeftHand.Get()) left->SetActive(true);
   Handle<HandsScript> self(this);
   weapon->OnPlayAttack = [self] {
     if (HandsScript* h = self.Get()) h->PlayAttack();

@@ -22,6 +22,9 @@ class WeaponModel : public Component {
 
   Handle<SceneObject> RightHandPivot;
   Handle<SceneObject> StorePivot;
+  // The hand on the fore-end of a weapon held with two: hidden in the template, shown only while the
+  // player holds the weapon (never on the preview rig nor on a thrown copy).
+  Handle<SceneObject> LeftHand;
   // Called at the start of every shot; the hands put their attack animation here.
   std::function<void()> OnPlayAttack;
 
@@ -50,6 +53,7 @@ class WeaponModel : public Component {
 
   static void Reflect(TypeBuilder<WeaponModel>& t) {
     t.Field("RightHandPivot", &WeaponModel::RightHandPivot).Field("StorePivot", &WeaponModel::StorePivot);
+    t.Field("LeftHand", &WeaponModel::LeftHand);
     t.Field("_weaponType", &WeaponModel::_weaponType).Field("_attackAnimationDelay", &WeaponModel::_attackAnimationDelay);
     t.Field("_damage", &WeaponModel::_damage).Field("_bullet", &WeaponModel::_bullet);
     t.Field("_bulletSpeed", &WeaponModel::_bulletSpeed).Field("_instantShot", &WeaponModel::_instantShot);

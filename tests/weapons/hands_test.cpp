@@ -51,6 +51,7 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
   ASSERT_NE(hands.ActiveWeapon(), nullptr);
   EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Axe");
   EXPECT_EQ(animator.GetInteger("Weapon"), 2);
+  EXPECT_FALSE(hands.ActiveWeapon()->LeftHand) << "an axe is held with one hand";
   WeaponModel& axe = *hands.ActiveWeapon();
   Transform& grip = *player.GetTransform().Find("CameraPoint/Hands/RightHand/Grip");
   ExpectNear(axe.RightHandPivot->GetTransform().Position(), grip.Position(), "held by its hand pivot");
@@ -60,6 +61,8 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
   GlobalEvents::OnSpecialWeaponWasChanged.Raise();
   EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Bow");
   EXPECT_EQ(animator.GetInteger("Weapon"), 0);
+  ASSERT_TRUE(hands.ActiveWeapon()->LeftHand);
+  EXPECT_TRUE(hands.ActiveWeapon()->LeftHand->ActiveInHierarchy()) << "the bow is held with both hands";
 
   scene.engine.Step();
   hands.ActiveWeapon()->OnPlayAttack();
@@ -80,6 +83,8 @@ TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotOrElseItsHandPivotAndNeverF
   WeaponModel& bow = *rig.ActiveWeapon();
   Transform& pivot = *rig.GetTransform().Find("Pivot");
   ExpectNear(bow.StorePivot->GetTransform().Position(), pivot.Position(), "shown by its store pivot");
+  ASSERT_TRUE(bow.LeftHand);
+  EXPECT_FALSE(bow.LeftHand->ActiveInHierarchy()) << "no hand holds the weapon in the preview";
   scene.engine.Step(2);
   const std::size_t before = FindObjectsOfType<FlyingBullet>().size();
   GlobalEvents::OnShootInPoint.Raise(Vector3(0, 0, 20), RaycastHit{});

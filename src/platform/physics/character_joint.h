@@ -44,6 +44,7 @@ class CharacterJoint : public Component {
   RigidBody* _ownBody = nullptr;
   RigidBody* _otherBody = nullptr;
   bool _framesReady = false;
+  bool _inSolver = false;  // in Bullet's world (one of its bodies is simulated)
   std::size_t _worldIndex = 0;
   // The joint frame in this object's frame and in the connected object's frame (or the world's).
   Vector3 _ownFramePos{0}, _otherFramePos{0};

@@ -414,6 +414,7 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
   if (!b._body->isInWorld()) return;  // not in yet: it enters with the filter of its time
   _bt->world.removeRigidBody(b._body);
   Enter(b);
+  RefreshJointsOf(b);  // a body that starts or stops moving takes its joints into the solver or out
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
@@ -454,7 +455,7 @@ void PhysicsScene::RemoveJoint(CharacterJoint& joint) {
 
 void PhysicsScene::DropJoint(CharacterJoint& j) {
   if (!j._constraint) return;
-  _bt->world.removeConstraint(j._constraint.get());
+  PutInSolver(j, false);
   j._constraint.reset();
   for (RigidBody* b : {j._ownBody, j._otherBody}) {
     if (!b) continue;
@@ -470,10 +471,17 @@ void PhysicsScene::DropJointsOf(RigidBody& body) {
 }
 
 void PhysicsScene::RefreshJointsOf(RigidBody& body) {
-  for (CharacterJoint* j : body._joints) {
-    const bool moves = (j->_ownBody && j->_ownBody->Simulated()) || (j->_otherBody && j->_otherBody->Simulated());
-    j->_constraint->setEnabled(moves);
-  }
+  for (CharacterJoint* j : body._joints)
+    PutInSolver(*j, (j->_ownBody && j->_ownBody->Simulated()) || (j->_otherBody && j->_otherBody->Simulated()));
+}
+
+void PhysicsScene::PutInSolver(CharacterJoint& j, bool in) {
+  // Out of the world rather than switched off: Bullet looks through every constraint of the world
+  // for each island it solves, so the joints of crowds held by their animation would cost every step.
+  if (j._inSolver == in) return;
+  if (in) _bt->world.addConstraint(j._constraint.get(), true);
+  else _bt->world.removeConstraint(j._constraint.get());
+  j._inSolver = in;
 }
 
 void PhysicsScene::BuildJoints() {
@@ -519,10 +527,9 @@ void PhysicsScene::BuildJoints() {
     j->_constraint.reset(c);
     j->_ownBody = own;
     j->_otherBody = other;
-    _bt->world.addConstraint(c, true);
     own->_joints.push_back(j);
     if (other) other->_joints.push_back(j);
-    c->setEnabled(own->Simulated() || (other && other->Simulated()));
+    PutInSolver(*j, own->Simulated() || (other && other->Simulated()));
   }
 }
 
@@ -604,6 +611,7 @@ PhysicsStats PhysicsScene::Stats() const {
   }
   s.colliders = static_cast<int>(_colliders.size());
   for (const CharacterJoint* j : _joints) s.joints += j->IsBuilt() ? 1 : 0;
+  s.solvedJoints = _bt->world.getNumConstraints();
   s.pairs = _bt->pairs.getNumOverlappingPairs();
   s.manifolds = _bt->dispatcher.getNumManifolds();
   s.triggerPairs = static_cast<int>(_triggers.size());

@@ -59,7 +59,7 @@ class PhysicsScene {
   void RefilterCollider(Collider& collider);
   void AddJoint(CharacterJoint& joint);
   void RemoveJoint(CharacterJoint& joint);
-  // Joints between two bodies that do not move by the simulation are left out of the solver.
+  // Joints between two bodies that do not move by the simulation are left out of Bullet's world.
   void RefreshJointsOf(RigidBody& body);
   // Brings Bullet in line with the scene: objects waiting to enter go in, transforms moved since
   // the last look are followed (teleports, kinematic and static moves).
@@ -116,6 +116,7 @@ class PhysicsScene {
   void BuildJoints();
   void DropJointsOf(RigidBody& body);
   void DropJoint(CharacterJoint& joint);
+  void PutInSolver(CharacterJoint& joint, bool in);
   void TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other);
   void AddTriggerOverlap(const Collider& a, const Collider& b);
   void CollectContacts();

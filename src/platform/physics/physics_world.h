@@ -30,6 +30,7 @@ struct PhysicsStats {
   int awake = 0;          // of those, not asleep
   int colliders = 0;
   int joints = 0;         // built
+  int solvedJoints = 0;   // of those, in the solver (one of their bodies is simulated)
   int pairs = 0;          // pairs of overlapping bounds
   int manifolds = 0;      // contact manifolds Bullet keeps
   int triggerPairs = 0;   // trigger overlaps after the last step

@@ -165,8 +165,25 @@ TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
     h.ragdoll->SetMappingWeight(1);
     h.ragdoll->SetState(RagdollState::Dead);
   }
-  // About two seconds to fall and settle, then a second lying still.
-  engine.Advance(4.0f);
-  for (Humanoid& h : fallen)
-    for (RigidBody* b : h.ragdoll->Bodies()) EXPECT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name();
+  // However a body falls (one may sit up and topple later), it sleeps within two seconds of its
+  // last movement faster than the sleeping speed, and every one within eight seconds of death.
+  constexpr float MOVING = 1;  // m/s
+  constexpr float TICK = 0.1f;
+  std::vector<float> lastMoved(fallen.size(), 0), asleepAt(fallen.size(), -1);
+  for (float t = TICK; t < 8 + TICK / 2; t += TICK) {
+    engine.Advance(TICK);
+    for (std::size_t i = 0; i < fallen.size(); ++i) {
+      bool sleeping = true;
+      for (RigidBody* b : fallen[i].ragdoll->Bodies()) {
+        sleeping &= b->IsSleeping();
+        if (glm::length(b->Velocity()) > MOVING) lastMoved[i] = t;
+      }
+      if (sleeping && asleepAt[i] < 0) asleepAt[i] = t;
+    }
+  }
+  for (std::size_t i = 0; i < fallen.size(); ++i) {
+    ASSERT_GE(asleepAt[i], 0) << "ragdoll " << i << " is still awake 8 s after death";
+    EXPECT_LE(asleepAt[i], lastMoved[i] + 2 + TICK / 2) << "ragdoll " << i << " last moved at " << lastMoved[i] << " s";
+    for (RigidBody* b : fallen[i].ragdoll->Bodies()) EXPECT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name() << " woke again";
+  }
 }
