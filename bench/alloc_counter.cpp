@@ -6,24 +6,41 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
-// glibc's own allocator, under the names it keeps beside the public ones.
+// The C library's own allocator, under the names it keeps beside the public ones (glibc's, or
+// emscripten's dlmalloc, which keeps its aligned allocation under a name of its own).
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
+#ifdef __EMSCRIPTEN__
+void* emscripten_builtin_memalign(std::size_t alignment, std::size_t size);
+#else
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+#endif
 }
 
 namespace {
+#ifdef __EMSCRIPTEN__
+void* SystemMemalign(std::size_t alignment, std::size_t size) { return emscripten_builtin_memalign(alignment, size); }
+// WebAssembly has no return address to look at (emscripten would walk the JavaScript stack for
+// it), and no GPU driver inside the program to tell apart.
+#define CALLER() nullptr
+#else
+void* SystemMemalign(std::size_t alignment, std::size_t size) { return __libc_memalign(alignment, size); }
+#define CALLER() __builtin_return_address(0)
+#endif
+
 std::atomic<std::size_t> g_allocations{0};
 std::atomic<std::size_t> g_driverAllocations{0};
 thread_local bool t_inside = false;
 
 // Whether the code at `caller` belongs to the GPU driver and its helpers (Mesa, LLVM, X, DRM).
 bool FromDriver(const void* caller) {
+  if (!caller) return false;
   Dl_info info;
   if (!dladdr(caller, &info) || !info.dli_fname) return false;
   const char* name = std::strrchr(info.dli_fname, '/');
@@ -45,40 +62,40 @@ void Count(const void* caller) {
 
 extern "C" {
 void* malloc(std::size_t size) {
-  Count(__builtin_return_address(0));
+  Count(CALLER());
   return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
-  Count(__builtin_return_address(0));
+  Count(CALLER());
   return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) {
-  Count(__builtin_return_address(0));
+  Count(CALLER());
   return __libc_realloc(p, size);
 }
 void* memalign(std::size_t alignment, std::size_t size) {
-  Count(__builtin_return_address(0));
-  return __libc_memalign(alignment, size);
+  Count(CALLER());
+  return SystemMemalign(alignment, size);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
-  Count(__builtin_return_address(0));
-  return __libc_memalign(alignment, size);
+  Count(CALLER());
+  return SystemMemalign(alignment, size);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-  Count(__builtin_return_address(0));
-  *out = __libc_memalign(alignment, size);
+  Count(CALLER());
+  *out = SystemMemalign(alignment, size);
   return *out ? 0 : ENOMEM;
 }
 void free(void* p) { __libc_free(p); }
 }
 
 void* operator new(std::size_t size) {
-  Count(__builtin_return_address(0));
+  Count(CALLER());
   if (void* p = __libc_malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-  Count(__builtin_return_address(0));
+  Count(CALLER());
   if (void* p = __libc_malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

@@ -94,3 +94,29 @@ set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
 foreach(page index.html page.js)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+
+# The battle frame benchmark in the browser (`./dev web bench`): the desktop's frame_bench on the
+# same battle scene, with Google Benchmark built from Debian's source package of the installed
+# version, which `./dev web bench` unpacks and passes as RAILSHOT_BENCHMARK_SOURCE. Not part of the
+# default build.
+set(RAILSHOT_BENCHMARK_SOURCE "" CACHE PATH "Google Benchmark's source tree (Debian's source package of the installed version)")
+if(EXISTS "${RAILSHOT_BENCHMARK_SOURCE}/include/benchmark/benchmark.h")
+  file(GLOB BENCHMARK_SOURCES ${RAILSHOT_BENCHMARK_SOURCE}/src/*.cc)
+  list(REMOVE_ITEM BENCHMARK_SOURCES ${RAILSHOT_BENCHMARK_SOURCE}/src/benchmark_main.cc)
+  add_library(benchmark STATIC EXCLUDE_FROM_ALL ${BENCHMARK_SOURCES})
+  target_include_directories(benchmark SYSTEM PUBLIC ${RAILSHOT_BENCHMARK_SOURCE}/include)
+  target_compile_definitions(benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX HAVE_STEADY_CLOCK)
+  target_compile_options(benchmark PRIVATE -w)
+
+  add_executable(frame_bench EXCLUDE_FROM_ALL
+    bench/frame_bench.cpp bench/battle_scene.cpp bench/alloc_counter.cpp)
+  target_include_directories(frame_bench PRIVATE bench)
+  target_link_libraries(frame_bench PRIVATE game platform bullet benchmark)
+  target_link_options(frame_bench PRIVATE ${WEB_COMPILE_OPTIONS}
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sEXIT_RUNTIME=1
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+  set_property(TARGET frame_bench APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
+  configure_file(${CMAKE_SOURCE_DIR}/bench/web/frame_bench.html ${CMAKE_BINARY_DIR}/frame_bench.html COPYONLY)
+endif()

@@ -77,6 +77,18 @@ void ParticleSystem::Update() {
   }
 }
 
+Matrix4 ParticleSystem::MeshPose(const Particle& p, float size) const {
+  const float yaw = (p.velocity.x == 0 && p.velocity.z == 0) ? 0.0f : std::atan2(p.velocity.x, p.velocity.z) * Math::Rad2Deg;
+  float span = 1;
+  if (flap > 0) {
+    // Each particle beats out of step with the others: its drawn life length sets its phase.
+    const float phase = p.life * 7.31f;
+    span = 0.15f + 0.85f * std::abs(std::cos(Math::PI * flap * p.age + phase));
+  }
+  return glm::translate(Matrix4(1), p.position) * glm::mat4_cast(Math::AngleAxis(yaw, Math::Up)) *
+         glm::scale(Matrix4(1), Vector3(size * span, size, size));
+}
+
 void ParticleSystem::CollectParts(std::vector<Part>& out) const {
   const Camera* camera = Camera::Main();
   if (!camera || _alive == 0) return;
@@ -86,6 +98,10 @@ void ParticleSystem::CollectParts(std::vector<Part>& out) const {
     const Particle& p = _pool[std::size_t(i)];
     const float t = p.age / p.life;
     const float size = startSize + (endSize - startSize) * t;
+    if (sharedMesh) {
+      out.push_back({PrimitiveType::Box, sharedMesh, MeshPose(p, size), Mix(startColor, endColor, t)});
+      continue;
+    }
     Vector3 x = right * size, y = up * size;
     if (stretch > 0) {
       // A streak along the velocity as seen on screen, as wide as the particle.

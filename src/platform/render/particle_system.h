@@ -2,7 +2,9 @@
 // A small CPU particle system: particles born in bursts or at a steady rate inside a sphere or a
 // box, flying with a speed, a spread and gravity, growing or shrinking and changing colour over
 // their life. Each particle is a camera-facing quad (or a streak along its velocity, for rain) in
-// the renderer's material, so every system of one material draws in one instanced call. The pool
+// the renderer's material, so every system of one material draws in one instanced call. A system
+// with a mesh draws that instead, turned to each particle's heading, its span beating with `flap`
+// (wings: the mesh's X folds in and out), again one instanced call for all of them. The pool
 // is made when the system wakes and never grows: a running system allocates nothing.
 //
 // Bursts fire when the system is enabled (so an effect object switched on again replays them);
@@ -32,6 +34,8 @@ class ParticleSystem : public Renderer {
   float wander = 0;       // random steering (metres per second squared): fireflies, butterflies
   float stretch = 0;      // streak length per metre per second of speed (rain); 0: a square
   bool followCamera = false;
+  Mesh* sharedMesh = nullptr;  // drawn for each particle instead of a quad, `size` metres to its unit
+  float flap = 0;              // wing beats per second of a mesh particle (0: still)
 
   void Awake() override;
   void OnEnable() override;
@@ -50,6 +54,7 @@ class ParticleSystem : public Renderer {
     t.Field("startColor", &ParticleSystem::startColor).Field("endColor", &ParticleSystem::endColor);
     t.Field("gravity", &ParticleSystem::gravity).Field("drag", &ParticleSystem::drag).Field("wander", &ParticleSystem::wander);
     t.Field("stretch", &ParticleSystem::stretch).Field("followCamera", &ParticleSystem::followCamera);
+    t.Field("sharedMesh", &ParticleSystem::sharedMesh).Field("flap", &ParticleSystem::flap);
   }
 
  private:
@@ -66,6 +71,8 @@ class ParticleSystem : public Renderer {
   // Where the emitter volume stands and how it is turned this frame.
   Frame EmitterFrame() const;
   float Draw(float low, float high);
+  // A particle's mesh at its place, turned to where it flies, its span at this moment of its beat.
+  Matrix4 MeshPose(const Particle& p, float size) const;
 
   std::vector<Particle> _pool;
   int _alive = 0;

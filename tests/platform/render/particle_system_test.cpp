@@ -99,3 +99,61 @@ TEST_F(RenderTest, WeatherFollowingTheCameraEmitsAboveAndAheadOfTheViewWhereverI
     EXPECT_GT(at.y, expected.y - 0.3f);
   }
 }
+
+TEST_F(RenderTest, MeshParticlesFaceWhereTheyFlyAndBeatTheirWingsInOneCall) {
+  RenderSettings::Current().shadows = false;
+  AddCamera({0, 0, -5}, Color(0, 0, 0))->GetTransform().SetForward({0, 0, 1});
+  Mesh wing(BuildPrimitive(PrimitiveType::Box));
+  Material* paint = NewMaterial(Color(1, 0.8f, 0.2f));
+  auto flock = [&](const char* name, Vector3 heading, float flap) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetForward(heading);
+    o->SetActive(false);
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->sharedMaterial = paint;
+    p->sharedMesh = &wing;
+    p->maxParticles = 8;
+    p->burst = 8;
+    p->lifetime = {4, 4};
+    p->speed = {1, 1};
+    p->spread = 0;
+    p->startSize = p->endSize = 0.5f;
+    p->flap = flap;
+    o->SetActive(true);
+    return p;
+  };
+  ParticleSystem* still = flock("Still", {1, 0, 0}, 0);
+  ParticleSystem* beating = flock("Beating", {0, 0, -1}, 3);
+  Frame();
+  EXPECT_EQ(renderer->DrawCalls(), 1) << "16 mesh particles of one material and mesh";
+
+  struct Case {
+    ParticleSystem* system;
+    Vector3 heading;
+  };
+  for (const Case& c : {Case{still, {1, 0, 0}}, Case{beating, {0, 0, -1}}}) {
+    std::vector<Renderer::Part> parts;
+    c.system->CollectParts(parts);
+    ASSERT_EQ(parts.size(), 8u);
+    for (const Renderer::Part& p : parts) {
+      EXPECT_EQ(p.mesh, &wing);
+      EXPECT_GT(glm::dot(Math::Normalized(Vector3(p.localToWorld[2])), c.heading), 0.999f) << "its front leads";
+      EXPECT_NEAR(glm::length(Vector3(p.localToWorld[1])), 0.5f, 1e-4f);
+    }
+  }
+  // The span of a still one stays its size; a beating one folds and opens within a beat.
+  float narrowest = 1, widest = 0;
+  for (int step = 0; step < 12; ++step) {
+    engine->Advance(1.0f / 36);
+    std::vector<Renderer::Part> parts;
+    still->CollectParts(parts);
+    EXPECT_NEAR(glm::length(Vector3(parts.front().localToWorld[0])), 0.5f, 1e-4f);
+    parts.clear();
+    beating->CollectParts(parts);
+    const float span = glm::length(Vector3(parts.front().localToWorld[0]));
+    narrowest = std::min(narrowest, span), widest = std::max(widest, span);
+  }
+  EXPECT_LT(narrowest, 0.2f);
+  EXPECT_GT(widest, 0.4f);
+  EXPECT_LE(widest, 0.5f + 1e-4f);
+}
