@@ -561,8 +561,12 @@ def fist(mesh, left=False):
     # Four fingers wrapped round the front of the handle, their tips showing on the far side.
     for i in range(4):
         y = 0.03 - i * 0.021
-        mesh.box(rotate_x((0.004 * s, y, 0.022), 15), (0.074, 0.019, 0.03), (0.96, 0.96, 0.96), accent=SKIN, turn=turn)
-        mesh.box(rotate_x((-0.031 * s, y, 0.0), 15), (0.016, 0.018, 0.034), (0.9, 0.9, 0.9), accent=SKIN, turn=turn)
+        shade = (0.96 - 0.02 * i,) * 3
+        # Each finger round the front of the handle, then its last joint back along the far side.
+        tube(mesh, rotate_x((0.036 * s, y, 0.02), 15), rotate_x((-0.03 * s, y, 0.022), 15), 0.0105, 0.0105, 6,
+             shade, accent=SKIN)
+        tube(mesh, rotate_x((-0.032 * s, y, 0.02), 15), rotate_x((-0.034 * s, y, -0.012), 15), 0.0095, 0.009, 6,
+             (0.9, 0.9, 0.9), accent=SKIN)
     # The thumb over the top of the fingers on the far side.
     mesh.box(rotate_x((-0.037 * s, 0.04, -0.006), 15), (0.022, 0.024, 0.062), (1.0, 1.0, 1.0), accent=SKIN,
              turn=(15, -18 * s, 0))
@@ -585,13 +589,14 @@ def tube(mesh, a, b, r0, r1, sides, colour, accent=0.0):
     mesh.hull(pts, colour, accent, faces)
 
 
-def arm(mesh, wrist, direction):
+def arm(mesh, wrist, direction, length=0.5, thickness=1.0):
     """A wrist, a cuff and a sleeve reaching back from `wrist` along `direction` (out of the picture)."""
     d = normalised(direction)
     at = lambda k: tuple(wrist[i] + d[i] * k for i in range(3))
+    r = lambda v: v * thickness
     tube(mesh, at(-0.01), at(0.06), 0.03, 0.032, 8, WHITE, accent=SKIN)
-    tube(mesh, at(0.05), at(0.085), 0.043, 0.043, 8, (0.8, 0.8, 0.8))
-    tube(mesh, at(0.08), at(0.5), 0.042, 0.052, 8, WHITE)
+    tube(mesh, at(0.05), at(0.085), r(0.043), r(0.043), 8, (0.8, 0.8, 0.8))
+    tube(mesh, at(0.08), at(length), r(0.042), r(0.052), 8, WHITE)
 
 
 def hand():
@@ -625,7 +630,8 @@ def hand_left():
     m.vertices.append((wrist, (0.0, 1.0, 0.0), WHITE, 0.0))
     frame_turn(m, rotate_x((0.0, 1.0, 0.0), 15), (0.0, 0.0, 1.0), (0.0, 0.0, 1.0), (0.5, 0.85, 0.0))
     wrist = m.vertices.pop()[0]
-    arm(m, wrist, (-0.84, -0.5, -0.18))
+    # Nearer the camera than the right one, so slimmer to look as big; long enough to leave the view.
+    arm(m, wrist, (-0.84, -0.5, -0.18), length=0.6, thickness=0.85)
     return m
 
 

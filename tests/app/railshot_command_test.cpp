@@ -36,6 +36,10 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
   EXPECT_NE(broken.output.find("scenes/UnknownComponent.json: A/B: NoSuchThing: unknown component type"), std::string::npos)
       << broken.output;
   EXPECT_NE(broken.output.find("scenes/BadJson.json: bad JSON"), std::string::npos);
+  EXPECT_NE(broken.output.find("scenes/MissingMesh.json: Shelf/Board: MeshRenderer.sharedMesh: no asset named \"Plnk\" "
+                               "(looked for **/Plnk.mesh"),
+            std::string::npos)
+      << "the mesh file it looked for";
 
   const CommandRun weathers = RunRailshot(std::string("--check-content --content ") + RAILSHOT_FIXTURES_DIR + "/content_weather_check");
   EXPECT_EQ(weathers.status, 1);
