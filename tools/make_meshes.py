@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the game's low-poly meshes (props, character parts) as .mesh files under content/meshes/.
+"""Builds the game's low-poly meshes (props, character parts, weapons and hands, particle shapes) as .mesh
+files under content/meshes/.
 
 Every shape is made of flat-shaded convex pieces with vertex colours. Run it again after changing a
 shape: ./tools/make_meshes.py (it rewrites the files it owns and nothing else).
