@@ -1,8 +1,13 @@
 // Rendered frames, offscreen: a level of the render fixtures with 100 characters, and a battle of a
-// shipped level (the first snowy one, the busiest weather) at a phone's 1080x1920 with the sun's
-// shadow on and off. Each reports its draw calls, triangles and heap allocations per frame.
+// shipped level (the first snowy one, the busiest weather) at a phone's 540x960 and 1080x1920, with
+// the sun's shadow on and off. Each reports its draw calls, OpenGL calls, triangles and heap
+// allocations per frame; a frame is timed until the GPU has finished it, and nothing is read back.
+// The summary gives the battle frame's scene and its draw calls and triangles against the budget of
+// a phone's frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "alloc_counter.h"
@@ -10,19 +15,46 @@
 #include "core/events.h"
 #include "flow/game_controller.h"
 #include "platform/content/resources.h"
-#include "platform/log.h"
-#include "platform/render/render_settings.h"
-#include "simulation/entity_manager.h"
 #include "platform/engine.h"
 #include "platform/instantiate.h"
+#include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_object.h"
+#include "simulation/entity_manager.h"
 
 namespace {
+constexpr int DRAW_CALL_BUDGET = 150;
+constexpr int TRIANGLE_BUDGET = 100000;
+
+// Heap allocations over the timed frames: ours, and apart the GPU driver's (Mesa's software
+// renderer allocates as it draws).
+struct FrameCounters {
+  std::size_t ours = 0, driver = 0;
+
+  template <class F>
+  void Count(F&& frame) {
+    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
+    frame();
+    const std::size_t driverAllocs = AllocCounter::DriverCount() - driverBefore;
+    ours += AllocCounter::Count() - before - driverAllocs;
+    driver += driverAllocs;
+  }
+  void Report(benchmark::State& state, const SceneRenderer& renderer) const {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = renderer.DrawCalls();
+    state.counters["gl_calls"] = static_cast<double>(renderer.GlCalls());
+    state.counters["triangles"] = renderer.Triangles();
+    state.counters["allocs/frame"] = static_cast<double>(ours) / frames;
+    state.counters["driver_allocs/frame"] = static_cast<double>(driver) / frames;
+  }
+};
+
 void BM_RenderCrowdFrame(benchmark::State& state) {
   EngineSettings settings;
   settings.contentDir = std::string(RAILSHOT_FIXTURES_DIR) + "/render";
@@ -55,62 +87,101 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
   }
   RenderSettings::Current().shadows = state.range(0) != 0;
   for (int warm = 0; warm < 3; ++warm) engine.Step(1.0f / 60);
-  std::size_t frameAllocations = 0, driverAllocations = 0;
+  FrameCounters counters;
   for (auto _ : state) {
-    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
-    engine.Step(1.0f / 60);
-    frameAllocations += AllocCounter::Count() - before;
-    driverAllocations += AllocCounter::DriverCount() - driverBefore;
-    // Wait for the GPU so the time is the whole frame's (the read-back's own copy is not counted).
-    benchmark::DoNotOptimize(renderer->ReadScreen().rgba.data());
+    counters.Count([&] { engine.Step(1.0f / 60); });
+    renderer->WaitForGpu();
   }
-  state.counters["draw_calls"] = renderer->DrawCalls();
-  // Ours, and apart the GPU driver's (Mesa's software renderer allocates as it draws).
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs/frame"] = static_cast<double>(frameAllocations - driverAllocations) / frames;
-  state.counters["driver_allocs/frame"] = static_cast<double>(driverAllocations) / frames;
+  counters.Report(state, *renderer);
 }
 BENCHMARK(BM_RenderCrowdFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The render stage alone of a battle frame: the level is played (the player walks and the battle
-// starts) until its enemies run, then only the frame's drawing is timed, with the GPU waited for.
-void BM_RenderShippedBattleFrame(benchmark::State& state) {
-  constexpr int LEVEL_INDEX = 6;  // Level7, the first in the snow
-  const bool shadows = state.range(0) != 0;
+// A battle of a shipped level at a screen size: the level is played (the player walks and the
+// battle starts) with the drawing off until its enemies run; then only the frame's drawing runs.
+struct ShippedBattle {
+  static constexpr int LEVEL_INDEX = 6;  // Level7, the first in the snow
+
   LogCapture quiet;
-  EngineSettings settings;
-  settings.screenWidth = 1080;
-  settings.screenHeight = 1920;
-  Engine engine(settings);
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
-  if (!renderer) {
+  Engine engine;
+  std::unique_ptr<SceneRenderer> renderer;
+
+  ShippedBattle(int width, int height, bool shadows) : engine(Settings(width, height)) {
+    renderer = SceneRenderer::CreateHeadless();
+    if (!renderer) return;
+    renderer->SetDrawing(false);
+    EntityManager::Init();
+    GameController::LaunchLevel(LEVEL_INDEX);
+    GlobalEvents::SetGamePaused(false);
+    for (int frame = 0; frame < 60 * 8; ++frame) engine.Step(1.0f / 60);
+    RenderSettings::Current().shadows = shadows;
+    renderer->SetDrawing(true);
+    for (int warm = 0; warm < 3; ++warm) Frame();
+  }
+  static EngineSettings Settings(int width, int height) {
+    EngineSettings s;
+    s.screenWidth = width;
+    s.screenHeight = height;
+    return s;
+  }
+  void Frame() {
+    renderer->Render();
+    renderer->WaitForGpu();
+  }
+  std::string Scene() const {
+    const RenderRegistry& registry = RenderRegistry::Get();
+    const auto living = [](const auto& list) {
+      int n = 0;
+      for (const auto& record : list) n += record.Get() != nullptr;
+      return n;
+    };
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Level7 (snow) in battle at %dx%d: %d enemies, %d friends, %zu renderers, %zu lights, %zu cameras; "
+                  "%d draw calls, %llu GL calls, %d triangles",
+                  engine.ScreenWidth(), engine.ScreenHeight(), living(EntityManager::Enemies), living(EntityManager::Friends),
+                  registry.Renderers().size(), registry.Lights().size(), registry.Cameras().size(), renderer->DrawCalls(),
+                  static_cast<unsigned long long>(renderer->GlCalls()), renderer->Triangles());
+    return line;
+  }
+};
+
+void BM_RenderShippedBattleFrame(benchmark::State& state) {
+  ShippedBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)) * 16 / 9, state.range(1) != 0);
+  if (!battle.renderer) {
     state.SkipWithError("no GPU driver for offscreen rendering");
     return;
   }
-  renderer->SetDrawing(false);
-  EntityManager::Init();
-  GameController::LaunchLevel(LEVEL_INDEX);
-  GlobalEvents::SetGamePaused(false);
-  for (int frame = 0; frame < 60 * 8; ++frame) engine.Step(1.0f / 60);
-  RenderSettings::Current().shadows = shadows;
-  renderer->SetDrawing(true);
-  for (int warm = 0; warm < 3; ++warm) renderer->Render();
-  std::size_t frameAllocations = 0, driverAllocations = 0;
+  FrameCounters counters;
   for (auto _ : state) {
-    const std::size_t before = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
-    renderer->Render();
-    frameAllocations += AllocCounter::Count() - before;
-    driverAllocations += AllocCounter::DriverCount() - driverBefore;
-    renderer->WaitForGpu();
+    counters.Count([&] { battle.renderer->Render(); });
+    battle.renderer->WaitForGpu();
   }
-  state.counters["draw_calls"] = renderer->DrawCalls();
-  state.counters["triangles"] = renderer->Triangles();
-  // Ours, and apart the GPU driver's (Mesa's software renderer allocates as it draws).
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs/frame"] = static_cast<double>(frameAllocations - driverAllocations) / frames;
-  state.counters["driver_allocs/frame"] = static_cast<double>(driverAllocations) / frames;
+  counters.Report(state, *battle.renderer);
 }
-BENCHMARK(BM_RenderShippedBattleFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShippedBattleFrame)
+    ->ArgNames({"width", "shadows"})
+    ->ArgsProduct({{540, 1080}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+
+  // The phone's frame side by side with its budget: shadows on, as the game draws it.
+  constexpr int FRAMES = 30;
+  ShippedBattle battle(540, 960, true);
+  if (!battle.renderer) {
+    std::printf("render: no GPU driver for offscreen rendering\n");
+    return 0;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (int f = 0; f < FRAMES; ++f) battle.Frame();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / FRAMES;
+  std::printf("scene: %s; %.2f ms a frame drawn and finished over %d frames\n", battle.Scene().c_str(), ms, FRAMES);
+  const int calls = battle.renderer->DrawCalls(), triangles = battle.renderer->Triangles();
+  std::printf("ratio draw calls/budget %.2f (%d of %d; triangles %d of %d: %.2f)\n", double(calls) / DRAW_CALL_BUDGET, calls,
+              DRAW_CALL_BUDGET, triangles, TRIANGLE_BUDGET, double(triangles) / TRIANGLE_BUDGET);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the game's low-poly meshes (props, character parts) as .mesh files under content/meshes/.
+"""Builds the game's low-poly meshes (props, character parts, weapons and hands, particle shapes) as .mesh
+files under content/meshes/.
 
 Every shape is made of flat-shaded convex pieces with vertex colours. Run it again after changing a
 shape: ./tools/make_meshes.py (it rewrites the files it owns and nothing else).
@@ -276,6 +277,23 @@ def ice_block():
     return m
 
 
+def puddle():
+    """A rain puddle as wide as the built-in plane (10 by 10), its edge wavy, a lighter sheen of sky on
+    the water; flat on the ground."""
+    m = Mesh()
+    rnd = random.Random(71)
+    rim = [(math.cos(a) * r, math.sin(a) * r) for a, r in
+           ((2 * math.pi * i / 14, 5 * (1 + rnd.uniform(-0.12, 0.06))) for i in range(14))]
+    water, sheen = hex_colour("#56677A"), hex_colour("#8A9BAE")
+    for (x0, z0), (x1, z1) in zip(rim, rim[1:] + rim[:1]):
+        m.triangle((0, 0.01, 0), (x0, 0.01, z0), (x1, 0.01, z1), water, inside=(0, -1, 0))
+    for i, (x0, z0) in enumerate(rim[2:6]):
+        x1, z1 = rim[3 + i]
+        m.triangle((x0 * 0.3, 0.012, z0 * 0.3 + 1.2), (x0 * 0.75, 0.012, z0 * 0.75 + 0.6), (x1 * 0.75, 0.012, z1 * 0.75 + 0.6), sheen,
+                   inside=(0, -1, 0))
+    return m
+
+
 def ice_patch():
     """A frozen puddle, flat on the ground."""
     m = Mesh()
@@ -544,8 +562,12 @@ def fist(mesh, left=False):
     # Four fingers wrapped round the front of the handle, their tips showing on the far side.
     for i in range(4):
         y = 0.03 - i * 0.021
-        mesh.box(rotate_x((0.004 * s, y, 0.022), 15), (0.074, 0.019, 0.03), (0.96, 0.96, 0.96), accent=SKIN, turn=turn)
-        mesh.box(rotate_x((-0.031 * s, y, 0.0), 15), (0.016, 0.018, 0.034), (0.9, 0.9, 0.9), accent=SKIN, turn=turn)
+        shade = (0.96 - 0.02 * i,) * 3
+        # Each finger round the front of the handle, then its last joint back along the far side.
+        tube(mesh, rotate_x((0.036 * s, y, 0.02), 15), rotate_x((-0.03 * s, y, 0.022), 15), 0.0105, 0.0105, 6,
+             shade, accent=SKIN)
+        tube(mesh, rotate_x((-0.032 * s, y, 0.02), 15), rotate_x((-0.034 * s, y, -0.012), 15), 0.0095, 0.009, 6,
+             (0.9, 0.9, 0.9), accent=SKIN)
     # The thumb over the top of the fingers on the far side.
     mesh.box(rotate_x((-0.037 * s, 0.04, -0.006), 15), (0.022, 0.024, 0.062), (1.0, 1.0, 1.0), accent=SKIN,
              turn=(15, -18 * s, 0))
@@ -568,13 +590,14 @@ def tube(mesh, a, b, r0, r1, sides, colour, accent=0.0):
     mesh.hull(pts, colour, accent, faces)
 
 
-def arm(mesh, wrist, direction):
+def arm(mesh, wrist, direction, length=0.5, thickness=1.0):
     """A wrist, a cuff and a sleeve reaching back from `wrist` along `direction` (out of the picture)."""
     d = normalised(direction)
     at = lambda k: tuple(wrist[i] + d[i] * k for i in range(3))
+    r = lambda v: v * thickness
     tube(mesh, at(-0.01), at(0.06), 0.03, 0.032, 8, WHITE, accent=SKIN)
-    tube(mesh, at(0.05), at(0.085), 0.043, 0.043, 8, (0.8, 0.8, 0.8))
-    tube(mesh, at(0.08), at(0.5), 0.042, 0.052, 8, WHITE)
+    tube(mesh, at(0.05), at(0.085), r(0.043), r(0.043), 8, (0.8, 0.8, 0.8))
+    tube(mesh, at(0.08), at(length), r(0.042), r(0.052), 8, WHITE)
 
 
 def hand():
@@ -608,7 +631,8 @@ def hand_left():
     m.vertices.append((wrist, (0.0, 1.0, 0.0), WHITE, 0.0))
     frame_turn(m, rotate_x((0.0, 1.0, 0.0), 15), (0.0, 0.0, 1.0), (0.0, 0.0, 1.0), (0.5, 0.85, 0.0))
     wrist = m.vertices.pop()[0]
-    arm(m, wrist, (-0.84, -0.5, -0.18))
+    # Nearer the camera than the right one, so slimmer to look as big; long enough to leave the view.
+    arm(m, wrist, (-0.84, -0.5, -0.18), length=0.6, thickness=0.85)
     return m
 
 
@@ -648,6 +672,21 @@ def snow_flake():
     return m
 
 
+def mote():
+    """A round speck: a firefly, a spark, a puff of dust."""
+    m = Mesh()
+    m.blob((0, 0, 0), (0.5, 0.5, 0.5), WHITE, seed=61, rings=3, segments=6, roughness=0.08)
+    return m
+
+
+def splinter():
+    """A broken-off stick of plank, pointed at both ends, along the way it flies."""
+    m = Mesh()
+    m.hull([(0, 0, 0.5), (0.14, 0.05, 0.05), (-0.12, 0.06, -0.02), (0.02, -0.06, 0.0), (0.03, 0.0, -0.45)], WHITE,
+           faces=[[0, 1, 2], [0, 2, 3], [0, 3, 1], [4, 2, 1], [4, 3, 2], [4, 1, 3]])
+    return m
+
+
 def flash_star():
     """A muzzle flash: six spikes out of a hot core, white inside and orange at the points."""
     m = Mesh()
@@ -665,6 +704,7 @@ def main():
         "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
         "Rock": rock(21, 1.0), "RockSmall": rock(31, 0.5), "Fence": fence(), "House": house(),
         "Barrel": barrel(), "Snowdrift": snowdrift(), "IceBlock": ice_block(), "IcePatch": ice_patch(),
+        "Puddle": puddle(),
     }
     for name, mesh in props.items():
         mesh.write(name, "props")
@@ -684,7 +724,7 @@ def main():
     }
     for name, mesh in weapons.items():
         mesh.write(name, "weapons")
-    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star()}.items():
+    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star(), "Mote": mote(), "Splinter": splinter()}.items():
         mesh.write(name, "effects")
 
 

@@ -14,6 +14,10 @@ class Transform;
 class Collider;
 struct Collision;
 
+// The per-frame hooks, as bits: the engine calls only those a component's class overrides, so the
+// many components that only react to events cost nothing per frame.
+enum FrameHook : std::uint8_t { FRAME_UPDATE = 1, FRAME_LATE_UPDATE = 2, FRAME_FIXED_UPDATE = 4 };
+
 class Component : public Object {
   RS_REFLECT(Component, Object)
 
@@ -61,10 +65,22 @@ class Component : public Object {
   void RunAwake();
 
   SceneObject* _owner = nullptr;
-  std::size_t _slot = 0;  // index in the engine's update list
+  std::size_t _slot = 0;  // indices in the engine's lists: all, with frame hooks, not started
+  std::size_t _tickSlot = 0;
+  std::size_t _startSlot = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _running = false;  // OnEnable called, OnDisable not yet
   bool _started = false;
   bool _doomed = false;  // destroyed, hooks pending: no more updates
+  std::uint8_t _frameHooks = 0xff;  // FrameHook bits; all of them unless the class is known
 };
+
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+  // `&T::Update` names the most derived declaration: still Component's when no class overrides it.
+  using Hook = void (Component::*)();
+  return (std::is_same_v<decltype(&T::Update), Hook> ? 0 : FRAME_UPDATE) |
+         (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : FRAME_LATE_UPDATE) |
+         (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : FRAME_FIXED_UPDATE);
+}

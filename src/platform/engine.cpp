@@ -19,6 +19,9 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineSettings settings)
     : _settings(std::move(settings)),
       _scene(true),
+      _components(&Component::_slot),
+      _ticking(&Component::_tickSlot),
+      _unstarted(&Component::_startSlot),
       _screenWidth(_settings.screenWidth),
       _screenHeight(_settings.screenHeight) {
   RS_ASSERT(!g_current, "only one engine runs at a time");
@@ -75,8 +78,28 @@ bool Engine::Processes(const SceneObject& object) const {
 
 bool Engine::Processes(const Component& component) const { return Processes(component.GetSceneObject()); }
 
-bool Engine::Runs(const Component* c) const {
-  return c && c->_running && c->_started && !c->_doomed && Processes(*c);
+bool Engine::Runs(const Component* c, std::uint8_t hook) const {
+  return c && (c->_frameHooks & hook) && c->_running && c->_started && !c->_doomed && Processes(*c);
+}
+
+void Engine::ComponentList::Add(Component* c) {
+  c->*_slot = _items.size();
+  _items.push_back(c);
+}
+
+void Engine::ComponentList::Remove(Component* c) {
+  const std::size_t slot = c->*_slot;
+  if (slot < _items.size() && _items[slot] == c) {
+    _items[slot] = nullptr;
+    _dirty = true;
+  }
+}
+
+void Engine::ComponentList::Compact() {
+  if (!_dirty) return;
+  _dirty = false;
+  _items.erase(std::remove(_items.begin(), _items.end(), nullptr), _items.end());
+  for (std::size_t i = 0; i < _items.size(); ++i) _items[i]->*_slot = i;
 }
 
 void Engine::RemoveModule(EngineModule* module) {
@@ -109,16 +132,16 @@ void Engine::Step(float frameSeconds) {
 
   // 3. Start, then Update, in creation order
   RunStarts();
-  for (std::size_t i = 0; i < _components.size(); ++i)
-    if (Component* comp = _components[i]; Runs(comp)) comp->Update();
+  for (std::size_t i = 0; i < _ticking.Size(); ++i)
+    if (Component* comp = _ticking[i]; Runs(comp, FRAME_UPDATE)) comp->Update();
 
   // 4. routines whose wait is over
   _routines.RunDue(c.gameTime, c.realTime, c.frameCount, IsPaused());
 
   // 5. animation and ragdoll blending, then LateUpdate
   ForEachModule([&](EngineModule& m) { m.Animate(c.deltaTime); });
-  for (std::size_t i = 0; i < _components.size(); ++i)
-    if (Component* comp = _components[i]; Runs(comp)) comp->LateUpdate();
+  for (std::size_t i = 0; i < _ticking.Size(); ++i)
+    if (Component* comp = _ticking[i]; Runs(comp, FRAME_LATE_UPDATE)) comp->LateUpdate();
 
   // 6. end of frame
   _routines.RunEndOfFrame(c.frameCount);
@@ -138,23 +161,31 @@ void Engine::ForEachModule(F&& f) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-  c->_slot = _components.size();
-  _components.push_back(c);
+  _components.Add(c);
+  if (c->_frameHooks) _ticking.Add(c);
+  _unstarted.Add(c);
+}
+
+void Engine::Unregister(Component* c) {
+  _components.Remove(c);
+  _ticking.Remove(c);
+  _unstarted.Remove(c);
 }
 
 void Engine::RunStarts() {
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* comp = _components[i];
-    if (comp && comp->_running && !comp->_started && !comp->_doomed) {
+  for (std::size_t i = 0; i < _unstarted.Size(); ++i) {
+    Component* comp = _unstarted[i];
+    if (comp && comp->_running && !comp->_doomed) {
       comp->_started = true;
+      _unstarted.Remove(comp);
       comp->Start();
     }
   }
 }
 
 void Engine::RunFixedUpdates() {
-  for (std::size_t i = 0; i < _components.size(); ++i)
-    if (Component* comp = _components[i]; Runs(comp)) comp->FixedUpdate();
+  for (std::size_t i = 0; i < _ticking.Size(); ++i)
+    if (Component* comp = _ticking[i]; Runs(comp, FRAME_FIXED_UPDATE)) comp->FixedUpdate();
 }
 
 namespace {
@@ -226,11 +257,7 @@ void Engine::DestroyImmediate(SceneObject* object) {
       }
     }
   }
-  for (Component* c : comps)
-    if (c->_slot < _components.size() && _components[c->_slot] == c) {
-      _components[c->_slot] = nullptr;
-      _componentsDirty = true;
-    }
+  for (Component* c : comps) Unregister(c);
   _scene.Erase(object);
 }
 
@@ -271,10 +298,7 @@ void Engine::FlushDestructions() {
         c->_awoken = false;
         c->OnDestroy();
       }
-      if (c->_slot < _components.size() && _components[c->_slot] == c) {
-        _components[c->_slot] = nullptr;
-        _componentsDirty = true;
-      }
+      Unregister(c);
       auto& list = owner._components;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -286,14 +310,13 @@ void Engine::FlushDestructions() {
 }
 
 void Engine::CompactComponents() {
-  if (!_componentsDirty) return;
-  _componentsDirty = false;
-  _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
-  for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
+  _components.Compact();
+  _ticking.Compact();
+  _unstarted.Compact();
 }
 
 void Engine::NotifyApplicationPause(bool paused) {
-  for (std::size_t i = 0; i < _components.size(); ++i)
+  for (std::size_t i = 0; i < _components.Size(); ++i)
     if (Component* c = _components[i]; c && c->IsAlive()) c->OnApplicationPause(paused);
 }
 

@@ -116,6 +116,23 @@ class Engine {
   void NotifyApplicationPause(bool paused);
 
  private:
+  // Components in creation order, each knowing its slot here: a removal leaves a hole that the next
+  // frame's compaction closes, so loops by index survive hooks that add or remove components.
+  class ComponentList {
+   public:
+    explicit ComponentList(std::size_t Component::*slot) : _slot(slot) {}
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact();
+    std::size_t Size() const { return _items.size(); }
+    Component* operator[](std::size_t i) const { return _items[i]; }
+
+   private:
+    std::size_t Component::*_slot;
+    std::vector<Component*> _items;
+    bool _dirty = false;
+  };
+
   template <class F>
   void ForEachModule(F&& f);
   friend class SceneManager;
@@ -130,7 +147,8 @@ class Engine {
   void FlushDestructions();
   void CompactComponents();
   void CreateFrameModules();
-  bool Runs(const Component* c) const;
+  bool Runs(const Component* c, std::uint8_t hook) const;
+  void Unregister(Component* c);
 
   EngineSettings _settings;
   Clock _clock;
@@ -140,10 +158,11 @@ class Engine {
   std::unique_ptr<SceneManager> _sceneManager;
   std::vector<EngineModule*> _modules;
   std::vector<std::unique_ptr<EngineModule>> _ownedModules;
-  std::vector<Component*> _components;
+  ComponentList _components;  // all live components
+  ComponentList _ticking;     // those whose class has a per-frame hook
+  ComponentList _unstarted;   // those not started yet
   std::vector<ObjectId> _pendingObjects;
   std::vector<ObjectId> _pendingComponents;
-  bool _componentsDirty = false;
   unsigned _pauseSources = 0;
   int _screenWidth;
   int _screenHeight;

@@ -20,6 +20,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   if (!type.create || type.kind != TypeKind::Component) return nullptr;
   std::unique_ptr<Component> c(static_cast<Component*>(type.create()));
   Component* raw = c.get();
+  raw->_frameHooks = type.frameHooks;
   Attach(std::move(c));
   return raw;
 }

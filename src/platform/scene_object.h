@@ -56,6 +56,7 @@ class SceneObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->_frameHooks = FrameHooksOf<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -54,6 +54,7 @@ class TypeInfo {
   std::vector<FieldInfo> fields;  // own fields and those of the bases
   std::function<Object*()> create;        // components and assets that can be made; empty otherwise
   void* (*fromObject)(Object*) = nullptr;  // Object* -> pointer to this type, for field access
+  std::uint8_t frameHooks = 0xff;          // components: the per-frame hooks the class overrides
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   std::vector<std::string> FieldNames() const;
@@ -71,6 +72,10 @@ class TypeInfo {
 
 template <class T>
 const TypeInfo& TypeOf();
+
+// The per-frame hooks (FrameHook bits) that a component class overrides; defined with Component.
+template <class T>
+constexpr std::uint8_t FrameHooksOf();
 
 template <class T>
 class TypeBuilder {
@@ -364,6 +369,7 @@ void BuildTypeInfo(TypeInfo& info) {
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.create = []() -> Object* { return new T(); };
+    if constexpr (std::is_base_of_v<Component, T>) info.frameHooks = FrameHooksOf<T>();
   }
   if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
     TypeBuilder<T> builder(info);

@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                      "for templates/**/PaintedCrat.json) (did you mean \"PaintedCrate\"?)"},
                       BrokenCase{"MisspeltAsset", "scenes/MisspeltAsset.json: A: TestMarker.palette: no asset named \"Palete\" "
                                                   "(looked for assets/**/Palete.json) (did you mean \"Palette\"?)"},
+                      BrokenCase{"MissingMesh", "scenes/MissingMesh.json: Shelf/Board: MeshRenderer.sharedMesh: no asset named "
+                                                "\"Plnk\" (looked for **/Plnk.mesh, assets/**/Plnk.json) (did you mean \"Plank\"?)"},
                       BrokenCase{"MisspeltComponent", "scenes/MisspeltComponent.json: A: TestMarkr: unknown component type "
                                                       "(did you mean \"TestMarker\"?)"},
                       BrokenCase{"PlaneInBody", "scenes/PlaneInBody.json: Cart/Deck: a PlaneCollider cannot be part of the body "

@@ -1,6 +1,7 @@
 // The scene model's lifecycle: the order of the hooks, inactive objects, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/content/resources.h"
@@ -98,6 +99,51 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsStarting) {
   r->SetEnabled(true);
   engine.Step();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+namespace {
+// Per-frame hooks that the class named at creation does not declare itself: inherited from a base
+// class, or only the physics one.
+class InheritedRecorder : public Recorder {
+  RS_REFLECT(InheritedRecorder, Recorder)
+};
+RS_REGISTER(InheritedRecorder)
+
+class FixedOnly : public Component {
+  RS_REFLECT(FixedOnly, Component)
+
+ public:
+  void FixedUpdate() override { g_calls.push_back("fixed.FixedUpdate"); }
+};
+RS_REGISTER(FixedOnly)
+}  // namespace
+
+TEST_F(LifecycleTest, FrameHooksRunHoweverTheComponentWasMade) {
+  const std::vector<std::pair<const char*, std::function<void(SceneObject&)>>> makers{
+      {"added by its class", [](SceneObject& o) { o.AddComponent<InheritedRecorder>(); }},
+      {"added by its type name", [](SceneObject& o) { o.AddComponent(*TypeInfo::Find("InheritedRecorder")); }},
+      {"cloned", [](SceneObject& o) {
+         SceneObject* original = SceneObject::Create("Original");
+         original->AddComponent<InheritedRecorder>();
+         Instantiate(*original, &o.GetTransform());
+         Destroy(original);
+       }}};
+  for (const auto& [how, make] : makers) {
+    SCOPED_TRACE(how);
+    SceneObject* o = SceneObject::Create("A");
+    make(*o);
+    engine.Step();
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+    Destroy(o);
+    engine.Step();
+  }
+  g_calls.clear();
+  SceneObject::Create("B")->AddComponent<FixedOnly>();
+  engine.Advance(0.1f);
+  EXPECT_FALSE(g_calls.empty());
+  EXPECT_TRUE(std::all_of(g_calls.begin(), g_calls.end(), [](const std::string& c) { return c == "fixed.FixedUpdate"; }));
 }
 
 TEST_F(LifecycleTest, HandlesReadAbsentFromTheMomentOfDestroy) {

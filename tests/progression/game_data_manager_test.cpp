@@ -8,6 +8,7 @@
 #include "progression/catalogue_fixture.h"
 #include "progression/spetial_weaponstest.h"
 #include "support/test_engine.h"
+#include "weapons/weapon_model.h"
 
 namespace {
 class GameDataManagerTest : public ::testing::Test {
@@ -151,6 +152,9 @@ TEST(GameDataManager, ShippedCatalogue) {
       EXPECT_TRUE(storeWeapons.insert(w->Name()).second) << w->Name() << " is on two pages";
       EXPECT_FALSE(w->GetSprite(true).empty()) << w->Name();
       EXPECT_FALSE(w->GetSprite(false).empty()) << w->Name();
+      // A second hand shows only in the player's hands, never in the store's preview or on a thrown copy.
+      const WeaponModel* model = w->Template() ? w->Template()->GetComponent<WeaponModel>() : nullptr;
+      if (model && model->LeftHand) EXPECT_FALSE(model->LeftHand->ActiveSelf()) << w->Name();
     }
   }
   EXPECT_GE(storeWeapons.size(), 6u);

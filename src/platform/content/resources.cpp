@@ -146,12 +146,13 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
     return nullptr;
   }
   // Files read by a registered loader (pictures, sounds).
-  if (const LoaderEntry* loader = LoaderFor(type)) {
-    for (const std::string& ext : loader->extensions) {
+  const LoaderEntry* fileLoader = LoaderFor(type);
+  if (fileLoader) {
+    for (const std::string& ext : fileLoader->extensions) {
       auto it = _otherFiles.find(key + ext);
       if (it == _otherFiles.end()) continue;
       std::string error;
-      std::unique_ptr<Object> o = loader->load(it->second, error);
+      std::unique_ptr<Object> o = fileLoader->load(it->second, error);
       if (!o) {
         const std::string msg = fs::relative(it->second, _dir).string() + ": " + error;
         errors.push_back(msg);
@@ -166,9 +167,18 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
   }
   auto file = _assetFiles.find(key);
   if (file == _assetFiles.end()) {
+    // Names of the asset files, and of the files its loader reads (meshes, pictures, sounds).
     std::vector<std::string> known;
     for (const auto& [assetName, path] : _assetFiles) known.push_back(assetName);
-    errors.push_back("no asset named \"" + key + "\" (looked for assets/**/" + key + ".json)" + DidYouMean(key, known));
+    std::string lookedFor;
+    if (fileLoader)
+      for (const std::string& ext : fileLoader->extensions) {
+        lookedFor += "**/" + key + ext + ", ";
+        for (const auto& [fileName, path] : _otherFiles)
+          if (path.extension() == ext) known.push_back(path.stem().string());
+      }
+    errors.push_back("no asset named \"" + key + "\" (looked for " + lookedFor + "assets/**/" + key + ".json)" +
+                     DidYouMean(key, known));
     return nullptr;
   }
   ContentFileLoader loader(*this, file->second, errors);

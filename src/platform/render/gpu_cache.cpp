@@ -1,16 +1,23 @@
 #include "platform/render/gpu_cache.h"
 
+#include "platform/render/color_space.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
 namespace {
 void Upload(const MeshData& data, GpuMesh& m) {
   using namespace VertexAttribute;
+  // Vertex colours go to the GPU in linear light, as the lit shader wants them.
+  std::vector<MeshVertex> vertices = data.vertices;
+  for (MeshVertex& v : vertices) {
+    const Vector3 linear = ColorSpace::ToLinear(v.color);
+    v.color = Color(linear.x, linear.y, linear.z, v.color.a);
+  }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &m.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 2), data.indices.data(), GL_STATIC_DRAW);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
+#include "platform/render/color_space.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/light.h"
 #include "platform/render/render_registry.h"
@@ -17,15 +18,17 @@ namespace {
 constexpr GLint SHADOW_UNIT = 1;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+// What the lit shader takes: the colour in linear light, its alpha as it is.
+Color Linear(const Color& c) {
+  const Vector3 l = ColorSpace::ToLinear(c);
+  return {l.x, l.y, l.z, c.a};
+}
 // A shader source with a feature switched on: the define goes after the version line.
 std::string WithDefine(const char* source, const char* name) {
   const std::string text(source);
   const std::size_t line = text.find('\n') + 1;
   return text.substr(0, line) + "#define " + name + "\n" + text.substr(line);
 }
-
-// As the shaders turn authored colours linear.
-Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 }  // namespace
 
 ScenePass::ScenePass(GpuCache& cache)
@@ -69,12 +72,17 @@ void ScenePass::Gather(const RenderRegistry& registry, std::span<const Texture* 
     const Material* m = renderer->sharedMaterial;
     const Color color = m ? m->color : Color(1, 1, 1, 1);
     const Color accent = m ? m->accentColor : Color(1, 1, 1, 1);
+    const Color linearColor = Linear(color), linearAccent = Linear(accent);
     const Vector4 effects(m ? m->rimLight : 0.0f, std::clamp(renderer->flash, 0.0f, 1.0f), 0, 0);
     const Texture* texture = m ? m->mainTexture : nullptr;
     const bool unlit = m && m->unlit;
     const int layer = std::clamp(renderer->renderLayer, 0, Renderer::RENDER_LAYER_COUNT - 1);
     for (const Renderer::Part& p : _parts) {
       const Color c = Multiply(color, p.tint);
+      // Lit shapes take linear colours: worked out once per renderer unless the part is tinted.
+      const bool tinted = p.tint != Color(1, 1, 1, 1);
+      const Color shapeColor = unlit ? c : tinted ? Linear(c) : linearColor;
+      const Color shapeAccent = unlit ? Multiply(accent, p.tint) : tinted ? Linear(Multiply(accent, p.tint)) : linearAccent;
       const bool transparent = c.a < 0.999f;
       // Content meshes follow the built-in shapes in the key, by the index of their id.
       const std::uint64_t meshKey = p.mesh ? std::uint64_t(PRIMITIVE_TYPE_COUNT) + p.mesh->Id().index : std::uint64_t(p.primitive);
@@ -84,7 +92,7 @@ void ScenePass::Gather(const RenderRegistry& registry, std::span<const Texture* 
       const float scale = std::max({glm::length(Vector3(w[0])), glm::length(Vector3(w[1])), glm::length(Vector3(w[2]))});
       const float radius = (p.mesh ? p.mesh->BoundingRadius() : PrimitiveBoundingRadius(p.primitive)) * scale;
       _items.push_back({key, texture, p.primitive, p.mesh, unlit, transparent, layer, false, Vector4(Vector3(w[3]), radius),
-                        {w, c, Multiply(accent, p.tint), effects}});
+                        {w, shapeColor, shapeAccent, effects}});
     }
   }
   // Stable orders without stable_sort, which allocates a buffer on every call: an insertion sort
@@ -211,7 +219,8 @@ int ScenePass::DrawShadows() {
 }
 
 ScenePass::LitUniforms ScenePass::LookUp(const ShaderProgram& l) {
-  return {l.Uniform("uViewProjection"), l.Uniform("uView"),         l.Uniform("uTexture"),       l.Uniform("uUnlit"),
+  return {l.Uniform("uViewProjection"), l.Uniform("uView"),         l.Uniform("uTexture"),       l.Uniform("uTextured"),
+          l.Uniform("uUnlit"),
           l.Uniform("uLightCount"),     l.Uniform("uLightPosition"), l.Uniform("uLightDirection"), l.Uniform("uLightColor"),
           l.Uniform("uAmbientSky"),     l.Uniform("uAmbientGround"), l.Uniform("uCameraPosition"), l.Uniform("uFog"),
           l.Uniform("uFogColor"),       l.Uniform("uFogRange"),      l.Uniform("uShadowLight"),    l.Uniform("uShadowMap"),
@@ -226,7 +235,7 @@ void ScenePass::SetLights(const LitUniforms& u) {
     const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
     position[i] = Vector4(t.Position(), type);
     direction[i] = Vector4(t.Forward(), std::cos(l.spotAngle * 0.5f * Math::Deg2Rad));
-    color[i] = Vector4(Linear(l.color) * l.intensity, std::max(l.range, 1e-3f));
+    color[i] = Vector4(ColorSpace::ToLinear(l.color) * l.intensity, std::max(l.range, 1e-3f));
   }
   const auto lightCount = GLsizei(_lights.size());
   glUniform1i(u.lightCount, lightCount);
@@ -283,7 +292,7 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   const RenderSettings& settings = RenderSettings::Current();
   const Color& sky = settings.ambientLight;
   const Color ground = Multiply(sky, settings.ambientGroundTint);
-  const Vector3 skyLinear = Linear(sky), groundLinear = Linear(ground);
+  const Vector3 skyLinear = ColorSpace::ToLinear(sky), groundLinear = ColorSpace::ToLinear(ground);
   glUniform3fv(u.ambientSky, 1, &skyLinear.x);
   glUniform3fv(u.ambientGround, 1, &groundLinear.x);
   glUniform1i(u.fog, settings.fog ? 1 : 0);
@@ -308,7 +317,8 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   ForEachBatch([&](const Item& head, std::size_t first, std::size_t count) {
     glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
     glUniform1i(u.unlit, head.unlit ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));
+    glUniform1i(u.textured, head.texture ? 1 : 0);
+    if (head.texture) glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));
     DrawBatch(head, first, count);
   });
   glBindVertexArray(0);

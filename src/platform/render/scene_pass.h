@@ -66,7 +66,7 @@ class ScenePass {
 
   // Uniform locations, looked up once when the program is linked.
   struct LitUniforms {
-    GLint viewProjection, view, texture, unlit, lightCount, lightPosition, lightDirection, lightColor;
+    GLint viewProjection, view, texture, textured, unlit, lightCount, lightPosition, lightDirection, lightColor;
     GLint ambientSky, ambientGround, cameraPosition, fog, fogColor, fogRange;
     GLint shadowLight, shadowMap, shadowMatrix, shadowParams;
   };

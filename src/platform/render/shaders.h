@@ -1,13 +1,26 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer (OpenGL ES 3.0 and WebGL 2 alike). Colours are authored in
-// sRGB: the lit shader turns them linear (a square, close to the sRGB curve and far cheaper than a
-// power on a phone), lights in linear space and turns the result back, so a surface lit twice as
-// strongly looks twice as bright. Light and ambient colours come already linear from the CPU. Fog
-// blends in the screen's space, where the fog colour is the sky's, so far shapes fade exactly into
-// the background.
+// sRGB: the lit shader works in linear light and turns the result back with the exact inverse of
+// the sRGB curve, so a surface lit twice as strongly gives twice the light. Colours arrive linear
+// from the CPU (color_space.h, the same curve): the shapes' colours, vertex colours (when the mesh
+// is uploaded), light and ambient colours; so a pixel pays one curve on the way out, and one more
+// only for a picture's texels. Unlit shapes keep their colours as authored (their vertex colours
+// are turned back). Fog blends in the screen's space, where the fog colour is
+// the sky's, so far shapes fade exactly into the background.
+
+// The sRGB transfer curve: a straight line near black, a power of 2.4 above it; and its inverse.
+#define RS_SRGB_CURVES \
+  "vec3 ToLinear(vec3 c) {\n" \
+  "  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));\n" \
+  "}\n" \
+  "vec3 ToScreen(vec3 c) {\n" \
+  "  c = clamp(c, 0.0, 1.0);\n" \
+  "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));\n" \
+  "}\n"
 
 // Lit shapes: one instance per shape, its world matrix, colours and effects as instance attributes.
 inline constexpr const char* LIT_VERTEX_SHADER = R"(#version 300 es
+precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -22,19 +35,23 @@ layout(location = 10) in float aVertexAccent;
 layout(location = 11) in vec4 aEffects;  // rim strength, flash, unused, unused
 uniform mat4 uViewProjection;
 uniform mat4 uView;
+uniform bool uUnlit;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vEffects;
 out float vDepth;
+)" RS_SRGB_CURVES R"(
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUv = aUv;
-  vColor = aVertexColor * mix(aColor, aAccent, aVertexAccent);
+  // Instance colours are linear for lit shapes and as authored for unlit ones; vertex colours linear.
+  vec4 vertexColor = uUnlit ? vec4(ToScreen(aVertexColor.rgb), aVertexColor.a) : aVertexColor;
+  vColor = vertexColor * mix(aColor, aAccent, aVertexAccent);
   vEffects = aEffects.xy;
   vDepth = (uView * world).z;
   gl_Position = uViewProjection * world;
@@ -51,6 +68,7 @@ in vec4 vColor;
 in vec2 vEffects;
 in float vDepth;
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform bool uUnlit;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz position, w type: 0 directional, 1 point, 2 spot
@@ -72,8 +90,7 @@ uniform mat4 uShadowMatrix;
 uniform vec3 uShadowParams;  // texel size, strength, normal offset
 #endif
 
-vec3 ToLinear(vec3 c) { return c * c; }
-vec3 ToScreen(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+)" RS_SRGB_CURVES R"(
 
 #ifdef SHADOWS
 float Shadow(vec3 n) {
@@ -92,12 +109,16 @@ float Shadow(vec3 n) {
 #endif
 
 void main() {
-  vec4 base = vColor * texture(uTexture, vUv);
+  vec4 base = vColor;  // linear when lit, as authored when unlit
+  if (uTextured) {
+    vec4 texel = texture(uTexture, vUv);
+    base *= vec4(uUnlit ? texel.rgb : ToLinear(texel.rgb), texel.a);
+  }
   if (uUnlit) {
     fragColor = base;
     return;
   }
-  vec3 albedo = ToLinear(base.rgb);
+  vec3 albedo = base.rgb;
   vec3 n = normalize(vNormal);
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   for (int i = 0; i < uLightCount; ++i) {

@@ -4,6 +4,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
 #include "platform/engine.h"
+#include "platform/render/color_space.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -44,6 +45,37 @@ TEST_F(RenderTest, DirectionalLightColourTintsTheSurface) {
     sun->color = c.light;
     ExpectColorNear(Frame().At(SIZE / 2, SIZE / 2), c.expected);
   }
+}
+
+TEST_F(RenderTest, LightAddsUpInLinearLightAndReachesTheScreenThroughTheSrgbCurve) {
+  // The curve itself, at points of the sRGB standard: the knee and the middle grey.
+  EXPECT_NEAR(ColorSpace::ToScreen(0.5f), 0.7354f, 1e-4f);
+  EXPECT_NEAR(ColorSpace::ToLinear(0.7354f), 0.5f, 1e-4f);
+  EXPECT_NEAR(ColorSpace::ToLinear(0.04045f), 0.0031308f, 1e-6f);
+  EXPECT_NEAR(ColorSpace::ToScreen(0.0031308f), 0.04045f, 1e-5f);
+  EXPECT_NEAR(ColorSpace::ToLinear(0.02f), 0.02f / 12.92f, 1e-7f) << "the straight part near black";
+
+  AddCamera({0, 0, -5}, Color(0, 0, 0));
+  Light* sun = AddDirectionalLight({0, 0, 1}, Color(1, 1, 1));  // straight onto the face the camera sees
+  RenderSettings::Current().ambientLight = Color(0, 0, 0);
+  Material* material = NewMaterial(Color(1, 1, 1));
+  AddShape(PrimitiveType::Box, {0, 0, 0}, material);
+  // A square and its root would give 0.71 and 0.45 for the first two.
+  const struct {
+    float grey, intensity;
+  } cases[] = {{1, 0.5f}, {1, 0.2f}, {0.6f, 0.1f}, {0.5f, 1.6f}, {0.03f, 1}};
+  for (const auto& c : cases) {
+    material->color = Color(c.grey, c.grey, c.grey);
+    sun->intensity = c.intensity;
+    const float expected = ColorSpace::ToScreen(ColorSpace::ToLinear(c.grey) * c.intensity);
+    EXPECT_NEAR(Frame().At(SIZE / 2, SIZE / 2).g, expected, 0.01f) << "grey " << c.grey << " lit at " << c.intensity;
+  }
+  // A picture's texels are authored in sRGB too.
+  Texture grey(1, 1, {128, 128, 128, 255});
+  material->color = Color(1, 1, 1);
+  material->mainTexture = &grey;
+  sun->intensity = 0.5f;
+  EXPECT_NEAR(Frame().At(SIZE / 2, SIZE / 2).g, ColorSpace::ToScreen(ColorSpace::ToLinear(128 / 255.0f) * 0.5f), 0.01f);
 }
 
 TEST_F(RenderTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
