@@ -81,7 +81,7 @@ std::vector<Plan> PlanPictures() {
                            {{Shot::Moment::Start, 60, "start"},
                             {Shot::Moment::FirstShot, 4, "shot"},
                             {Shot::Moment::FirstShot, 30, "battle"},
-                            {Shot::Moment::FirstKill, 14, "ragdoll"}}}};
+                            {Shot::Moment::FirstKill, 22, "ragdoll"}}}};
   const GameConfig* config = GameConfig::GetGameConfig();
   if (!config) return plans;
   std::set<std::string> seen;

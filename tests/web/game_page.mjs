@@ -17,10 +17,12 @@ export async function startSite() {
   return { url, close: () => new Promise((done) => server.close(done)) };
 }
 
-export function launchBrowser(extraArgs = []) {
+// Sound waits for a gesture on the page, as in a person's browser (headless Chromium would start it
+// without one).
+export function launchBrowser() {
   return chromium.launch({
     executablePath: CHROMIUM,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required", ...extraArgs],
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=document-user-activation-required"],
   });
 }
 
