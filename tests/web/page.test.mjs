@@ -98,8 +98,7 @@ describe("the page", { timeout: 4 * LONG }, () => {
   test("loads, shows the main screen over the first level, and a click on its target starts the level", async () => {
     const game = await openGame(browser, site.url);
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 20);
+      await game.waitForFirstLevel(20);
       const state = await game.state();
       assert.equal(state.failed, null);
       assert.ok(state.firstFrameAt > state.loadStart);
@@ -142,8 +141,7 @@ describe("the page", { timeout: 4 * LONG }, () => {
   test("a phone held upright shows the whole portrait screen at its pixel ratio; a touch on the target starts the level and neither scrolls nor zooms", async () => {
     const game = await openGame(browser, site.url, { context: PHONE });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 10);
+      await game.waitForFirstLevel(10);
       const before = await layout(game);
       assert.deepEqual(before.rect, [0, 0, 390, 844]);
       assert.deepEqual(before.buffer, [1170, 2532]);
@@ -168,8 +166,7 @@ describe("the page", { timeout: 4 * LONG }, () => {
   test("a phone turned on its side shows the whole portrait screen as a column in the middle, and a touch on its target starts the level", async () => {
     const game = await openGame(browser, site.url, { context: PHONE });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 10);
+      await game.waitForFirstLevel(10);
       await game.page.setViewportSize({ width: 844, height: 390 });
       await game.waitForFrames((await game.state()).frames + 10);
       const turned = await layout(game);
@@ -233,8 +230,7 @@ describe("sound", { timeout: 2 * LONG }, () => {
       throw new Error(`${what}: ${e.message}`);
     });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 20);
+      await game.waitForFirstLevel(20);
       const before = await audio();
       assert.equal(before.state, "suspended", "the browser holds the sound until a gesture");
       assert.deepEqual(before.peaks, [], "nothing is mixed before it");
@@ -290,8 +286,7 @@ describe("what the browser refuses", { timeout: 2 * LONG }, () => {
     };
     const game = await openGame(browser, site.url, { initScript: deniedStorage });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 10);
+      await game.waitForFirstLevel(10);
       const state = await game.state();
       assert.equal(state.failed, null);
       assert.equal(state.notices.length, 1);
@@ -302,4 +297,44 @@ describe("what the browser refuses", { timeout: 2 * LONG }, () => {
       await game.close();
     }
   });
+  // The sound, refused two ways: a browser without Web Audio, and one that will not start it at a tap.
+  const soundRefusals = [
+    {
+      name: "without Web Audio",
+      initScript: () => {
+        delete window.AudioContext;
+        delete window.webkitAudioContext;
+      },
+      notice: /has no Web Audio: the game plays silently/,
+    },
+    {
+      name: "with the sound blocked at every tap",
+      initScript: () => {
+        AudioContext.prototype.resume = () => Promise.reject(new DOMException("Playback is not allowed", "NotAllowedError"));
+      },
+      notice: /blocked the sound \(NotAllowedError: Playback is not allowed\): the game plays silently/,
+    },
+  ];
+  for (const { name, initScript, notice } of soundRefusals) {
+    test(`${name} the game says it plays silently, once, and plays on`, async () => {
+      const game = await openGame(browser, site.url, { initScript });
+      try {
+        await game.waitForFirstLevel(10);
+        const target = targetOnPage(decodePng(await game.page.screenshot()), 540);
+        await game.page.mouse.click(target.x, target.y);
+        await game.waitForLine(/OnTargetClickedAndLevelStarted/);
+        await game.page.mouse.click(270, 300);
+        await game.waitForFrames((await game.state()).frames + 10);
+        const state = await game.state();
+        assert.equal(state.failed, null);
+        assert.equal(state.notices.length, 1, `one notice: ${state.notices}`);
+        assert.match(state.notices[0], notice);
+        assert.ok(await game.page.isVisible("#notices div"));
+        assert.ok(game.lines.some((l) => l.type === "error" && notice.test(l.text)), "the console says it too");
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await game.close();
+      }
+    });
+  }
 });
