@@ -310,6 +310,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _contactEvents.reserve(128);
   _contactData.reserve(512);
   _triggerEvents.reserve(64);
+  _movedStatics.reserve(64);
   _collision.contacts.reserve(16);
 }
 
@@ -457,6 +458,9 @@ void PhysicsScene::AddStandalone(Collider& c) {
   c._object->setCollisionShape(c._shape.get());
   c._object->setUserPointer(c._entry.get());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
+  // Like Bullet's own static bodies, a static collider rests: a body asleep on it is not tested
+  // against it every step. One that is moved wakes for the step it moves in.
+  c._object->setActivationState(ISLAND_SLEEPING);
   if (c._isTrigger) {
     // Triggers are looked at every step, also beside resting bodies.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -677,6 +681,10 @@ void PhysicsScene::SyncFromTransforms() {
     if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
     PlaceStandalone(*c);
     _bt->world.updateSingleAabb(c->_object.get());
+    if (!c->_isTrigger && c->_object->getActivationState() == ISLAND_SLEEPING) {
+      c->_object->forceActivationState(ACTIVE_TAG);
+      _movedStatics.emplace_back(c);
+    }
   }
 }
 
@@ -704,6 +712,9 @@ void PhysicsScene::Step(float dt) {
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++_steps;
   _stepping = false;
+  for (const Handle<Collider>& h : _movedStatics)
+    if (Collider* c = h.Get(); c && c->Standalone() && !c->_isTrigger) c->_object->forceActivationState(ISLAND_SLEEPING);
+  _movedStatics.clear();
 
   for (RigidBody* b : _bodies) {
     btRigidBody& rb = *b->_body;
