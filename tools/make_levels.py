@@ -136,8 +136,9 @@ def weather_group(weather, route_points, rng):
     elif weather == "rain":
         kids.append(effect("RainFall", "Rain"))
         for i, p in enumerate(route_points[1:]):
-            kids.append(deco(f"Puddle{i}", (p[0] + rng.uniform(-2.5, 2.5), p[1] + 0.02, p[2] + rng.uniform(-1, 3)),
-                             (rng.uniform(0.15, 0.3), 1, rng.uniform(0.1, 0.2)), "Puddle", "Plane"))
+            kids.append(obj(f"Puddle{i}", (p[0] + rng.uniform(-2.5, 2.5), p[1] + 0.02, p[2] + rng.uniform(-1, 3)), None,
+                            (rng.uniform(0.15, 0.3), 1, rng.uniform(0.1, 0.2)),
+                            [{"type": "MeshRenderer", "sharedMesh": "RainPuddle", "sharedMaterial": "PropPaint"}]))
     elif weather == "dusk":
         for i, p in enumerate(route_points[1:]):
             side = 1 if i % 2 else -1

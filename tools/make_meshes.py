@@ -294,6 +294,24 @@ def puddle():
     return m
 
 
+def spike_trap():
+    """A bar of five steel spikes on a plate striped yellow and black along its sides: 2 m along X,
+    0.4 m deep, the tips at 0.5 m (the trap's collider)."""
+    m = Mesh()
+    plate, steel, tip = hex_colour("#3A3F46"), hex_colour("#9BA3AD"), hex_colour("#E4E8EC")
+    yellow, black = hex_colour("#F2C230"), hex_colour("#22252A")
+    m.box((0, 0.05, 0), (2.0, 0.1, 0.4), plate)
+    stripes = 10
+    for i in range(stripes):
+        x = -1.0 + (i + 0.5) * 2.0 / stripes
+        for z in (-0.205, 0.205):
+            m.box((x, 0.05, z), (2.0 / stripes, 0.08, 0.012), yellow if i % 2 else black, turn=(0, 0, 0))
+    for x in (-0.8, -0.4, 0.0, 0.4, 0.8):
+        m.frustum((x, 0.1, 0), 0.1, 0.035, 0.3, 4, steel, turn=45)
+        m.frustum((x, 0.4, 0), 0.035, 0, 0.1, 4, tip, turn=45)
+    return m
+
+
 def ice_patch():
     """A frozen puddle, flat on the ground."""
     m = Mesh()
@@ -704,7 +722,7 @@ def main():
         "Pine": pine(), "PineSnowy": pine(snowy=True), "TreeRound": round_tree(), "Bush": bush(),
         "Rock": rock(21, 1.0), "RockSmall": rock(31, 0.5), "Fence": fence(), "House": house(),
         "Barrel": barrel(), "Snowdrift": snowdrift(), "IceBlock": ice_block(), "IcePatch": ice_patch(),
-        "Puddle": puddle(),
+        "RainPuddle": puddle(), "SpikeTrap": spike_trap(),
     }
     for name, mesh in props.items():
         mesh.write(name, "props")

@@ -78,10 +78,10 @@ class Moments {
 // The first level of each weather after the first level, by the level list of the configuration.
 std::vector<Plan> PlanPictures() {
   std::vector<Plan> plans{{1,
-                           {{Shot::Moment::Start, 40, "start"},
+                           {{Shot::Moment::Start, 60, "start"},
                             {Shot::Moment::FirstShot, 4, "shot"},
                             {Shot::Moment::FirstShot, 30, "battle"},
-                            {Shot::Moment::FirstKill, 14, "ragdoll"}}}};
+                            {Shot::Moment::FirstKill, 22, "ragdoll"}}}};
   const GameConfig* config = GameConfig::GetGameConfig();
   if (!config) return plans;
   std::set<std::string> seen;
@@ -143,7 +143,11 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
       }
       renderer->SetDrawing(due != nullptr);
       engine.Step(FRAME_TIME);
-      bot.AfterFrame();
+      // The bot waits for the start picture: the main screen shows only until its first tap.
+      const bool startDue = std::any_of(pending.begin(), pending.end(), [&](const Pending& p) {
+        return !p.taken && p.level == moments.Level() && p.shot.moment == Shot::Moment::Start;
+      });
+      if (!startDue) bot.AfterFrame();
       if (due) {
         due->taken = true;
         const fs::path file = dir / (due->shot.name + ".png");

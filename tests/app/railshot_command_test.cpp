@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
+#include "platform/content/resources.h"
+#include "platform/render/texture.h"
 #include "support/command_run.h"
 
 namespace {
@@ -26,6 +29,31 @@ TEST(RailshotCommandTest, HeadlessRunPrintsTheStartupStepsInOrderAndExitsZero) {
     at = found;
   }
   EXPECT_NE(run.output.find("[railshot] done: 600 frames"), std::string::npos) << run.output;
+}
+
+TEST(RailshotCommandTest, PicturesWritesEveryFrameAtThePhoneSizeAndEachShowsAScene) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "railshot_pictures";
+  std::filesystem::remove_all(dir);
+  const CommandRun run = RunRailshot("pictures '" + dir.string() + "' --log-level warn");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("pictures: 8 of 8 written to"), std::string::npos) << run.output;
+  Resources folder(dir);
+  for (const char* name : {"start", "shot", "battle", "ragdoll", "weather_snow", "weather_rain", "weather_dusk", "weather_fog"}) {
+    SCOPED_TRACE(name);
+    const Texture* picture = folder.LoadAsset<Texture>(name);
+    ASSERT_NE(picture, nullptr) << run.output;
+    EXPECT_EQ(picture->Width(), 540);
+    EXPECT_EQ(picture->Height(), 960);
+    // A drawn scene has sky, ground, shapes and their edges: many colours, and a sky unlike the ground.
+    std::set<std::uint32_t> colours;
+    const std::vector<std::uint8_t>& px = picture->Pixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 7) colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+    EXPECT_GT(colours.size(), 500u) << "not a blank or uniform picture";
+    const auto at = [&](int x, int y) { return &px[(std::size_t(y) * 540 + std::size_t(x)) * 4]; };
+    const std::uint8_t* low = at(270, 40);
+    const std::uint8_t* high = at(270, 900);
+    EXPECT_GT(std::abs(low[0] - high[0]) + std::abs(low[1] - high[1]) + std::abs(low[2] - high[2]), 30) << "ground against sky";
+  }
 }
 
 TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsOfBrokenContent) {

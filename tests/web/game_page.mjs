@@ -17,10 +17,12 @@ export async function startSite() {
   return { url, close: () => new Promise((done) => server.close(done)) };
 }
 
-export function launchBrowser(extraArgs = []) {
+// Sound waits for a gesture on the page, as in a person's browser (headless Chromium would start it
+// without one).
+export function launchBrowser() {
   return chromium.launch({
     executablePath: CHROMIUM,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required", ...extraArgs],
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=document-user-activation-required"],
   });
 }
 
@@ -91,6 +93,12 @@ export class GamePage {
 
   waitForFrames(count, timeout = LONG) {
     return this.page.waitForFunction((n) => window.railshotPage.frames >= n, count, { timeout });
+  }
+
+  // The first level's scene loaded and `frames` more frames drawn over it.
+  async waitForFirstLevel(frames) {
+    await this.waitForLine(/scene scenes\/Level1/);
+    await this.waitForFrames((await this.state()).frames + frames);
   }
 
   // The settings store's value under key (the game's own keys, kept in localStorage).

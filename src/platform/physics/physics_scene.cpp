@@ -1,5 +1,6 @@
 #include "platform/physics/physics_scene.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
@@ -43,14 +44,62 @@ bool PassesQuery(const PhysicsEntry& e, std::uint32_t mask, QueryTriggers trigge
   return !(e.IsTrigger() && triggers == QueryTriggers::Ignore);
 }
 
-// Whether two convex shapes overlap: a distance test on their cores, which stops at the first
-// proof of overlap instead of measuring how deep it goes.
-bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-  const btVector3 between = tb.getOrigin() - ta.getOrigin();
-  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() + static_cast<const btSphereShape&>(b).getRadius();
-    return between.length2() <= reach * reach;
+// A sphere or a capsule is a segment (a point for a sphere) grown by a radius.
+bool Rounded(const btConvexShape& s, const btTransform& t, btVector3& from, btVector3& to, btScalar& radius) {
+  if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    from = to = t.getOrigin();
+    radius = static_cast<const btSphereShape&>(s).getRadius();
+    return true;
   }
+  if (s.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  const auto& capsule = static_cast<const btCapsuleShape&>(s);
+  const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  from = t.getOrigin() - half;
+  to = t.getOrigin() + half;
+  radius = capsule.getRadius();
+  return true;
+}
+
+// The squared distance between two segments (either may be a point).
+btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  constexpr btScalar TINY = 1e-12f;
+  btScalar s = 0, t = 0;
+  if (a <= TINY && e <= TINY) return r.length2();
+  if (a <= TINY) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= TINY) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > TINY ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return (p1 + d1 * s - (p2 + d2 * t)).length2();
+}
+
+// Whether two convex shapes overlap: spheres and capsules by the distance of their segments,
+// other shapes by a distance test on their cores, which stops at the first proof of overlap instead
+// of measuring how deep it goes.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+  btVector3 fromA, toA, fromB, toB;
+  btScalar radiusA, radiusB;
+  if (Rounded(a, ta, fromA, toA, radiusA) && Rounded(b, tb, fromB, toB, radiusB)) {
+    const btScalar reach = radiusA + radiusB;
+    return SegmentDistance2(fromA, toA, fromB, toB) <= reach * reach;
+  }
+  const btVector3 between = tb.getOrigin() - ta.getOrigin();
   btGjkEpaSolver2::sResults result;
   if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, between, result)) return true;  // the cores meet
   return result.distance <= a.getMargin() + b.getMargin();
@@ -106,6 +155,10 @@ struct PhysicsScene::Bullet {
       list.pop_back();
     }
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+      // The broadphase offers every pair it still finds overlapping each time a proxy moves. One
+      // that is known stays as it is (Bullet keeps it too, whatever its filter says now; a change
+      // that matters to the filter readds the object, which ends its pairs): no second look.
+      if (btBroadphasePair* known = findPair(a, b)) return known;
       const int before = getNumOverlappingPairs();
       btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
       if (pair && getNumOverlappingPairs() != before) {
@@ -147,6 +200,117 @@ struct PhysicsScene::Bullet {
     PhysicsScene& scene;
   };
 
+  // Bullet's solver grows its scratch arrays as the islands it solves grow, which in a battle means
+  // heap allocations in the middle of play (a hit wakes a ragdoll, a fall makes contacts). They are
+  // sized before each step for the most the world can ask of a step: a solver body for every
+  // simulated body and one for a body it may touch, four points (each with its friction) for every
+  // contact manifold (or three for every simulated body, lying on the ground against two others,
+  // when that is more), nine rows for every joint in the solver. Sizes grow by half again when a
+  // larger world needs more, so that a growing world reserves now and then, not every step.
+  struct Solver : btSequentialImpulseConstraintSolver {
+    void Reserve(int simulated, int manifolds, int joints, int objects) {
+      auto atLeast = [](auto& array, int n) {
+        if (array.capacity() < n) array.reserve(n + n / 2);
+      };
+      const int points = 4 * std::max(manifolds, 3 * simulated);
+      atLeast(m_tmpSolverBodyPool, 2 * simulated + 1);
+      atLeast(m_kinematicBodyUniqueIdToSolverBodyTable, objects);
+      atLeast(m_tmpSolverContactConstraintPool, points);
+      atLeast(m_orderTmpConstraintPool, points);
+      atLeast(m_tmpSolverContactFrictionConstraintPool, points);
+      atLeast(m_orderFrictionConstraintPool, points);
+      atLeast(m_tmpSolverNonContactConstraintPool, 9 * joints);
+      atLeast(m_orderNonContactConstraintPool, 9 * joints);
+      atLeast(m_tmpConstraintSizesPool, joints);
+    }
+  };
+
+  // Bullet's world, solving its islands as Bullet does, but finding each island's joints in one walk
+  // along the joints sorted by island (Bullet walks all of them for every island it solves, which
+  // grows with the square of a crowd), with the batches' room reserved like the solver's.
+  struct World : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    static int IslandOf(const btTypedConstraint* c) {
+      const int a = c->getRigidBodyA().getIslandTag();
+      return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
+    }
+
+    // Islands are solved in batches of at least the solver's minimum batch size, in rising island
+    // order, the order in which Bullet's island manager visits them.
+    struct Islands : btSimulationIslandManager::IslandCallback {
+      void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+                         int island) override {
+        if (island < 0) {  // islands not split: everything at once
+          solver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, *info, nullptr, dispatcher);
+          return;
+        }
+        if (next > 0 && IslandOf(joints[next - 1]) > island) next = 0;  // out of order: look from the start
+        while (next < jointCount && IslandOf(joints[next]) < island) ++next;
+        const int first = next;
+        while (next < jointCount && IslandOf(joints[next]) == island) ++next;
+        if (info->m_minimumSolverBatchSize <= 1) {
+          solver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, next > first ? &joints[first] : nullptr,
+                             next - first, *info, nullptr, dispatcher);
+          return;
+        }
+        for (int i = 0; i < bodyCount; ++i) batchBodies.push_back(bodies[i]);
+        for (int i = 0; i < manifoldCount; ++i) batchManifolds.push_back(manifolds[i]);
+        for (int i = first; i < next; ++i) batchJoints.push_back(joints[i]);
+        if (batchJoints.size() + batchManifolds.size() > info->m_minimumSolverBatchSize) SolveBatch();
+      }
+      void SolveBatch() {
+        solver->solveGroup(batchBodies.size() ? &batchBodies[0] : nullptr, batchBodies.size(),
+                           batchManifolds.size() ? &batchManifolds[0] : nullptr, batchManifolds.size(),
+                           batchJoints.size() ? &batchJoints[0] : nullptr, batchJoints.size(), *info, nullptr, dispatcher);
+        batchBodies.resize(0);
+        batchManifolds.resize(0);
+        batchJoints.resize(0);
+      }
+
+      btContactSolverInfo* info = nullptr;
+      btConstraintSolver* solver = nullptr;
+      btDispatcher* dispatcher = nullptr;
+      btTypedConstraint** joints = nullptr;
+      int jointCount = 0;
+      int next = 0;
+      btAlignedObjectArray<btCollisionObject*> batchBodies;
+      btAlignedObjectArray<btPersistentManifold*> batchManifolds;
+      btAlignedObjectArray<btTypedConstraint*> batchJoints;
+    };
+
+    void Reserve(int bodies, int manifolds) {
+      auto atLeast = [](auto& array, int n) {
+        if (array.capacity() < n) array.reserve(n + n / 2);
+      };
+      atLeast(islands.batchBodies, bodies);
+      atLeast(islands.batchManifolds, manifolds);
+      atLeast(islands.batchJoints, getNumConstraints());
+      atLeast(m_sortedConstraints, getNumConstraints());
+    }
+
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+      m_sortedConstraints.resize(m_constraints.size());
+      for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+      m_sortedConstraints.quickSort([](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(a) < IslandOf(b); });
+      islands.info = &solverInfo;
+      islands.solver = m_constraintSolver;
+      islands.dispatcher = getDispatcher();
+      islands.joints = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
+      islands.jointCount = m_sortedConstraints.size();
+      islands.next = 0;
+      islands.batchBodies.resize(0);
+      islands.batchManifolds.resize(0);
+      islands.batchJoints.resize(0);
+      m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+      m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
+      islands.SolveBatch();
+      m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+    }
+
+    Islands islands;
+  };
+
   explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
     pairs.setOverlapFilterCallback(&filter);
   }
@@ -156,8 +320,8 @@ struct PhysicsScene::Bullet {
   Filter filter;
   PairCache pairs;
   btDbvtBroadphase broadphase{&pairs};
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Solver solver;
+  World world{&dispatcher, &broadphase, &solver, &config};
 };
 
 template <class T>
@@ -194,6 +358,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _contactEvents.reserve(128);
   _contactData.reserve(512);
   _triggerEvents.reserve(64);
+  _movedStatics.reserve(64);
   _collision.contacts.reserve(16);
 }
 
@@ -341,6 +506,9 @@ void PhysicsScene::AddStandalone(Collider& c) {
   c._object->setCollisionShape(c._shape.get());
   c._object->setUserPointer(c._entry.get());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
+  // Like Bullet's own static bodies, a static collider rests: a body asleep on it is not tested
+  // against it every step. One that is moved wakes for the step it moves in.
+  c._object->setActivationState(ISLAND_SLEEPING);
   if (c._isTrigger) {
     // Triggers are looked at every step, also beside resting bodies.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -561,6 +729,10 @@ void PhysicsScene::SyncFromTransforms() {
     if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
     PlaceStandalone(*c);
     _bt->world.updateSingleAabb(c->_object.get());
+    if (!c->_isTrigger && c->_object->getActivationState() == ISLAND_SLEEPING) {
+      c->_object->forceActivationState(ACTIVE_TAG);
+      _movedStatics.emplace_back(c);
+    }
   }
 }
 
@@ -577,12 +749,20 @@ void PhysicsScene::Step(float dt) {
   for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
 
   _triggersNow.clear();
+  int simulated = 0;
+  for (const RigidBody* b : _bodies) simulated += b->Simulated() ? 1 : 0;
+  _bt->solver.Reserve(simulated, _bt->dispatcher.getNumManifolds(), _bt->world.getNumConstraints(),
+                      _bt->world.getNumCollisionObjects());
+  _bt->world.Reserve(_bt->world.getNumCollisionObjects(), std::max(_bt->dispatcher.getNumManifolds(), 3 * simulated));
   _stepping = true;
   const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++_steps;
   _stepping = false;
+  for (const Handle<Collider>& h : _movedStatics)
+    if (Collider* c = h.Get(); c && c->Standalone() && !c->_isTrigger) c->_object->forceActivationState(ISLAND_SLEEPING);
+  _movedStatics.clear();
 
   for (RigidBody* b : _bodies) {
     btRigidBody& rb = *b->_body;

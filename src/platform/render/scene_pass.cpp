@@ -167,8 +167,7 @@ void ScenePass::ForEachBatch(F&& draw) {
 void ScenePass::DrawBatch(const Item& head, std::size_t first, std::size_t count) {
   const GpuMesh& mesh = head.mesh ? _cache.MeshOf(*head.mesh) : _cache.Primitive(head.primitive);
   glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  SetInstanceAttributes(first);
+  SetInstanceAttributes(first);  // from the instance buffer, which Select left bound
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
   ++_drawCalls;
   _triangles += int(count) * (mesh.indexCount / 3);
@@ -314,11 +313,17 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Batches come sorted by what they switch, so each switch is set only when it changes.
+  int depthWrite = -1, unlit = -1, textured = -1;
+  const Texture* bound = nullptr;
   ForEachBatch([&](const Item& head, std::size_t first, std::size_t count) {
-    glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
-    glUniform1i(u.unlit, head.unlit ? 1 : 0);
-    glUniform1i(u.textured, head.texture ? 1 : 0);
-    if (head.texture) glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(head.texture));
+    if (depthWrite != int(!head.transparent)) {
+      depthWrite = int(!head.transparent);
+      glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    }
+    if (unlit != int(head.unlit)) glUniform1i(u.unlit, unlit = int(head.unlit));
+    if (textured != int(head.texture != nullptr)) glUniform1i(u.textured, textured = int(head.texture != nullptr));
+    if (head.texture && head.texture != bound) glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(bound = head.texture));
     DrawBatch(head, first, count);
   });
   glBindVertexArray(0);

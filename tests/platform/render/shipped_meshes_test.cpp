@@ -13,7 +13,8 @@ const struct {
   const char* name;
   float solidAt;
 } PROPS[] = {{"Pine", 0.3f},     {"PineSnowy", 0.3f}, {"TreeRound", 0.3f}, {"Bush", 0.2f},      {"Rock", 0.2f},     {"RockSmall", 0.1f},
-             {"Fence", 0.35f},   {"House", 1.0f},     {"Barrel", 0.5f},    {"Snowdrift", 0.1f}, {"IceBlock", 0.4f}, {"IcePatch", 0.01f}};
+             {"Fence", 0.35f},   {"House", 1.0f},     {"Barrel", 0.5f},    {"Snowdrift", 0.1f}, {"IceBlock", 0.4f}, {"IcePatch", 0.01f},
+             {"SpikeTrap", 0.2f}};
 }
 
 TEST_F(RenderTest, ShippedPropsLoadAndStandWherePlaced) {
