@@ -1,8 +1,10 @@
-// A battle of 30 ragdolls falling and settling: one physics step through the engine's physics layer
-// beside the same Bullet bodies and joints stepped directly, and the heap allocations of a settled step.
+// A battle of 30 dead ragdolls toppling onto the ground plane and settling: one physics step through
+// the engine's physics layer beside the same Bullet bodies, joints, pair filter and settling stepped
+// directly, so that the ratio is the layer's own cost; and the heap allocations of a settled step.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -30,6 +32,8 @@ btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
 Vector3 Place(int i) { return Vector3((i % 6) * 1.5f, 0.2f * (i % 3), (i / 6) * 1.5f); }
+// Leaning 30 degrees, each its own way, so that every one topples rather than lands on its feet.
+Quaternion Lean(int i) { return Math::AngleAxis(30, Vector3(std::cos(i * 1.3f), 0, std::sin(i * 1.3f))); }
 
 // The battle through the engine: ragdolls from content, dead from the start.
 struct LayerBattle {
@@ -38,12 +42,12 @@ struct LayerBattle {
   std::vector<SceneObject*> roots;
   LayerBattle() {
     SceneObject* ground = SceneObject::Create("Ground");
-    ground->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
-    ground->AddComponent<BoxCollider>()->SetSize(Vector3(60, 1, 60));
+    ground->GetTransform().SetLocalScale(Vector3(6, 1, 6));  // the levels' ground: a plane, 60 by 60
+    ground->AddComponent<PlaneCollider>();
     SceneObject* prototype = engine.GetResources().LoadTemplate("RagdollHumanoid");
     for (int i = 0; i < RAGDOLLS; ++i) {
       SceneObject* r = Instantiate(*prototype);
-      r->GetTransform().SetPosition(Place(i));
+      r->GetTransform().SetPositionAndRotation(Place(i), Lean(i));
       auto* ragdoll = r->GetComponent<ActiveRagdoll>();
       ragdoll->SetState(RagdollState::Dead);
       ragdoll->SetMappingWeight(1);
@@ -55,8 +59,11 @@ struct LayerBattle {
 };
 
 // The same bodies, shapes and joints made with Bullet alone, from the same template, with the same
-// collision filter: the bones of one ragdoll never meet each other.
+// collision filter (the bones of one ragdoll never meet each other) and the same settling of the dead:
+// the sleeping speeds of a dead ragdoll's bodies, and once the fall is over, still bodies losing a
+// tenth of their speed per step.
 struct RawBattle {
+  static constexpr float STILL_SPEED = 1.0f, STILL_SPIN = 6.0f, FALL_TIME = 1.0f, SETTLING_KEEP = 0.9f;
   struct SameRagdollFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
       if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
@@ -76,18 +83,19 @@ struct RawBattle {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
   int ragdoll = -1;  // the one being made: its bodies carry its number
+  float deadFor = 0;
 
   RawBattle() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)));
-    Add(0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), shapes.back().get(), 0);
+    shapes.push_back(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0));
+    Add(0, btTransform::getIdentity(), shapes.back().get(), 0);
     LogCapture quiet;
     Engine engine;
     SceneObject* prototype = engine.GetResources().LoadTemplate("RagdollHumanoid");
     for (int i = 0; i < RAGDOLLS; ++i) {
       SceneObject* r = Instantiate(*prototype);
-      r->GetTransform().SetPosition(Place(i));
+      r->GetTransform().SetPositionAndRotation(Place(i), Lean(i));
       ragdoll = i;
       AddRagdoll(*r);
       Destroy(r);
@@ -103,6 +111,7 @@ struct RawBattle {
     b->setWorldTransform(pose);
     b->setDamping(0, angularDamping);
     b->setUserIndex(mass > 0 ? ragdoll : -1);
+    if (mass > 0) b->setSleepingThresholds(STILL_SPEED, STILL_SPIN);
     world.addRigidBody(b);
     return b;
   }
@@ -160,7 +169,18 @@ struct RawBattle {
     for (auto& j : joints) world.removeConstraint(j.get());
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  void Step() { world.stepSimulation(STEP, 0); }
+  void Step() {
+    if (deadFor > FALL_TIME)
+      for (auto& b : bodies) {
+        const btVector3 v = b->getLinearVelocity(), w = b->getAngularVelocity();
+        if (b->getInvMass() > 0 && v.length2() < STILL_SPEED * STILL_SPEED && w.length2() < STILL_SPIN * STILL_SPIN) {
+          b->setLinearVelocity(v * SETTLING_KEEP);
+          b->setAngularVelocity(w * SETTLING_KEEP);
+        }
+      }
+    world.stepSimulation(STEP, 0);
+    deadFor += STEP;
+  }
 };
 
 void BM_LayerStep(benchmark::State& state) {
@@ -206,10 +226,12 @@ int main(int argc, char** argv) {
   }
   RawBattle raws;
   for (int i = 0; i < STEPS; ++i) raws.Step();
-  std::printf("scene: %d dead ragdolls falling and settling on a ground box, %d steps; layer %d bodies (%d awake), %d "
-              "joints, %d pairs at the end; Bullet alone %d bodies, %d joints, %d pairs\n",
+  int rawAwake = 0;
+  for (auto& b : raws.bodies) rawAwake += b->getInvMass() > 0 && b->isActive() ? 1 : 0;
+  std::printf("scene: %d dead ragdolls falling and settling on a ground plane, %d steps; layer %d bodies (%d awake), %d "
+              "joints, %d pairs at the end; Bullet alone %d bodies (%d awake), %d joints, %d pairs\n",
               RAGDOLLS, STEPS, stats.bodies, stats.awake, stats.joints, stats.pairs, raws.world.getNumCollisionObjects(),
-              raws.world.getNumConstraints(), raws.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+              rawAwake, raws.world.getNumConstraints(), raws.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
   std::printf("ratio layer/Bullet alone %.2f per step (%.1f us against %.1f us; budget 1.10)\n", layer / raw,
               layer / (3 * STEPS) * 1e6, raw / (3 * STEPS) * 1e6);
   benchmark::Shutdown();

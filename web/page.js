@@ -11,10 +11,13 @@ const notices = document.getElementById("notices");
 // What the page knows of the game, for the people and the tests that look at it.
 window.railshotPage = { loadStart: performance.now(), firstFrameAt: null, frames: 0, notices: [], failed: null };
 
+// A notice stays over the top of the game until the player taps it away.
 function notice(text) {
   window.railshotPage.notices.push(text);
   const line = document.createElement("div");
   line.textContent = text;
+  line.title = "Tap to close";
+  line.addEventListener("click", () => line.remove());
   notices.appendChild(line);
 }
 

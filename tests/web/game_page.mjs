@@ -95,6 +95,12 @@ export class GamePage {
     return this.page.waitForFunction((n) => window.railshotPage.frames >= n, count, { timeout });
   }
 
+  // The first level's scene loaded and `frames` more frames drawn over it.
+  async waitForFirstLevel(frames) {
+    await this.waitForLine(/scene scenes\/Level1/);
+    await this.waitForFrames((await this.state()).frames + frames);
+  }
+
   // The settings store's value under key (the game's own keys, kept in localStorage).
   stored(key) {
     return this.page.evaluate((k) => localStorage.getItem(k), key);

@@ -94,17 +94,27 @@ function layout(game) {
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// The main screen as a person waits for it: the first level loaded and the loading splash, which
+// fades in real time, gone from over the target. The last screenshot, kept under `name`.
+async function mainScreen(game, name) {
+  await game.waitForLine(/scene scenes\/Level1/);
+  const giveUp = Date.now() + LONG;
+  for (;;) {
+    const picture = await screenshot(game, name);
+    if (share(picture, MIDDLE, targetRed) > 0.02 || Date.now() > giveUp) return picture;
+    await game.waitForFrames((await game.state()).frames + 5);
+  }
+}
+
 describe("the page", { timeout: 4 * LONG }, () => {
   test("loads, shows the main screen over the first level, and a click on its target starts the level", async () => {
     const game = await openGame(browser, site.url);
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 20);
+      const picture = await mainScreen(game, "main-screen");
       const state = await game.state();
       assert.equal(state.failed, null);
       assert.ok(state.firstFrameAt > state.loadStart);
       assert.equal(await game.page.isVisible("#loading"), false, "the loading screen gives way at the first frame");
-      const picture = await screenshot(game, "main-screen");
       assert.equal(picture.width, 540);
       assertMainScreen(picture);
 
@@ -142,13 +152,11 @@ describe("the page", { timeout: 4 * LONG }, () => {
   test("a phone held upright shows the whole portrait screen at its pixel ratio; a touch on the target starts the level and neither scrolls nor zooms", async () => {
     const game = await openGame(browser, site.url, { context: PHONE });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 10);
+      const picture = await mainScreen(game, "phone");
       const before = await layout(game);
       assert.deepEqual(before.rect, [0, 0, 390, 844]);
       assert.deepEqual(before.buffer, [1170, 2532]);
       assert.deepEqual(before.scroll, [390, 844, 0, 0]);
-      const picture = await screenshot(game, "phone");
       assertMainScreen(picture);
 
       const target = targetOnPage(picture, 390);
@@ -168,8 +176,7 @@ describe("the page", { timeout: 4 * LONG }, () => {
   test("a phone turned on its side shows the whole portrait screen as a column in the middle, and a touch on its target starts the level", async () => {
     const game = await openGame(browser, site.url, { context: PHONE });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 10);
+      await mainScreen(game, "phone-upright");
       await game.page.setViewportSize({ width: 844, height: 390 });
       await game.waitForFrames((await game.state()).frames + 10);
       const turned = await layout(game);
@@ -233,8 +240,7 @@ describe("sound", { timeout: 2 * LONG }, () => {
       throw new Error(`${what}: ${e.message}`);
     });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 20);
+      const picture = await mainScreen(game, "sound-main-screen");
       const before = await audio();
       assert.equal(before.state, "suspended", "the browser holds the sound until a gesture");
       assert.deepEqual(before.peaks, [], "nothing is mixed before it");
@@ -244,7 +250,7 @@ describe("sound", { timeout: 2 * LONG }, () => {
       assert.deepEqual(game.errors, []);
       assert.deepEqual(game.lines.filter((l) => l.type === "error").map((l) => l.text), []);
 
-      const target = targetOnPage(decodePng(await game.page.screenshot()), 540);
+      const target = targetOnPage(picture, 540);
       await game.page.mouse.click(target.x, target.y);
       await game.waitForLine(/OnTargetClickedAndLevelStarted/);
       await until("the audio context runs after the tap", () => window.Module.railshotAudio.context.state === "running");
@@ -290,8 +296,7 @@ describe("what the browser refuses", { timeout: 2 * LONG }, () => {
     };
     const game = await openGame(browser, site.url, { initScript: deniedStorage });
     try {
-      await game.waitForLine(/scene scenes\/Level1/);
-      await game.waitForFrames((await game.state()).frames + 10);
+      await game.waitForFirstLevel(10);
       const state = await game.state();
       assert.equal(state.failed, null);
       assert.equal(state.notices.length, 1);
@@ -302,4 +307,48 @@ describe("what the browser refuses", { timeout: 2 * LONG }, () => {
       await game.close();
     }
   });
+  // The sound, refused two ways: a browser without Web Audio, and one that will not start it at a tap.
+  const soundRefusals = [
+    {
+      name: "without Web Audio",
+      shot: "no-web-audio",
+      initScript: () => {
+        delete window.AudioContext;
+        delete window.webkitAudioContext;
+      },
+      notice: /has no Web Audio: the game plays silently/,
+    },
+    {
+      name: "with the sound blocked at every tap",
+      shot: "sound-blocked",
+      initScript: () => {
+        AudioContext.prototype.resume = () => Promise.reject(new DOMException("Playback is not allowed", "NotAllowedError"));
+      },
+      notice: /blocked the sound \(NotAllowedError: Playback is not allowed\): the game plays silently/,
+    },
+  ];
+  for (const { name, shot, initScript, notice } of soundRefusals) {
+    test(`${name} the game says it plays silently, once, until tapped away, and plays on`, async () => {
+      const game = await openGame(browser, site.url, { initScript });
+      try {
+        const target = targetOnPage(await mainScreen(game, `${shot}-main-screen`), 540);
+        await game.page.mouse.click(target.x, target.y);
+        await game.waitForLine(/OnTargetClickedAndLevelStarted/);
+        await game.page.mouse.click(270, 300);
+        await game.waitForFrames((await game.state()).frames + 10);
+        const state = await game.state();
+        assert.equal(state.failed, null);
+        assert.equal(state.notices.length, 1, `one notice: ${state.notices}`);
+        assert.match(state.notices[0], notice);
+        assert.ok(await game.page.isVisible("#notices div"));
+        await screenshot(game, shot);
+        assert.ok(game.lines.some((l) => l.type === "error" && notice.test(l.text)), "the console says it too");
+        await game.page.click("#notices div");
+        assert.equal(await game.page.isVisible("#notices div"), false, "a tap puts the notice away");
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await game.close();
+      }
+    });
+  }
 });

@@ -44,14 +44,62 @@ bool PassesQuery(const PhysicsEntry& e, std::uint32_t mask, QueryTriggers trigge
   return !(e.IsTrigger() && triggers == QueryTriggers::Ignore);
 }
 
-// Whether two convex shapes overlap: a distance test on their cores, which stops at the first
-// proof of overlap instead of measuring how deep it goes.
-bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-  const btVector3 between = tb.getOrigin() - ta.getOrigin();
-  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() + static_cast<const btSphereShape&>(b).getRadius();
-    return between.length2() <= reach * reach;
+// A sphere or a capsule is a segment (a point for a sphere) grown by a radius.
+bool Rounded(const btConvexShape& s, const btTransform& t, btVector3& from, btVector3& to, btScalar& radius) {
+  if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    from = to = t.getOrigin();
+    radius = static_cast<const btSphereShape&>(s).getRadius();
+    return true;
   }
+  if (s.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  const auto& capsule = static_cast<const btCapsuleShape&>(s);
+  const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  from = t.getOrigin() - half;
+  to = t.getOrigin() + half;
+  radius = capsule.getRadius();
+  return true;
+}
+
+// The squared distance between two segments (either may be a point).
+btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  constexpr btScalar TINY = 1e-12f;
+  btScalar s = 0, t = 0;
+  if (a <= TINY && e <= TINY) return r.length2();
+  if (a <= TINY) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= TINY) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > TINY ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return (p1 + d1 * s - (p2 + d2 * t)).length2();
+}
+
+// Whether two convex shapes overlap: spheres and capsules by the distance of their segments,
+// other shapes by a distance test on their cores, which stops at the first proof of overlap instead
+// of measuring how deep it goes.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+  btVector3 fromA, toA, fromB, toB;
+  btScalar radiusA, radiusB;
+  if (Rounded(a, ta, fromA, toA, radiusA) && Rounded(b, tb, fromB, toB, radiusB)) {
+    const btScalar reach = radiusA + radiusB;
+    return SegmentDistance2(fromA, toA, fromB, toB) <= reach * reach;
+  }
+  const btVector3 between = tb.getOrigin() - ta.getOrigin();
   btGjkEpaSolver2::sResults result;
   if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, between, result)) return true;  // the cores meet
   return result.distance <= a.getMargin() + b.getMargin();
@@ -310,6 +358,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _contactEvents.reserve(128);
   _contactData.reserve(512);
   _triggerEvents.reserve(64);
+  _movedStatics.reserve(64);
   _collision.contacts.reserve(16);
 }
 
@@ -457,6 +506,9 @@ void PhysicsScene::AddStandalone(Collider& c) {
   c._object->setCollisionShape(c._shape.get());
   c._object->setUserPointer(c._entry.get());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
+  // Like Bullet's own static bodies, a static collider rests: a body asleep on it is not tested
+  // against it every step. One that is moved wakes for the step it moves in.
+  c._object->setActivationState(ISLAND_SLEEPING);
   if (c._isTrigger) {
     // Triggers are looked at every step, also beside resting bodies.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -677,6 +729,10 @@ void PhysicsScene::SyncFromTransforms() {
     if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
     PlaceStandalone(*c);
     _bt->world.updateSingleAabb(c->_object.get());
+    if (!c->_isTrigger && c->_object->getActivationState() == ISLAND_SLEEPING) {
+      c->_object->forceActivationState(ACTIVE_TAG);
+      _movedStatics.emplace_back(c);
+    }
   }
 }
 
@@ -704,6 +760,9 @@ void PhysicsScene::Step(float dt) {
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++_steps;
   _stepping = false;
+  for (const Handle<Collider>& h : _movedStatics)
+    if (Collider* c = h.Get(); c && c->Standalone() && !c->_isTrigger) c->_object->forceActivationState(ISLAND_SLEEPING);
+  _movedStatics.clear();
 
   for (RigidBody* b : _bodies) {
     btRigidBody& rb = *b->_body;

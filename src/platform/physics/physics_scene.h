@@ -141,6 +141,7 @@ class PhysicsScene {
   std::vector<Collider*> _below;
   std::vector<Handle<RigidBody>> _bodiesToEnter;
   std::vector<Handle<Collider>> _collidersToEnter;
+  std::vector<Handle<Collider>> _movedStatics;  // static colliders awake for the coming step
   bool _jointsPending = false;
   std::vector<PhysicsStepListener*> _listeners;
   std::vector<PairKey> _touching, _touchingNow;  // sorted

@@ -34,12 +34,16 @@ EM_JS(int, OpenContext, (WebAudioDevice* device, int blockFrames), {
     }
   };
   node.connect(context.destination);
+  // A refusal is told once; later gestures try again, as the browser may allow it then.
   const gestures = ["pointerdown", "pointerup", "touchend", "mousedown", "keydown"];
+  let refusalTold = false;
   const start = () => {
     if (context.state === "running") return;
     context.resume().then(() => {
       gestures.forEach((g) => document.removeEventListener(g, start, true));
     }, (e) => {
+      if (refusalTold) return;
+      refusalTold = true;
       const text = "The browser blocked the sound (" + e + "): the game plays silently";
       console.error("railshot: " + text);
       if (typeof Module.railshotNotice === "function") Module.railshotNotice(text);

@@ -67,6 +67,22 @@ TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
   EXPECT_NEAR(onGround->collisions[0].contacts[0].normal.y, -1, 0.01f);
 }
 
+TEST(PhysicsWorld, AStaticColliderMovedOntoASleepingBodyTouchesIt) {
+  TestEngine engine;
+  MakeGround();
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 0.5f, 0));
+  auto* onBall = ball->AddComponent<NoticeRecorder>();
+  SceneObject* wall = MakeBox("Wall", Vector3(5, 0.5f, 0), Vector3(1));
+  engine.Advance(4);
+  ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());
+  onBall->collisions.clear();
+
+  wall->GetTransform().SetPosition(Vector3(0.9f, 0.5f, 0));  // overlapping the ball by a few centimetres
+  engine.Advance(0.1f);
+  ASSERT_EQ(onBall->collisions.size(), 1u) << "static colliders rest, but one that moves is tested that step";
+  EXPECT_EQ(onBall->collisions[0].otherObject, wall);
+}
+
 TEST(PhysicsWorld, NoticesOfAChildColliderAlsoReachTheBodysObject) {
   TestEngine engine;
   MakeGround();
