@@ -746,11 +746,13 @@ void PhysicsScene::Step(float dt) {
   SyncFromTransforms();
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
-  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+  int simulated = 0;
+  for (RigidBody* b : _bodies) {
+    b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+    simulated += b->Simulated() ? 1 : 0;
+  }
 
   _triggersNow.clear();
-  int simulated = 0;
-  for (const RigidBody* b : _bodies) simulated += b->Simulated() ? 1 : 0;
   _bt->solver.Reserve(simulated, _bt->dispatcher.getNumManifolds(), _bt->world.getNumConstraints(),
                       _bt->world.getNumCollisionObjects());
   _bt->world.Reserve(_bt->world.getNumCollisionObjects(), std::max(_bt->dispatcher.getNumManifolds(), 3 * simulated));
