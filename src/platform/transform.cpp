@@ -6,8 +6,8 @@
 #include "platform/scene_object.h"
 
 void Transform::MarkDirty() {
-  if (_dirty) return;
-  _dirty = true;
+  if (_dirty && _inverseDirty && _rotationDirty) return;
+  _dirty = _inverseDirty = _rotationDirty = true;
   for (Transform* c : _children) c->MarkDirty();
 }
 
@@ -29,18 +29,34 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 const Matrix4& Transform::LocalToWorld() const {
   if (_dirty) {
-    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1), _localScale);
+    // Translation * rotation * scale, built at once.
+    Matrix4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = Vector4(_localPosition, 1);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
     _dirty = false;
   }
   return _localToWorld;
 }
 
+const Matrix4& Transform::WorldToLocal() const {
+  if (_inverseDirty) {
+    _worldToLocal = glm::inverse(LocalToWorld());
+    _inverseDirty = false;
+  }
+  return _worldToLocal;
+}
+
 Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
 
 Quaternion Transform::Rotation() const {
-  return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+  if (_rotationDirty) {
+    _rotation = _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    _rotationDirty = false;
+  }
+  return _rotation;
 }
 
 Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
@@ -67,7 +83,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
 Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(LocalToWorld() * Vector4(local, 1)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(glm::inverse(LocalToWorld()) * Vector4(world, 1));
+  return Vector3(WorldToLocal() * Vector4(world, 1));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

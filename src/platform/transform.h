@@ -42,6 +42,7 @@ class Transform {
   void Rotate(const Vector3& localEulerDegrees) { SetLocalRotation(_localRotation * Math::Euler(localEulerDegrees)); }
 
   const Matrix4& LocalToWorld() const;
+  const Matrix4& WorldToLocal() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -73,7 +74,13 @@ class Transform {
   Vector3 _localScale{1};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  // World pose, its inverse and the world rotation, each remade on first use after a change here or
+  // above (a set flag is also set on every descendant).
   mutable Matrix4 _localToWorld{1};
+  mutable Matrix4 _worldToLocal{1};
+  mutable Quaternion _rotation{1, 0, 0, 0};
   mutable bool _dirty = true;
+  mutable bool _inverseDirty = true;
+  mutable bool _rotationDirty = true;
   std::uint32_t _version = 0;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "platform/scene_object.h"
 #include "support/test_engine.h"
 
@@ -24,6 +27,56 @@ TEST(TransformTest, WorldPoseComposesThroughParents) {
   b->GetTransform().SetPosition({0, 5, 0});
   ExpectNear(b->GetTransform().Position(), {0, 5, 0});
   ExpectNear(a->GetTransform().InverseTransformPoint({0, 5, 0}), b->GetTransform().LocalPosition());
+}
+
+TEST(TransformTest, WorldPoseReadBeforeAChangeAboveIsRemadeAfterIt) {
+  // A grandchild's world values are read (and kept) first, then something above it changes: the
+  // next reads must match a hierarchy built with the change from the start.
+  struct Change {
+    const char* what;
+    std::function<void(Transform& root, Transform& middle, Transform& spare)> apply;
+  };
+  const std::vector<Change> changes{
+      {"root moved", [](Transform& r, Transform&, Transform&) { r.SetLocalPosition({4, -1, 2}); }},
+      {"root turned", [](Transform& r, Transform&, Transform&) { r.SetLocalRotation(Math::Euler({0, 30, 10})); }},
+      {"root scaled", [](Transform& r, Transform&, Transform&) { r.SetLocalScale(Vector3(2)); }},
+      {"middle turned", [](Transform&, Transform& m, Transform&) { m.SetRotation(Math::Euler({45, 0, 0})); }},
+      {"middle re-parented", [](Transform&, Transform& m, Transform& s) { m.SetParent(&s, false); }},
+  };
+  const auto build = [](const std::string& tag) {
+    Transform& root = SceneObject::Create(tag + "Root")->GetTransform();
+    Transform& middle = SceneObject::Create(tag + "Middle", &root)->GetTransform();
+    Transform& leaf = SceneObject::Create(tag + "Leaf", &middle)->GetTransform();
+    Transform& spare = SceneObject::Create(tag + "Spare")->GetTransform();
+    root.SetLocalPosition({1, 2, 3});
+    middle.SetLocalRotation(Math::Euler({0, 90, 0}));
+    middle.SetLocalPosition({0, 0, 1});
+    leaf.SetLocalPosition({0.5f, 0, 0});
+    leaf.SetLocalRotation(Math::Euler({0, 0, 20}));
+    spare.SetLocalPosition({-3, 0, 0});
+    spare.SetLocalRotation(Math::Euler({90, 0, 0}));
+    return std::array<Transform*, 4>{&root, &middle, &leaf, &spare};
+  };
+  // Each value is kept on its own: reading one must not hide that another went stale.
+  const std::vector<std::pair<const char*, std::function<void(const Transform&)>>> firstReads{
+      {"rotation read", [](const Transform& t) { (void)t.Rotation(); }},
+      {"position read", [](const Transform& t) { (void)t.Position(); }},
+      {"inverse read", [](const Transform& t) { (void)t.InverseTransformPoint({0, 0, 0}); }},
+  };
+  TestEngine engine;
+  for (const auto& [readName, readFirst] : firstReads)
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(readName) + ", " + c.what);
+      const auto read = build("Read");
+      Transform& leaf = *read[2];
+      readFirst(leaf);
+      c.apply(*read[0], *read[1], *read[3]);
+      const auto fresh = build("Fresh");
+      c.apply(*fresh[0], *fresh[1], *fresh[3]);
+      EXPECT_NEAR(std::abs(glm::dot(leaf.Rotation(), fresh[2]->Rotation())), 1.0f, 1e-5f);
+      ExpectNear(leaf.InverseTransformPoint({1, 1, 1}), fresh[2]->InverseTransformPoint({1, 1, 1}));
+      ExpectNear(leaf.Position(), fresh[2]->Position());
+    }
 }
 
 TEST(TransformTest, SetParentKeepsWorldOrLocalPose) {

@@ -47,6 +47,11 @@ struct AnimationCurve {
   }
   Vector3 SamplePosition(float time) const;
   Quaternion SampleRotation(float time) const;
+
+ private:
+  // The keys' rotations as quaternions, made at the first sample (content does not change keys
+  // after loading): a sample then costs one blend, not two conversions from Euler angles.
+  mutable std::vector<Quaternion> _keyRotations;
 };
 
 struct AnimationClip {

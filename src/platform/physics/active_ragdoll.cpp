@@ -179,7 +179,8 @@ void ActiveRagdoll::BeforeAnimation() {
     RigidBody* b = bone.body.Get();
     if (!b) continue;
     Transform& t = *bone.transform;
-    if (t.Version() != bone.writtenVersion && _mode == RagdollMode::Active && b->InWorld()) {
+    bone.untouched = t.Version() == bone.writtenVersion;
+    if (!bone.untouched && _mode == RagdollMode::Active && b->InWorld()) {
       // Someone placed the bone since we showed it: the body goes there.
       const btTransform pose = ToBt(t.Position() + t.Rotation() * b->_comOffset, t.Rotation() * b->_comRotation);
       b->_body->setWorldTransform(pose);
@@ -190,6 +191,13 @@ void ActiveRagdoll::BeforeAnimation() {
     t.SetLocalPosition(bone.animatedLocalPosition);
     t.SetLocalRotation(bone.animatedLocalRotation);
   }
+}
+
+bool ActiveRagdoll::Rests(const Bone& bone, const RigidBody& body) const {
+  if (!bone.shown || !bone.untouched || body._body->isActive()) return false;
+  if (bone.parent >= 0) return _bones[static_cast<std::size_t>(bone.parent)].held;
+  const Transform* parent = bone.transform->Parent();
+  return (parent ? parent->LocalToWorld() : Matrix4(1)) == bone.shownParentWorld;
 }
 
 void ActiveRagdoll::AfterAnimation() {
@@ -208,11 +216,27 @@ void ActiveRagdoll::AfterAnimation() {
   const float mapping = _mode == RagdollMode::Disabled ? 0.0f : _mappingWeight;
   for (Bone& bone : _bones) {
     RigidBody* b = bone.body.Get();
+    bone.held = false;
     if (!b) continue;
     Transform& t = *bone.transform;
-    if (mapping > 0 && b->InWorld()) {
+    const bool show = mapping > 0 && b->InWorld();
+    if (show && mapping >= 1 && Rests(bone, *b)) {
+      // An asleep body under a bone that nobody moved since: the same local pose as last frame,
+      // without working it out from the body again.
+      t.SetLocalPosition(bone.shownLocalPosition);
+      t.SetLocalRotation(bone.shownLocalRotation);
+      bone.held = true;
+    } else if (show && mapping >= 1) {
+      t.SetPositionAndRotation(b->Position(), b->Rotation());
+    } else if (show) {
       t.SetPositionAndRotation(Math::Lerp(bone.animatedPosition, b->Position(), mapping),
                                Math::Slerp(bone.animatedRotation, b->Rotation(), mapping));
+    }
+    bone.shown = show;
+    if (show) {
+      bone.shownLocalPosition = t.LocalPosition();
+      bone.shownLocalRotation = t.LocalRotation();
+      if (bone.parent < 0 && !bone.held) bone.shownParentWorld = t.Parent() ? t.Parent()->LocalToWorld() : Matrix4(1);
     }
     bone.writtenVersion = t.Version();
   }

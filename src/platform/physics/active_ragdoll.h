@@ -58,6 +58,13 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
     Quaternion animatedRotation{1, 0, 0, 0};
     std::uint32_t writtenVersion = 0;  // the bone's version after our last write
     int parent = -1;                   // the bone whose transform is this one's parent, if any
+    // What the bone showed of its body at our last write, and whether it still does this frame.
+    bool shown = false;
+    bool untouched = false;  // nobody wrote the bone between our last write and this frame's animation
+    bool held = false;       // this frame: the body asleep, the bone given last frame's pose again
+    Vector3 shownLocalPosition{0};
+    Quaternion shownLocalRotation{1, 0, 0, 0};
+    Matrix4 shownParentWorld{1};  // for a bone whose parent is no bone: that parent's world pose
   };
 
   void BeforePhysicsStep(float dt) override;
@@ -67,6 +74,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
+  bool Rests(const Bone& bone, const RigidBody& body) const;
   static void Settle(btRigidBody& body, bool fallen);
 
   RagdollMode _mode = RagdollMode::Active;

@@ -44,14 +44,62 @@ bool PassesQuery(const PhysicsEntry& e, std::uint32_t mask, QueryTriggers trigge
   return !(e.IsTrigger() && triggers == QueryTriggers::Ignore);
 }
 
-// Whether two convex shapes overlap: a distance test on their cores, which stops at the first
-// proof of overlap instead of measuring how deep it goes.
-bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-  const btVector3 between = tb.getOrigin() - ta.getOrigin();
-  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() + static_cast<const btSphereShape&>(b).getRadius();
-    return between.length2() <= reach * reach;
+// A sphere or a capsule is a segment (a point for a sphere) grown by a radius.
+bool Rounded(const btConvexShape& s, const btTransform& t, btVector3& from, btVector3& to, btScalar& radius) {
+  if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    from = to = t.getOrigin();
+    radius = static_cast<const btSphereShape&>(s).getRadius();
+    return true;
   }
+  if (s.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  const auto& capsule = static_cast<const btCapsuleShape&>(s);
+  const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  from = t.getOrigin() - half;
+  to = t.getOrigin() + half;
+  radius = capsule.getRadius();
+  return true;
+}
+
+// The squared distance between two segments (either may be a point).
+btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  constexpr btScalar TINY = 1e-12f;
+  btScalar s = 0, t = 0;
+  if (a <= TINY && e <= TINY) return r.length2();
+  if (a <= TINY) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= TINY) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > TINY ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return (p1 + d1 * s - (p2 + d2 * t)).length2();
+}
+
+// Whether two convex shapes overlap: spheres and capsules by the distance of their segments,
+// other shapes by a distance test on their cores, which stops at the first proof of overlap instead
+// of measuring how deep it goes.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+  btVector3 fromA, toA, fromB, toB;
+  btScalar radiusA, radiusB;
+  if (Rounded(a, ta, fromA, toA, radiusA) && Rounded(b, tb, fromB, toB, radiusB)) {
+    const btScalar reach = radiusA + radiusB;
+    return SegmentDistance2(fromA, toA, fromB, toB) <= reach * reach;
+  }
+  const btVector3 between = tb.getOrigin() - ta.getOrigin();
   btGjkEpaSolver2::sResults result;
   if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, between, result)) return true;  // the cores meet
   return result.distance <= a.getMargin() + b.getMargin();
@@ -698,11 +746,13 @@ void PhysicsScene::Step(float dt) {
   SyncFromTransforms();
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
-  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+  int simulated = 0;
+  for (RigidBody* b : _bodies) {
+    b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+    simulated += b->Simulated() ? 1 : 0;
+  }
 
   _triggersNow.clear();
-  int simulated = 0;
-  for (const RigidBody* b : _bodies) simulated += b->Simulated() ? 1 : 0;
   _bt->solver.Reserve(simulated, _bt->dispatcher.getNumManifolds(), _bt->world.getNumConstraints(),
                       _bt->world.getNumCollisionObjects());
   _bt->world.Reserve(_bt->world.getNumCollisionObjects(), std::max(_bt->dispatcher.getNumManifolds(), 3 * simulated));

@@ -187,3 +187,24 @@ TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
     for (RigidBody* b : fallen[i].ragdoll->Bodies()) EXPECT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name() << " woke again";
   }
 }
+
+TEST(ActiveRagdoll, AnAsleepDeadRagdollStillShowsItsBodiesWhenTheObjectAboveThemMoves) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(1);
+  h.ragdoll->SetState(RagdollState::Dead);
+  engine.Advance(6);
+  const std::vector<RigidBody*> bodies = h.ragdoll->Bodies();
+  for (RigidBody* b : bodies) ASSERT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name();
+  std::vector<Vector3> lying;
+  for (RigidBody* b : bodies) lying.push_back(b->Position());
+  // The bones' parent moves; the bodies lie where they are, and so do the bones that show them.
+  h.root->GetTransform().SetPosition(h.root->GetTransform().Position() + Vector3(1, 0, 0.5f));
+  engine.Step(2);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(bodies[i]->GetSceneObject().Name());
+    EXPECT_TRUE(bodies[i]->IsSleeping());
+    EXPECT_LT(Math::Distance(bodies[i]->GetTransform().Position(), lying[i]), 1e-3f);
+  }
+}

@@ -165,6 +165,51 @@ TEST(PhysicsRegistration, TriggersTellOverlapFromAGapForEveryShape) {
   }
 }
 
+TEST(PhysicsRegistration, RoundTriggersTellOverlapFromAGapAlongAndAcrossCapsules) {
+  // A trigger (a sphere of radius 0.5, or a capsule of radius 0.5 along z) at the origin and a
+  // visitor capsule of radius 0.2 whose segment is 0.7 + gap away from the trigger's core.
+  struct Case {
+    const char* name;
+    bool capsuleTrigger;
+    int direction;             // of the visitor capsule
+    Vector3 at;                // its centre for gap 0
+    Vector3 away;              // the way a gap moves it
+  };
+  const Case cases[] = {
+      {"standing beside a sphere", false, 1, Vector3(0.7f, 0, 0), Vector3(1, 0, 0)},
+      {"standing on a sphere, end cap first", false, 1, Vector3(0, 1.3f, 0), Vector3(0, 1, 0)},
+      {"lying across over a sphere", false, 0, Vector3(0, 0.7f, 0), Vector3(0, 1, 0)},
+      {"lying across over a capsule", true, 0, Vector3(0, 0.7f, 0.8f), Vector3(0, 1, 0)},
+      {"lying along, beyond a capsule's end", true, 2, Vector3(0, 0, 2.3f), Vector3(0, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    for (float gap : {0.05f, -0.05f}) {
+      SCOPED_TRACE(std::string(c.name) + " gap " + std::to_string(gap));
+      TestEngine engine;
+      SceneObject* zone = SceneObject::Create("Zone");
+      if (c.capsuleTrigger) {
+        auto* capsule = zone->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.5f);
+        capsule->SetHeight(3);
+        capsule->SetDirection(2);
+        capsule->SetIsTrigger(true);
+      } else {
+        zone->AddComponent<SphereCollider>()->SetIsTrigger(true);
+      }
+      auto* inZone = zone->AddComponent<NoticeRecorder>();
+      SceneObject* o = SceneObject::Create("Visitor");
+      o->GetTransform().SetPosition(c.at + c.away * gap);
+      auto* capsule = o->AddComponent<CapsuleCollider>();
+      capsule->SetRadius(0.2f);
+      capsule->SetHeight(1.6f);
+      capsule->SetDirection(c.direction);
+      o->AddComponent<RigidBody>()->SetUseGravity(false);
+      engine.Step(2);
+      EXPECT_EQ(inZone->triggerLog.size(), gap < 0 ? 1u : 0u);
+    }
+  }
+}
+
 TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
   TestEngine engine;
   SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 3), Vector3(1, 1, 1));
