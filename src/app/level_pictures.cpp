@@ -153,8 +153,9 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
         const fs::path file = dir / (due->shot.name + ".png");
         if (renderer->ReadScreen().WritePng(file)) {
           ++written;
-          std::printf("pictures: %s (level %d, %d draw calls, %d triangles)\n", file.string().c_str(), due->level,
-                      renderer->DrawCalls(), renderer->Triangles());
+          std::printf("pictures: %s (level %d, %d draw calls, %llu GL calls, %d triangles)\n", file.string().c_str(),
+                      due->level, renderer->DrawCalls(), static_cast<unsigned long long>(renderer->GlCalls()),
+                      renderer->Triangles());
           std::fflush(stdout);
         }
       }
