@@ -1,7 +1,7 @@
 // A whole battle frame of the game, on the battle scene of battle_scene.h. Measured side by side in
 // one run: the frame against the time Bullet's own stepping takes inside the same frames, the frame
 // at 10, 30, 100 and 300 characters per character, and the heap allocations of a frame; the
-// slow-motion dip apart.
+// slow-motion dip apart, against as many ordinary frames right after it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,6 +72,48 @@ void BM_SlowMotionDip(benchmark::State& state) {
   state.counters["frames/dip"] = benchmark::Counter(static_cast<double>(frames) / dips);
 }
 BENCHMARK(BM_SlowMotionDip)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The dip against the same battle without it: each dip on a fresh battle, then as many ordinary
+// frames right after it.
+struct Dip {
+  double startSeconds = 0;  // the call that starts a dip
+  double dipFrame = 0, plainFrame = 0, ratio = 0;  // medians over the repetitions
+  double frames = 0;                               // a dip's frames
+  std::string scene;
+};
+
+Dip MeasureDip(int repetitions) {
+  std::vector<double> starts, dipFrames, plainFrames, ratios;
+  std::string scene;
+  int frames = 0;
+  for (int r = 0; r < repetitions; ++r) {
+    Battle battle(30);
+    scene = battle.Scene();
+    auto t = std::chrono::steady_clock::now();
+    battle.dipper->OnDelayEffect();
+    starts.push_back(SecondsSince(t));
+    int n = 0;
+    t = std::chrono::steady_clock::now();
+    for (; FlyingBullet::delayEffect; ++n) battle.engine.Step(FRAME);
+    dipFrames.push_back(SecondsSince(t) / std::max(n, 1));
+    t = std::chrono::steady_clock::now();
+    for (int f = 0; f < n; ++f) battle.engine.Step(FRAME);
+    plainFrames.push_back(SecondsSince(t) / std::max(n, 1));
+    ratios.push_back(dipFrames.back() / plainFrames.back());
+    frames += n;
+  }
+  return {Median(starts), Median(dipFrames), Median(plainFrames), Median(ratios),
+          static_cast<double>(frames) / repetitions, scene};
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +139,11 @@ int main(int argc, char** argv) {
   }
   std::printf("ratio of the dearest to the cheapest frame per character over 10, 30, 100, 300: %.2f (budget 1.20)\n",
               highest / lowest);
+  const Dip dip = MeasureDip(9);
+  std::printf("slow-motion dip, %s: started in %.1f us, %.0f frames a dip at %.1f us a frame against %.1f us a frame "
+              "right after it (medians of 9 dips, each on a fresh battle)\n",
+              dip.scene.c_str(), dip.startSeconds * 1e6, dip.frames, dip.dipFrame * 1e6, dip.plainFrame * 1e6);
+  std::printf("ratio frame in the dip/ordinary frame %.2f (a dip frame steps a quarter of the physics)\n", dip.ratio);
   const Measured& thirty = runs[1];
   std::printf("scene: %s; %d frames\n", thirty.scene.c_str(), FRAMES);
   std::printf("ratio battle frame/Bullet's stepping in the same frames %.2f (%.1f us against %.1f us; budget 1.20)\n",

@@ -62,15 +62,23 @@ bool ActiveRagdoll::FollowsAnimation() const {
 void ActiveRagdoll::ApplyMotion() {
   // Switched at once, so that a push given together with a hit finds its body dynamic.
   const bool kinematic = FollowsAnimation();
-  bool changed = false;
+  if (_motionApplied && _appliedKinematic == kinematic) return;
+  bool changed = false, all = true;
   for (Bone& bone : _bones) {
     RigidBody* b = bone.body.Get();
-    if (!b || !b->InWorld() || b->_ragdollKinematic == kinematic) continue;
+    if (!b) continue;
+    if (!b->InWorld()) {
+      all = false;  // switched once it is in
+      continue;
+    }
+    if (b->_ragdollKinematic == kinematic) continue;
     b->_ragdollKinematic = kinematic;
     b->ApplyMotionType();
     b->_world->ReaddBody(*b);
     changed = true;
   }
+  _motionApplied = all && _bonesReady;
+  _appliedKinematic = kinematic;
   if (!changed) return;
   for (Bone& bone : _bones)
     if (RigidBody* b = bone.body.Get(); b && b->_world) b->_world->RefreshJointsOf(*b);
@@ -86,6 +94,7 @@ std::vector<RigidBody*> ActiveRagdoll::Bodies() const {
 void ActiveRagdoll::EnsureBones() {
   if (_bonesReady) return;
   _bonesReady = true;
+  _motionApplied = false;
   _bones.clear();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
     if (b->_ragdoll && b->_ragdoll != this) continue;
@@ -123,6 +132,7 @@ void ActiveRagdoll::Release() {
   }
   _bones.clear();
   _bonesReady = false;
+  _motionApplied = false;
 }
 
 void ActiveRagdoll::BeforePhysicsStep(float dt) {
@@ -206,12 +216,19 @@ void ActiveRagdoll::AfterAnimation() {
     const Transform& t = *bone.transform;
     bone.animatedLocalPosition = t.LocalPosition();
     bone.animatedLocalRotation = t.LocalRotation();
-    bone.animatedPosition = t.Position();
-    // A parent bone's world rotation is already known: the same product as the transform's own walk
-    // up to the root, without the walk.
+    // Below a parent bone of even scale, the world pose follows from the parent's, already known,
+    // without the transform's matrices.
     const Bone* parent = bone.parent >= 0 ? &_bones[static_cast<std::size_t>(bone.parent)] : nullptr;
-    bone.animatedRotation = parent && parent->body ? glm::normalize(parent->animatedRotation * t.LocalRotation())
-                                                   : t.Rotation();
+    const Vector3 ps = parent ? parent->animatedScale : Vector3(0);
+    if (parent && parent->body && ps.x == ps.y && ps.y == ps.z) {
+      bone.animatedPosition = parent->animatedPosition + parent->animatedRotation * (ps * t.LocalPosition());
+      bone.animatedRotation = glm::normalize(parent->animatedRotation * t.LocalRotation());
+      bone.animatedScale = ps * t.LocalScale();
+    } else {
+      bone.animatedPosition = t.Position();
+      bone.animatedRotation = t.Rotation();
+      bone.animatedScale = t.LossyScale();
+    }
   }
   const float mapping = _mode == RagdollMode::Disabled ? 0.0f : _mappingWeight;
   for (Bone& bone : _bones) {

@@ -56,6 +56,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
     Quaternion animatedLocalRotation{1, 0, 0, 0};
     Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
     Quaternion animatedRotation{1, 0, 0, 0};
+    Vector3 animatedScale{1};
     std::uint32_t writtenVersion = 0;  // the bone's version after our last write
     int parent = -1;                   // the bone whose transform is this one's parent, if any
     // What the bone showed of its body at our last write, and whether it still does this frame.
@@ -83,5 +84,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   float _mappingWeight = 1;
   std::vector<Bone> _bones;
   bool _bonesReady = false;
+  bool _motionApplied = false;  // every body in the world and switched to _appliedKinematic
+  bool _appliedKinematic = false;
   float _deadFor = 0;  // seconds of simulation since the state turned dead
 };
