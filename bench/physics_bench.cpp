@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -210,11 +211,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
 
   constexpr int STEPS = 500;  // ten seconds of game time
-  double layer = 0, raw = 0;
-  for (int round = 0; round < 3; ++round) {
-    layer += TimeSteps<LayerBattle>(STEPS);
-    raw += TimeSteps<RawBattle>(STEPS);
+  // Alternating rounds, the median of their ratios: a busy machine slows one round, not the figure.
+  constexpr int ROUNDS = 7;
+  std::vector<double> layers, raws, ratios;
+  for (int round = 0; round < ROUNDS; ++round) {
+    layers.push_back(TimeSteps<LayerBattle>(STEPS));
+    raws.push_back(TimeSteps<RawBattle>(STEPS));
+    ratios.push_back(layers.back() / raws.back());
   }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
   PhysicsStats stats;
   {
     LayerBattle settled;
@@ -224,16 +232,18 @@ int main(int argc, char** argv) {
     std::printf("heap allocations (malloc and new) in 100 settled steps: %zu\n", AllocCounter::Count() - before);
     stats = PhysicsWorld::Get().Stats();
   }
-  RawBattle raws;
-  for (int i = 0; i < STEPS; ++i) raws.Step();
+  RawBattle settledRaw;
+  for (int i = 0; i < STEPS; ++i) settledRaw.Step();
   int rawAwake = 0;
-  for (auto& b : raws.bodies) rawAwake += b->getInvMass() > 0 && b->isActive() ? 1 : 0;
+  for (auto& b : settledRaw.bodies) rawAwake += b->getInvMass() > 0 && b->isActive() ? 1 : 0;
   std::printf("scene: %d dead ragdolls falling and settling on a ground plane, %d steps; layer %d bodies (%d awake), %d "
               "joints, %d pairs at the end; Bullet alone %d bodies (%d awake), %d joints, %d pairs\n",
-              RAGDOLLS, STEPS, stats.bodies, stats.awake, stats.joints, stats.pairs, raws.world.getNumCollisionObjects(),
-              rawAwake, raws.world.getNumConstraints(), raws.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
-  std::printf("ratio layer/Bullet alone %.2f per step (%.1f us against %.1f us; budget 1.10)\n", layer / raw,
-              layer / (3 * STEPS) * 1e6, raw / (3 * STEPS) * 1e6);
+              RAGDOLLS, STEPS, stats.bodies, stats.awake, stats.joints, stats.pairs, settledRaw.world.getNumCollisionObjects(),
+              rawAwake, settledRaw.world.getNumConstraints(),
+              settledRaw.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+  std::printf("ratio layer/Bullet alone %.2f per step, the median of %d alternating rounds (%.1f us against %.1f us; "
+              "budget 1.10)\n",
+              median(ratios), ROUNDS, median(layers) / STEPS * 1e6, median(raws) / STEPS * 1e6);
   benchmark::Shutdown();
   return 0;
 }

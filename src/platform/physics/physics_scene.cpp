@@ -340,11 +340,6 @@ void PhysicsScene::PushIn(std::vector<T*>& list, T& item) {
   list.push_back(&item);
 }
 
-bool PhysicsScene::PairKey::operator<(const PairKey& o) const {
-  auto key = [](const ObjectId& id) { return (std::uint64_t(id.index) << 32) | id.generation; };
-  return key(a) != key(o.a) ? key(a) < key(o.a) : key(b) < key(o.b);
-}
-
 PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) {
   return b.Id().index < a.Id().index ? PairKey{b.Id(), a.Id()} : PairKey{a.Id(), b.Id()};
 }
@@ -352,7 +347,7 @@ PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) 
 PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _bt->world.setGravity(ToBt(_gravity));
   gDeactivationTime = STILL_TIME_TO_SLEEP;
-  for (auto* v : {&_touching, &_touchingNow, &_triggersNow}) v->reserve(256);
+  for (auto* v : {&_touching, &_touchingNow, &_touchingOrder, &_triggersNow}) v->reserve(256);
   _triggers.reserve(256);
   _triggersBySecond.reserve(256);
   _contactEvents.reserve(128);
@@ -898,9 +893,14 @@ void PhysicsScene::CollectContacts() {
     e.velocityB = swap ? va : vb;
     _contactEvents.push_back(e);
   }
-  std::sort(_touchingNow.begin(), _touchingNow.end());
-  _touchingNow.erase(std::unique(_touchingNow.begin(), _touchingNow.end()), _touchingNow.end());
-  std::swap(_touching, _touchingNow);
+  // The manifolds keep their order from step to step: the same pairs in the same order as the last
+  // step (a battle at rest) leave the sorted list as it is.
+  if (_touchingNow != _touchingOrder) {
+    _touchingOrder = _touchingNow;
+    std::sort(_touchingNow.begin(), _touchingNow.end());
+    _touchingNow.erase(std::unique(_touchingNow.begin(), _touchingNow.end()), _touchingNow.end());
+    std::swap(_touching, _touchingNow);
+  }
 
   std::sort(_triggersNow.begin(), _triggersNow.end());
   _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());

@@ -79,7 +79,11 @@ class PhysicsScene {
   struct Bullet;
   struct PairKey {
     ObjectId a, b;  // colliders, a before b
-    bool operator<(const PairKey& o) const;
+    // Sorted once or twice a step over every touching pair: inline, so that sorting inlines it.
+    bool operator<(const PairKey& o) const {
+      auto key = [](const ObjectId& id) { return (std::uint64_t(id.index) << 32) | id.generation; };
+      return key(a) != key(o.a) ? key(a) < key(o.a) : key(b) < key(o.b);
+    }
     bool operator==(const PairKey& o) const = default;
   };
   struct TriggerPair {
@@ -145,6 +149,7 @@ class PhysicsScene {
   bool _jointsPending = false;
   std::vector<PhysicsStepListener*> _listeners;
   std::vector<PairKey> _touching, _touchingNow;  // sorted
+  std::vector<PairKey> _touchingOrder;           // the last step's touching pairs in manifold order
   std::vector<TriggerPair> _triggers;            // sorted by key
   std::vector<std::uint32_t> _triggersBySecond;  // indices into _triggers, sorted by (b, a)
   std::vector<PairKey> _triggersNow;
