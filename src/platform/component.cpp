@@ -27,6 +27,7 @@ void Component::RefreshRunning() {
   const bool shouldRun = _awoken && IsAlive() && _enabled && _owner->IsLive() && _owner->ActiveInHierarchy();
   if (shouldRun && !_running) {
     _running = true;
+    if (!_started && Engine::Exists()) Engine::Current()._startsPending = true;
     OnEnable();
   } else if (!shouldRun && _running) {
     _running = false;

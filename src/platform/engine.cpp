@@ -164,6 +164,7 @@ void Engine::RegisterComponent(Component* c) {
   _components.Add(c);
   if (c->_frameHooks) _ticking.Add(c);
   _unstarted.Add(c);
+  _startsPending = true;
 }
 
 void Engine::Unregister(Component* c) {
@@ -173,6 +174,9 @@ void Engine::Unregister(Component* c) {
 }
 
 void Engine::RunStarts() {
+  // Only a component that began to run since the last look can start: most frames have none.
+  if (!_startsPending) return;
+  _startsPending = false;
   for (std::size_t i = 0; i < _unstarted.Size(); ++i) {
     Component* comp = _unstarted[i];
     if (comp && comp->_running && !comp->_doomed) {

@@ -136,6 +136,7 @@ class Engine {
   template <class F>
   void ForEachModule(F&& f);
   friend class SceneManager;
+  friend class Component;
   // Destroys every root (but those that survive scene loads when `keepSurvivors`) with its hooks.
   // Walks ids and looks again after each root, until none is left: a hook may destroy, reparent or
   // keep other roots. No object may be created meanwhile.
@@ -161,6 +162,7 @@ class Engine {
   ComponentList _components;  // all live components
   ComponentList _ticking;     // those whose class has a per-frame hook
   ComponentList _unstarted;   // those not started yet
+  bool _startsPending = false;  // one of them may have become startable since the last look
   std::vector<ObjectId> _pendingObjects;
   std::vector<ObjectId> _pendingComponents;
   unsigned _pauseSources = 0;
