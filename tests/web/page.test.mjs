@@ -72,11 +72,15 @@ function targetOnPage(picture, viewportWidth) {
 }
 
 // The main screen as a person sees it: sky above, ground below, the level's name and the target.
+const MAIN_SCREEN = [
+  { box: [0, 0.2, 1, 0.4], passes: sky, least: 0.9, what: "the sky fills the upper screen" },
+  { box: [0, 0.75, 1, 1], passes: notSky, least: 0.9, what: "ground, hands and the store button fill the lower screen" },
+  { box: [0.2, 0.12, 0.8, 0.18], passes: white, least: 0.03, what: "the level's name is written at the top" },
+  { box: MIDDLE, passes: targetRed, least: 0.02, what: "the target's red ring is in the middle" },
+];
+const showsMainScreen = (picture) => MAIN_SCREEN.every(({ box, passes, least }) => share(picture, box, passes) > least);
 function assertMainScreen(picture) {
-  assert.ok(share(picture, [0, 0.2, 1, 0.4], sky) > 0.9, "the sky fills the upper screen");
-  assert.ok(share(picture, [0, 0.75, 1, 1], notSky) > 0.9, "ground, hands and the store button fill the lower screen");
-  assert.ok(share(picture, [0.2, 0.12, 0.8, 0.18], white) > 0.03, "the level's name is written at the top");
-  assert.ok(share(picture, MIDDLE, targetRed) > 0.02, "the target's red ring is in the middle");
+  for (const { box, passes, least, what } of MAIN_SCREEN) assert.ok(share(picture, box, passes) > least, what);
 }
 
 // Where the canvas sits on the page (page pixels), its drawing buffer, how far the page scrolls and zooms.
@@ -95,15 +99,16 @@ function layout(game) {
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // The main screen as a person waits for it: the first level loaded and the loading splash, which
-// fades in real time, gone from over the target. The last screenshot, kept under `name`.
+// fades in real time, gone from over it (a few frames more let the last of the fade end). The
+// screenshot, kept under `name`.
 async function mainScreen(game, name) {
   await game.waitForLine(/scene scenes\/Level1/);
   const giveUp = Date.now() + LONG;
-  for (;;) {
-    const picture = await screenshot(game, name);
-    if (share(picture, MIDDLE, targetRed) > 0.02 || Date.now() > giveUp) return picture;
+  while (!showsMainScreen(await screenshot(game, name)) && Date.now() < giveUp) {
     await game.waitForFrames((await game.state()).frames + 5);
   }
+  await game.waitForFrames((await game.state()).frames + 5);
+  return screenshot(game, name);
 }
 
 describe("the page", { timeout: 4 * LONG }, () => {
