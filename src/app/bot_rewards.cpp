@@ -35,8 +35,8 @@ std::string Bot::NewestAvailable() {
   // The weapon held when the bot starts is not new.
   if (_available.empty()) _available.push_back(GameProgress::Profile()->GetActiveWeapon());
   for (const Weapon& w : GameProgress::Profile()->Weapons)
-    if (w.State == WeaponState::Available && GameDataManager::Instance()->GetWeaponConfigByName(w.Name) &&
-        std::find(_available.begin(), _available.end(), w.Name) == _available.end())
+    if (w.State == WeaponState::Available && std::find(_available.begin(), _available.end(), w.Name) == _available.end() &&
+        GameDataManager::Instance()->GetWeaponConfigByName(w.Name))
       _available.push_back(w.Name);
   return _available.empty() ? std::string() : _available.back();
 }

@@ -10,18 +10,20 @@ struct Slot {
 };
 
 struct Registry {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null id
+  std::vector<Slot> slots;  // slot 0 stays empty once made: the null id
   std::vector<std::uint32_t> free;
 };
 
-Registry& Reg() {
-  static Registry registry;
-  return registry;
-}
+// Constant-initialized: there before any object, gone after the last, and no first-use check on
+// every handle's look-up.
+constinit Registry g_registry;
+
+Registry& Reg() { return g_registry; }
 }  // namespace
 
 Object::Object() {
   Registry& r = Reg();
+  if (r.slots.empty()) r.slots.push_back({});
   std::uint32_t index;
   if (!r.free.empty()) {
     index = r.free.back();
