@@ -57,12 +57,15 @@ for (const b of web.report.benchmarks) {
   const n = desktop.report.benchmarks.find((d) => d.name === b.name);
   if (n) console.log(`  ${b.name}: ${ratio(perFrame(b), perFrame(n), "an iteration")}`);
 }
-// The program's own lines for each crowd: "battle frame, N characters ...: T us a frame, ...".
-const crowds = (lines) => new Map(lines.map((l) => /^battle frame, (\d+) characters.*: ([\d.]+) us a frame/.exec(l))
-  .filter(Boolean).map(([, n, t]) => [n, Number(t)]));
+// The program's own lines for each crowd: "battle frame, N characters ... (S simulated, A awake) ...:
+// T us a frame, ...". The bodies awake are shown too: the two builds' floating-point results differ
+// a little, so ragdolls fall asleep at other moments and the work of a frame is not quite the same.
+const crowds = (lines) => new Map(lines.map((l) => /^battle frame, (\d+) characters.*?(\d+) awake.*: ([\d.]+) us a frame/.exec(l))
+  .filter(Boolean).map(([, n, awake, t]) => [n, { t: Number(t), awake }]));
 const webCrowds = crowds(web.lines), nativeCrowds = crowds(desktop.lines);
-for (const [n, t] of webCrowds) {
-  if (nativeCrowds.has(n)) console.log(`  battle frame, ${n} characters: ${ratio(t, nativeCrowds.get(n), "a frame")}`);
+for (const [n, b] of webCrowds) {
+  const d = nativeCrowds.get(n);
+  if (d) console.log(`  battle frame, ${n} characters: ${ratio(b.t, d.t, "a frame")} (bodies awake ${b.awake} and ${d.awake})`);
 }
 console.log("in the browser:");
 for (const l of web.lines) console.log(`  ${l}`);

@@ -14,11 +14,21 @@ struct Registry {
   std::vector<std::uint32_t> free;
 };
 
+#if defined(__cpp_lib_constexpr_vector)
 // Constant-initialized: there before any object, gone after the last, and no first-use check on
 // every handle's look-up.
 constinit Registry g_registry;
 
 Registry& Reg() { return g_registry; }
+#else
+// The browser build's older libc++ has no constexpr vector, so a namespace-scope registry would be
+// set up by a dynamic initializer that could run after objects made by other files' initializers:
+// there it is made on first use.
+Registry& Reg() {
+  static Registry registry;
+  return registry;
+}
+#endif
 }  // namespace
 
 Object::Object() {

@@ -1,7 +1,35 @@
 #include "platform/scene_object.h"
 
+#include <deque>
+
 #include "platform/engine.h"
 #include "platform/object_store.h"
+
+namespace {
+// The objects whose activity changed, gathered before their hooks run. A hook may change activity
+// again, so each level of nesting has a list of its own (a deque keeps the outer lists where they
+// are); the lists are kept, so switching objects on and off in play allocates nothing once they
+// have grown.
+class ChangedList {
+ public:
+  ChangedList() : _list(Open()) {}
+  ~ChangedList() { --depth; }
+  ChangedList(const ChangedList&) = delete;
+  ChangedList& operator=(const ChangedList&) = delete;
+  std::vector<ObjectId>& Ids() { return _list; }
+
+ private:
+  static std::vector<ObjectId>& Open() {
+    if (depth == lists.size()) lists.emplace_back();
+    std::vector<ObjectId>& list = lists[depth++];
+    list.clear();
+    return list;
+  }
+  static thread_local inline std::deque<std::vector<ObjectId>> lists;
+  static thread_local inline std::size_t depth = 0;
+  std::vector<ObjectId>& _list;
+};
+}  // namespace
 
 SceneObject::SceneObject(ObjectStore& store, std::string name)
     : _store(store), _name(std::move(name)), _transform(*this) {}
@@ -71,9 +99,10 @@ void SceneObject::UpdateActiveInHierarchy() {
 void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
   UpdateActiveInHierarchy();
   if (_activeInHierarchy == wasActive) return;
-  std::vector<ObjectId> changed{Id()};
-  for (Transform* child : _transform.Children()) child->GetSceneObject().CollectHierarchyChange(changed);
-  RunActivationHooks(changed);
+  ChangedList changed;
+  changed.Ids().push_back(Id());
+  for (Transform* child : _transform.Children()) child->GetSceneObject().CollectHierarchyChange(changed.Ids());
+  RunActivationHooks(changed.Ids());
 }
 
 void SceneObject::CollectHierarchyChange(std::vector<ObjectId>& changed) {
@@ -100,13 +129,13 @@ void SceneObject::RunActivationHooks(const std::vector<ObjectId>& changed) {
 }
 
 void SceneObject::SetActiveTogether(const std::vector<std::pair<SceneObject*, bool>>& changes) {
-  std::vector<ObjectId> changed;
+  ChangedList changed;
   for (const auto& [object, active] : changes) {
     if (object->_activeSelf == active) continue;
     object->_activeSelf = active;
-    object->CollectHierarchyChange(changed);
+    object->CollectHierarchyChange(changed.Ids());
   }
-  RunActivationHooks(changed);
+  RunActivationHooks(changed.Ids());
 }
 
 SceneObject* SceneObject::Find(std::string_view name) {

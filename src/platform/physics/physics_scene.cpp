@@ -896,6 +896,7 @@ void PhysicsScene::CollectContacts() {
   // The manifolds keep their order from step to step: the same pairs in the same order as the last
   // step (a battle at rest) leave the sorted list as it is.
   if (_touchingNow != _touchingOrder) {
+    if (_touchingOrder.capacity() < _touchingNow.size()) _touchingOrder.reserve(_touchingNow.capacity());
     _touchingOrder = _touchingNow;
     std::sort(_touchingNow.begin(), _touchingNow.end());
     _touchingNow.erase(std::unique(_touchingNow.begin(), _touchingNow.end()), _touchingNow.end());
