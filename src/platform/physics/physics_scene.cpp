@@ -346,6 +346,9 @@ PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) 
 
 PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _bt->world.setGravity(ToBt(_gravity));
+  // Bullet refreshes the bounds of awake objects only; whatever the layer moves itself (bodies,
+  // standalone colliders) has its bounds refreshed where it is placed.
+  _bt->world.setForceUpdateAllAabbs(false);
   gDeactivationTime = STILL_TIME_TO_SLEEP;
   for (auto* v : {&_touching, &_touchingNow, &_touchingOrder, &_triggersNow}) v->reserve(256);
   _triggers.reserve(256);
