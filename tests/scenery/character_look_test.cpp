@@ -11,6 +11,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_object.h"
+#include "simulation/enemy_info.h"
 #include "support/test_engine.h"
 
 TEST(CharacterLookTest, EachKindWearsItsColoursOverTheSameSkin) {
@@ -63,4 +64,27 @@ TEST(CharacterLookTest, EachKindWearsItsColoursOverTheSameSkin) {
   engine.Step();
   for (const Color& c : {at(characters[0], "Body/Hips/Spine", {0, 0.22f, -0.1f}), at(characters[0], "Body/Hips/Spine/Head", {0, 0.08f, -0.1f})})
     EXPECT_LT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 0.12f) << "dead: grey all over";
+}
+
+TEST(CharacterLookTest, AWoundGoesDownWithTheBody) {
+  TestEngine engine;
+  for (const char* kind : {"Enemy", "EnemyHeavy", "Friend"}) {
+    SCOPED_TRACE(kind);
+    SceneObject* character = Instantiate(*engine.Get().GetResources().LoadTemplate(kind));
+    engine.Step();
+    Transform* spine = character->GetTransform().Find("Body/Hips/Spine");
+    ASSERT_NE(spine, nullptr);
+    const Vector3 standing = spine->Position();
+    character->GetComponent<EnemyInfo>()->DamageEnemy(1000, true, nullptr);
+    engine.Advance(1.0f);
+    SceneObject* wound = nullptr;
+    for (Transform* t : spine->Children())
+      if (t->GetSceneObject().Name() == "Wound") wound = &t->GetSceneObject();
+    ASSERT_NE(wound, nullptr) << "the wound is on the chest";
+    EXPECT_TRUE(wound->ActiveInHierarchy()) << "shown by the hit";
+    EXPECT_GT(Math::Distance(spine->Position(), standing), 0.5f) << "the body fell";
+    EXPECT_LT(Math::Distance(wound->GetTransform().Position(), spine->Position()), 0.35f) << "and the wound with it";
+    Destroy(character);
+    engine.Step();
+  }
 }

@@ -44,7 +44,7 @@ TEST(SoundsTest, EveryHitSoundsOnTheBodyAndADeathCriesOnce) {
   TestEngine engine;
   SceneObject* enemy = Instantiate(*engine.Get().GetResources().LoadTemplate("Enemy"));
   engine.Step();
-  AudioSource* flesh = SourceOf(*enemy, "Wound");
+  AudioSource* flesh = SourceOf(*enemy, "Body/Hips/Spine/Wound");
   AudioSource* cry = SourceOf(*enemy, "DeathCry");
   ASSERT_NE(flesh, nullptr);
   ASSERT_NE(cry, nullptr);
