@@ -62,11 +62,7 @@ target_compile_definitions(platform PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERI
   PRIVATE RAILSHOT_DEFAULT_CONTENT_DIR="/content" FMT_HEADER_ONLY)
 target_link_libraries(platform PUBLIC bullet)
 
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/core/*.cpp src/flow/*.cpp src/simulation/*.cpp src/weapons/*.cpp src/scenery/*.cpp
-  src/progression/*.cpp src/ui/*.cpp src/services/*.cpp)
-add_library(game OBJECT ${GAME_SOURCES})
-target_link_libraries(game PUBLIC platform)
+include(cmake/game_library.cmake)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(railshot ${APP_SOURCES})
