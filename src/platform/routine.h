@@ -12,6 +12,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/block_pool.h"
+
 struct RoutineHandle {
   std::uint32_t id = 0;
   explicit operator bool() const { return id != 0; }
@@ -41,6 +43,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // Routines start and end all through play: their frames come from the block pool.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
     std::suspend_always await_transform(WaitSeconds w);
     std::suspend_always await_transform(WaitRealtime w);

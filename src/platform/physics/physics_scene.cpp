@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/assert.h"
+#include "platform/block_pool.h"
 #include "platform/log.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
@@ -20,6 +21,23 @@
 using namespace BulletConvert;
 
 namespace {
+// Bullet's memory comes from the block pool: its broadphase drops and makes tree nodes as bodies
+// fall asleep and wake, and its arrays grow with a battle. Bullet frees without a size, so each
+// block carries the size it was asked for ahead of what Bullet gets.
+constexpr std::size_t BULLET_HEADER = 16;
+void* BulletAllocate(std::size_t size) {
+  auto* block = static_cast<std::byte*>(BlockPool::Allocate(size + BULLET_HEADER));
+  *reinterpret_cast<std::size_t*>(block) = size;
+  return block + BULLET_HEADER;
+}
+void BulletFree(void* memory) {
+  if (!memory) return;
+  std::byte* block = static_cast<std::byte*>(memory) - BULLET_HEADER;
+  BlockPool::Free(block, *reinterpret_cast<std::size_t*>(block) + BULLET_HEADER);
+}
+// Set before anything of Bullet is made: a block must go back to the allocator it came from.
+[[maybe_unused]] const bool BULLET_MEMORY_POOLED = (btAlignedAllocSetCustom(BulletAllocate, BulletFree), true);
+
 constexpr float MAX_QUERY_DISTANCE = 1e4f;
 // Bullet keeps contact points a little apart; closer than this counts as touching.
 constexpr float TOUCH_DISTANCE = 0.01f;

@@ -1,0 +1,19 @@
+#pragma once
+// Memory for what a running game makes and drops again and again: coroutine frames, and the
+// physics engine's tree nodes and arrays. A dropped block waits in the list of its size class for
+// the next request of that class, so steady play does not go to the heap at all. Sizes are rounded
+// up to a power of two; blocks past the largest class go to the heap and back each time. Pooled
+// blocks are kept until the program ends: what stays is the most a class ever held at once.
+//
+// Blocks are 16-byte aligned. Any thread may allocate and free.
+#include <cstddef>
+
+namespace BlockPool {
+void* Allocate(std::size_t size);
+// `size` is the size the block was asked for with.
+void Free(void* block, std::size_t size) noexcept;
+
+// Blocks of `size` held for reuse now, and blocks the pool has taken from the heap so far.
+std::size_t FreeBlocks(std::size_t size);
+std::size_t HeapBlocks();
+}  // namespace BlockPool

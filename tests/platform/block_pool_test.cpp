@@ -1,0 +1,102 @@
+// The block pool: a dropped block serves the next request of its size class, and the physics
+// world and routines draw on it so that steady play takes nothing new from the heap.
+#include "platform/block_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "physics/physics_scene.h"
+#include "platform/routine.h"
+#include "support/test_engine.h"
+
+namespace {
+constexpr std::size_t MiB = std::size_t{1} << 20;
+}  // namespace
+
+TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsClass) {
+  struct Case {
+    std::size_t size, sameClass;
+  };
+  // The sizes 16-byte classes and power-of-two classes begin and end with.
+  for (const Case c : {Case{1, 16}, Case{17, 32}, Case{4081, 4096}, Case{4097, 8192}, Case{8193, 16384},
+                       Case{16 * MiB - 1, 16 * MiB}}) {
+    SCOPED_TRACE(c.size);
+    void* block = BlockPool::Allocate(c.size);
+    std::memset(block, 0xAB, c.size);
+    BlockPool::Free(block, c.size);
+    const std::size_t waiting = BlockPool::FreeBlocks(c.size);
+    EXPECT_GE(waiting, 1u);
+    EXPECT_EQ(BlockPool::Allocate(c.sameClass), block) << "the largest size of the class is served from it";
+    EXPECT_EQ(BlockPool::FreeBlocks(c.size), waiting - 1);
+    std::memset(block, 0xCD, c.sameClass);
+    BlockPool::Free(block, c.sameClass);
+  }
+}
+
+TEST(BlockPool, NeighbouringSizesKeepClassesOfTheirOwn) {
+  // Small objects are not rounded up to a power of two: a 33-byte request gets no 64-byte block.
+  void* small = BlockPool::Allocate(32);
+  BlockPool::Free(small, 32);
+  void* next = BlockPool::Allocate(33);
+  EXPECT_NE(next, small);
+  BlockPool::Free(next, 33);
+  EXPECT_EQ(BlockPool::Allocate(32), small);
+  BlockPool::Free(small, 32);
+}
+
+TEST(BlockPool, BlocksPastTheLargestClassGoBackToTheHeap) {
+  const std::size_t huge = 16 * MiB + 1;
+  void* block = BlockPool::Allocate(huge);
+  std::memset(block, 0xAB, huge);
+  const std::size_t heapBlocks = BlockPool::HeapBlocks();
+  BlockPool::Free(block, huge);
+  EXPECT_EQ(BlockPool::FreeBlocks(huge), 0u);
+  EXPECT_EQ(BlockPool::HeapBlocks(), heapBlocks) << "the pool does not count what it never keeps";
+}
+
+namespace {
+Routine Blink(int frames, int* ended) {
+  for (int f = 0; f < frames; ++f) co_await NextFrame{};
+  ++*ended;
+}
+
+// Balls dropped onto the ground until they sleep, then thrown up again: the broadphase drops and
+// makes tree nodes as bodies fall asleep and wake.
+void ThrowAndSettle(TestEngine& engine, std::vector<RigidBody*>& balls) {
+  for (RigidBody* b : balls) b->SetVelocity({0, 6, 0});
+  engine.Advance(6);
+  for (RigidBody* b : balls) ASSERT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name();
+}
+}  // namespace
+
+TEST(BlockPool, PhysicsAndRoutinesTakeNothingNewFromTheHeapOnceWarm) {
+  TestEngine engine;
+  std::size_t before = BlockPool::HeapBlocks();
+  MakeGround();
+  std::vector<RigidBody*> balls;
+  for (int i = 0; i < 12; ++i)
+    balls.push_back(MakeBall("Ball " + std::to_string(i), Vector3(i * 1.5f - 9, 1 + i % 3, 0))->GetComponent<RigidBody>());
+  engine.Step();
+  EXPECT_GT(BlockPool::HeapBlocks(), before) << "Bullet's memory comes from the pool";
+
+  auto* owner = SceneObject::Create("Holder")->AddComponent<Component>();
+  int ended = 0;
+  auto startRoutines = [&] {
+    // More routines at once than any class has blocks waiting.
+    for (int r = 0; r < 64; ++r) owner->StartRoutine(Blink(1 + r % 8, &ended));
+  };
+  auto round = [&] {
+    startRoutines();
+    ThrowAndSettle(engine, balls);
+  };
+  before = BlockPool::HeapBlocks();
+  startRoutines();
+  EXPECT_GE(BlockPool::HeapBlocks(), before + 32) << "routine frames come from the pool";
+  ThrowAndSettle(engine, balls);
+  const std::size_t warm = BlockPool::HeapBlocks();
+  for (int i = 0; i < 3; ++i) round();
+  EXPECT_EQ(ended, 4 * 64);
+  EXPECT_EQ(BlockPool::HeapBlocks(), warm);
+}
