@@ -28,7 +28,7 @@ const std::set<std::string> OBJECT_KEYS = {"name",  "active",     "layer",   "po
 
 ContentFileLoader::ContentFileLoader(Resources& resources, fs::path file, std::vector<std::string>& errors)
     : _resources(resources), _file(std::move(file)), _errors(errors) {
-  _fileName = fs::relative(_file, _resources.ContentDir()).generic_string();
+  _fileName = _resources.InContent(_file).generic_string();
 }
 
 ContentFileLoader::~ContentFileLoader() {

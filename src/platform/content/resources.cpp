@@ -69,7 +69,7 @@ bool Resources::Has(std::string_view name, const TypeInfo& type) {
 
 std::string Resources::AssetFile(std::string_view name) const {
   auto it = _assetFiles.find(name);
-  return it == _assetFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
+  return it == _assetFiles.end() ? std::string() : InContent(it->second).generic_string();
 }
 
 std::vector<std::string> Resources::AssetNames() const {
@@ -81,7 +81,7 @@ std::vector<std::string> Resources::AssetNames() const {
 
 std::string Resources::TemplateFile(std::string_view name) const {
   auto it = _templateFiles.find(name);
-  return it == _templateFiles.end() ? std::string() : fs::relative(it->second, _dir).generic_string();
+  return it == _templateFiles.end() ? std::string() : InContent(it->second).generic_string();
 }
 
 void Resources::Index() {
@@ -92,13 +92,13 @@ void Resources::Index() {
   }
   for (auto it = fs::recursive_directory_iterator(_dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file()) continue;
-    const fs::path rel = fs::relative(it->path(), _dir);
+    const fs::path rel = InContent(it->path());
     const std::string top = rel.begin()->string();
     const std::string stem = it->path().stem().string();
     auto add = [&](auto& map) {
       if (auto found = map.find(stem); found != map.end()) {
         _indexErrors.push_back(rel.string() + ": the name \"" + stem + "\" is also used by " +
-                               fs::relative(found->second, _dir).string());
+                               InContent(found->second).string());
         return;
       }
       map[stem] = it->path();
@@ -154,7 +154,7 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
       std::string error;
       std::unique_ptr<Object> o = fileLoader->load(it->second, error);
       if (!o) {
-        const std::string msg = fs::relative(it->second, _dir).string() + ": " + error;
+        const std::string msg = InContent(it->second).string() + ": " + error;
         errors.push_back(msg);
         _failed[key] = {msg};
         return nullptr;
@@ -296,7 +296,7 @@ std::vector<std::string> Resources::CheckAll() {
     if (!j.is_discarded() && j.is_object() && j.contains("type") && j["type"].is_string())
       type = TypeInfo::Find(j["type"].get<std::string>());
     if (!LoadAssetCollecting(name, type ? *type : TypeOf<Asset>(), e) && e.empty())
-      e.push_back(fs::relative(path, _dir).string() + ": could not be loaded");
+      e.push_back(InContent(path).string() + ": could not be loaded");
     errors.insert(errors.end(), e.begin(), e.end());
   }
   for (const auto& [name, path] : _templateFiles) {
@@ -307,7 +307,7 @@ std::vector<std::string> Resources::CheckAll() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(_dir / "scenes", ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    fs::path rel = fs::relative(it->path(), _dir);
+    fs::path rel = InContent(it->path());
     rel.replace_extension();
     SceneFile s = LoadScene(rel.generic_string());
     errors.insert(errors.end(), s.errors.begin(), s.errors.end());

@@ -26,6 +26,9 @@ class Resources {
 
   static std::filesystem::path DefaultContentDir();
   const std::filesystem::path& ContentDir() const { return _dir; }
+  // A file of the content folder named from the folder. Every file the index holds is a path under
+  // the folder, so this is worked out on the names alone, without asking the file system.
+  std::filesystem::path InContent(const std::filesystem::path& file) const { return file.lexically_relative(_dir); }
 
   template <class T>
   T* LoadAsset(std::string_view name) {
