@@ -68,11 +68,18 @@ class Engine {
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
   const std::vector<EngineModule*>& Modules() const { return _modules; }
+  // The first module that is a T, or null; remembered per type until the module list changes,
+  // since services are looked up many times a frame.
   template <class T>
   T* FindModule() const {
+    const std::size_t kind = ModuleKind<T>();
+    if (kind < _foundModules.size() && _foundModules[kind].known) return static_cast<T*>(_foundModules[kind].module);
+    T* found = nullptr;
     for (EngineModule* m : _modules)
-      if (auto* t = dynamic_cast<T*>(m)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(m))) break;
+    if (kind >= _foundModules.size()) _foundModules.resize(kind + 1);
+    _foundModules[kind] = {found, true};
+    return found;
   }
   // Owned services that live as long as the engine. The frame's own modules (input, user
   // interface, physics, animation) are made by the engine when it starts; other services are made
@@ -135,6 +142,17 @@ class Engine {
 
   template <class F>
   void ForEachModule(F&& f);
+  // A small number for each module type that FindModule is asked for, in the order first asked.
+  static std::size_t NewModuleKind();
+  template <class T>
+  static std::size_t ModuleKind() {
+    static const std::size_t kind = NewModuleKind();
+    return kind;
+  }
+  struct FoundModule {
+    void* module = nullptr;  // the T* that FindModule found, or null
+    bool known = false;
+  };
   friend class SceneManager;
   friend class Component;
   // Destroys every root (but those that survive scene loads when `keepSurvivors`) with its hooks.
@@ -159,6 +177,7 @@ class Engine {
   std::unique_ptr<SceneManager> _sceneManager;
   std::vector<EngineModule*> _modules;
   std::vector<std::unique_ptr<EngineModule>> _ownedModules;
+  mutable std::vector<FoundModule> _foundModules;  // by module kind; cleared when _modules changes
   ComponentList _components;  // all live components
   ComponentList _ticking;     // those whose class has a per-frame hook
   ComponentList _unstarted;   // those not started yet
