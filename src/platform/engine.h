@@ -91,6 +91,9 @@ class Engine {
   // from now on it reads as absent.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
+  // Whether something was destroyed since the last frame's end: it reads as absent, and its hooks
+  // are still to run.
+  bool DestructionsPending() const { return !_pendingObjects.empty() || !_pendingComponents.empty(); }
 
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
