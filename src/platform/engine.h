@@ -68,11 +68,18 @@ class Engine {
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
   const std::vector<EngineModule*>& Modules() const { return _modules; }
+  // The first module of kind T. Each kind is looked for once until the modules change: the game
+  // asks for its services many times a frame.
   template <class T>
   T* FindModule() const {
+    static const std::size_t kind = NextModuleKind();
+    if (kind < _found.size() && _found[kind].known) return static_cast<T*>(_found[kind].module);
+    T* module = nullptr;
     for (EngineModule* m : _modules)
-      if (auto* t = dynamic_cast<T*>(m)) return t;
-    return nullptr;
+      if ((module = dynamic_cast<T*>(m))) break;
+    if (kind >= _found.size()) _found.resize(kind + 1);
+    _found[kind] = {module, true};
+    return module;
   }
   // Owned services that live as long as the engine. The frame's own modules (input, user
   // interface, physics, animation) are made by the engine when it starts; other services are made
@@ -161,6 +168,12 @@ class Engine {
   std::unique_ptr<Resources> _resources;
   std::unique_ptr<SceneManager> _sceneManager;
   std::vector<EngineModule*> _modules;
+  struct FoundModule {
+    void* module = nullptr;  // a T*, for the kind whose slot this is
+    bool known = false;
+  };
+  static std::size_t NextModuleKind();
+  mutable std::vector<FoundModule> _found;  // by kind, since the modules last changed
   std::vector<std::unique_ptr<EngineModule>> _ownedModules;
   ComponentList _components;  // all live components
   ComponentList _ticking;     // those whose class has a per-frame hook

@@ -36,3 +36,27 @@ TEST(EngineModules, TheHostMakesThemInTheDeclaredOrderAndLaterOnesTakeTheirSlot)
   e.RemoveModule(&render);
   e.RemoveModule(&service);
 }
+
+namespace {
+class SpecialRender : public FakeRender {};
+}  // namespace
+
+TEST(EngineModules, AModuleIsFoundByKindAsModulesComeAndGo) {
+  TestEngine engine;
+  Engine& e = engine.Get();
+  EXPECT_EQ(e.FindModule<FakeRender>(), nullptr);
+  SpecialRender special;
+  e.AddModule(&special);
+  EXPECT_EQ(e.FindModule<FakeRender>(), &special) << "found through its base kind";
+  EXPECT_EQ(e.FindModule<SpecialRender>(), &special);
+  FakeRender plain;
+  e.AddModule(&plain);
+  EXPECT_EQ(e.FindModule<FakeRender>(), &special) << "the first of its kind";
+  e.RemoveModule(&special);
+  EXPECT_EQ(e.FindModule<FakeRender>(), &plain);
+  EXPECT_EQ(e.FindModule<SpecialRender>(), nullptr);
+  e.RemoveModule(&plain);
+  EXPECT_EQ(e.FindModule<FakeRender>(), nullptr);
+  EXPECT_EQ(e.FindModule<LateService>(), nullptr);
+  EXPECT_NE(e.FindModule<PhysicsWorld>(), nullptr);
+}
