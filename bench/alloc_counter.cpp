@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -51,11 +52,27 @@ bool FromDriver(const void* caller) {
   return false;
 }
 
+// What FromDriver said of each calling address, as (address << 1) | driver. Looking up the library
+// of an address costs thousands of instructions, which would weigh on every allocation measured, and
+// a program allocates from a few thousand places only. Slots are overwritten on a clash.
+constexpr std::size_t CALLER_SLOTS = 1 << 14;
+std::atomic<std::uintptr_t> g_callers[CALLER_SLOTS];
+
+bool FromDriverRemembered(const void* caller) {
+  const auto address = reinterpret_cast<std::uintptr_t>(caller);
+  std::atomic<std::uintptr_t>& slot = g_callers[(address ^ (address >> 14)) % CALLER_SLOTS];
+  const std::uintptr_t seen = slot.load(std::memory_order_relaxed);
+  if (seen >> 1 == address) return seen & 1;
+  const bool driver = FromDriver(caller);
+  slot.store(address << 1 | (driver ? 1 : 0), std::memory_order_relaxed);
+  return driver;
+}
+
 void Count(const void* caller) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (t_inside) return;
   t_inside = true;
-  if (FromDriver(caller)) g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (FromDriverRemembered(caller)) g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
   t_inside = false;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -121,33 +122,54 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
 
   constexpr int FRAMES = 120;
+  // The four crowd sizes in alternating rounds (up, then down again), the median per size: a slow
+  // minute of the machine slows one round of every size, not one size.
+  constexpr int ROUNDS = 7;
   const int crowds[] = {10, 30, 100, 300};
-  std::vector<Measured> runs;
-  for (int n : crowds) {
-    runs.push_back(MeasureFrames(n, FRAMES));
-    const Measured& m = runs.back();
-    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character, Bullet's stepping %.1f us; allocations a "
-                "frame %.2f (the driver's %.2f)\n",
-                m.scene.c_str(), m.frameSeconds * 1e6, m.frameSeconds * 1e6 / n, m.bulletSeconds * 1e6, m.allocs,
-                m.driverAllocs);
-  }
+  constexpr int SIZES = static_cast<int>(std::size(crowds));
+  std::vector<Measured> rounds[SIZES];
+  for (int round = 0; round < ROUNDS; ++round)
+    for (int k = 0; k < SIZES; ++k) {
+      const int i = round % 2 ? SIZES - 1 - k : k;
+      rounds[i].push_back(MeasureFrames(crowds[i], FRAMES));
+    }
+  auto median = [](const std::vector<Measured>& runs, auto figure) {
+    std::vector<double> v;
+    for (const Measured& m : runs) v.push_back(figure(m));
+    return Median(std::move(v));
+  };
   double lowest = 1e9, highest = 0;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const double perCharacter = runs[i].frameSeconds / crowds[i];
-    lowest = std::min(lowest, perCharacter);
-    highest = std::max(highest, perCharacter);
+  for (int i = 0; i < SIZES; ++i) {
+    const int n = crowds[i];
+    const double frame = median(rounds[i], [](const Measured& m) { return m.frameSeconds; });
+    const double bullet = median(rounds[i], [](const Measured& m) { return m.bulletSeconds; });
+    double allocs = 0, driverAllocs = 0;
+    for (const Measured& m : rounds[i]) {
+      allocs += m.allocs / ROUNDS;
+      driverAllocs += m.driverAllocs / ROUNDS;
+    }
+    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character, Bullet's stepping %.1f us (medians of %d "
+                "rounds); allocations a frame %.2f (the driver's %.2f)\n",
+                rounds[i].back().scene.c_str(), frame * 1e6, frame * 1e6 / n, bullet * 1e6, ROUNDS, allocs,
+                driverAllocs);
+    lowest = std::min(lowest, frame / n);
+    highest = std::max(highest, frame / n);
   }
-  std::printf("ratio of the dearest to the cheapest frame per character over 10, 30, 100, 300: %.2f (budget 1.20)\n",
-              highest / lowest);
+  std::printf("ratio of the dearest to the cheapest frame per character over 10, 30, 100, 300: %.2f (medians of %d "
+              "alternating rounds; budget 1.20)\n",
+              highest / lowest, ROUNDS);
   const Dip dip = MeasureDip(9);
   std::printf("slow-motion dip, %s: started in %.1f us, %.0f frames a dip at %.1f us a frame against %.1f us a frame "
               "right after it (medians of 9 dips, each on a fresh battle)\n",
               dip.scene.c_str(), dip.startSeconds * 1e6, dip.frames, dip.dipFrame * 1e6, dip.plainFrame * 1e6);
   std::printf("ratio frame in the dip/ordinary frame %.2f (a dip frame steps a quarter of the physics)\n", dip.ratio);
-  const Measured& thirty = runs[1];
-  std::printf("scene: %s; %d frames\n", thirty.scene.c_str(), FRAMES);
-  std::printf("ratio battle frame/Bullet's stepping in the same frames %.2f (%.1f us against %.1f us; budget 1.20)\n",
-              thirty.frameSeconds / thirty.bulletSeconds, thirty.frameSeconds * 1e6, thirty.bulletSeconds * 1e6);
+  const std::vector<Measured>& thirty = rounds[1];
+  std::printf("scene: %s; %d frames\n", thirty.back().scene.c_str(), FRAMES);
+  std::printf("ratio battle frame/Bullet's stepping in the same frames %.2f, the median of %d rounds (%.1f us against "
+              "%.1f us; budget 1.20)\n",
+              median(thirty, [](const Measured& m) { return m.frameSeconds / m.bulletSeconds; }), ROUNDS,
+              median(thirty, [](const Measured& m) { return m.frameSeconds; }) * 1e6,
+              median(thirty, [](const Measured& m) { return m.bulletSeconds; }) * 1e6);
   benchmark::Shutdown();
   return 0;
 }

@@ -49,7 +49,7 @@ Engine::~Engine() {
   _scene.Clear();
   _resources.reset();
   _modules.clear();
-  _foundModules.clear();
+  _found.clear();
   _ownedModules.clear();
   g_current = nullptr;
 }
@@ -66,12 +66,12 @@ void Engine::AddModule(EngineModule* module) {
   // from the next frame on, since the stage loops run by index.
   const auto at = std::find_if(_modules.begin(), _modules.end(), [&](EngineModule* m) { return m->Slot() > module->Slot(); });
   _modules.insert(at, module);
-  _foundModules.clear();
+  _found.clear();
 }
 
-std::size_t Engine::NewModuleKind() {
-  static std::size_t count = 0;
-  return count++;
+std::size_t Engine::NextModuleKind() {
+  static std::size_t kinds = 0;
+  return kinds++;
 }
 
 void Engine::SetPaused(PauseSource source, bool paused) {
@@ -111,7 +111,7 @@ void Engine::ComponentList::Compact() {
 
 void Engine::RemoveModule(EngineModule* module) {
   _modules.erase(std::remove(_modules.begin(), _modules.end(), module), _modules.end());
-  _foundModules.clear();
+  _found.clear();
 }
 
 void Engine::Step(float frameSeconds) {

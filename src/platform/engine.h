@@ -68,18 +68,18 @@ class Engine {
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
   const std::vector<EngineModule*>& Modules() const { return _modules; }
-  // The first module that is a T, or null; remembered per type until the module list changes,
-  // since services are looked up many times a frame.
+  // The first module of kind T. Each kind is looked for once until the modules change: the game
+  // asks for its services many times a frame.
   template <class T>
   T* FindModule() const {
-    const std::size_t kind = ModuleKind<T>();
-    if (kind < _foundModules.size() && _foundModules[kind].known) return static_cast<T*>(_foundModules[kind].module);
-    T* found = nullptr;
+    static const std::size_t kind = NextModuleKind();
+    if (kind < _found.size() && _found[kind].known) return static_cast<T*>(_found[kind].module);
+    T* module = nullptr;
     for (EngineModule* m : _modules)
-      if ((found = dynamic_cast<T*>(m))) break;
-    if (kind >= _foundModules.size()) _foundModules.resize(kind + 1);
-    _foundModules[kind] = {found, true};
-    return found;
+      if ((module = dynamic_cast<T*>(m))) break;
+    if (kind >= _found.size()) _found.resize(kind + 1);
+    _found[kind] = {module, true};
+    return module;
   }
   // Owned services that live as long as the engine. The frame's own modules (input, user
   // interface, physics, animation) are made by the engine when it starts; other services are made
@@ -98,6 +98,9 @@ class Engine {
   // from now on it reads as absent.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
+  // Whether something was destroyed since the last frame's end: it reads as absent, and its hooks
+  // are still to run.
+  bool DestructionsPending() const { return !_pendingObjects.empty() || !_pendingComponents.empty(); }
 
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
@@ -142,17 +145,6 @@ class Engine {
 
   template <class F>
   void ForEachModule(F&& f);
-  // A small number for each module type that FindModule is asked for, in the order first asked.
-  static std::size_t NewModuleKind();
-  template <class T>
-  static std::size_t ModuleKind() {
-    static const std::size_t kind = NewModuleKind();
-    return kind;
-  }
-  struct FoundModule {
-    void* module = nullptr;  // the T* that FindModule found, or null
-    bool known = false;
-  };
   friend class SceneManager;
   friend class Component;
   // Destroys every root (but those that survive scene loads when `keepSurvivors`) with its hooks.
@@ -176,8 +168,13 @@ class Engine {
   std::unique_ptr<Resources> _resources;
   std::unique_ptr<SceneManager> _sceneManager;
   std::vector<EngineModule*> _modules;
+  struct FoundModule {
+    void* module = nullptr;  // a T*, for the kind whose slot this is
+    bool known = false;
+  };
+  static std::size_t NextModuleKind();
+  mutable std::vector<FoundModule> _found;  // by kind, since the modules last changed
   std::vector<std::unique_ptr<EngineModule>> _ownedModules;
-  mutable std::vector<FoundModule> _foundModules;  // by module kind; cleared when _modules changes
   ComponentList _components;  // all live components
   ComponentList _ticking;     // those whose class has a per-frame hook
   ComponentList _unstarted;   // those not started yet

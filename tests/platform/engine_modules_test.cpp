@@ -38,38 +38,25 @@ TEST(EngineModules, TheHostMakesThemInTheDeclaredOrderAndLaterOnesTakeTheirSlot)
 }
 
 namespace {
-// An interface that modules may carry beside EngineModule: found by a cross-cast.
-class Pinger {
- public:
-  virtual ~Pinger() = default;
-  virtual int Ping() const = 0;
-};
-class PingModule : public EngineModule, public Pinger {
- public:
-  explicit PingModule(int n) : _n(n) {}
-  int Ping() const override { return _n; }
-
- private:
-  int _n;
-};
+class SpecialRender : public FakeRender {};
 }  // namespace
 
-TEST(EngineModules, FindingAModuleFollowsModulesComingAndGoing) {
+TEST(EngineModules, AModuleIsFoundByKindAsModulesComeAndGo) {
   TestEngine engine;
   Engine& e = engine.Get();
-  EXPECT_EQ(e.FindModule<Pinger>(), nullptr);  // asked before there is one: remembered as absent...
-  PingModule first(1), second(2);
-  e.AddModule(&first);  // ...until one comes
-  ASSERT_NE(e.FindModule<Pinger>(), nullptr);
-  EXPECT_EQ(e.FindModule<Pinger>()->Ping(), 1);
-  EXPECT_EQ(e.FindModule<PingModule>(), &first);
-  e.AddModule(&second);  // the first one added still answers
-  EXPECT_EQ(e.FindModule<Pinger>()->Ping(), 1);
-  e.RemoveModule(&first);
-  EXPECT_EQ(e.FindModule<Pinger>()->Ping(), 2);
-  EXPECT_EQ(e.FindModule<PingModule>(), &second);
-  e.RemoveModule(&second);
-  EXPECT_EQ(e.FindModule<Pinger>(), nullptr);
-  EXPECT_EQ(e.FindModule<PingModule>(), nullptr);
+  EXPECT_EQ(e.FindModule<FakeRender>(), nullptr);
+  SpecialRender special;
+  e.AddModule(&special);
+  EXPECT_EQ(e.FindModule<FakeRender>(), &special) << "found through its base kind";
+  EXPECT_EQ(e.FindModule<SpecialRender>(), &special);
+  FakeRender plain;
+  e.AddModule(&plain);
+  EXPECT_EQ(e.FindModule<FakeRender>(), &special) << "the first of its kind";
+  e.RemoveModule(&special);
+  EXPECT_EQ(e.FindModule<FakeRender>(), &plain);
+  EXPECT_EQ(e.FindModule<SpecialRender>(), nullptr);
+  e.RemoveModule(&plain);
+  EXPECT_EQ(e.FindModule<FakeRender>(), nullptr);
+  EXPECT_EQ(e.FindModule<LateService>(), nullptr);
   EXPECT_NE(e.FindModule<PhysicsWorld>(), nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/assert.h"
 #include "platform/block_pool.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
@@ -344,6 +345,7 @@ struct PhysicsScene::Bullet {
 
 template <class T>
 void PhysicsScene::SwapOut(std::vector<T*>& list, T& item) {
+  _walksStale = true;
   const std::size_t i = item._worldIndex;
   RS_ASSERT(i < list.size() && list[i] == &item, "an object leaves a list it is not on");
   list[i] = list.back();
@@ -354,6 +356,7 @@ void PhysicsScene::SwapOut(std::vector<T*>& list, T& item) {
 
 template <class T>
 void PhysicsScene::PushIn(std::vector<T*>& list, T& item) {
+  _walksStale = true;
   item._worldIndex = list.size();
   list.push_back(&item);
 }
@@ -532,12 +535,14 @@ void PhysicsScene::AddStandalone(Collider& c) {
   }
   c._object->setCollisionFlags(flags);
   _collidersToEnter.emplace_back(&c);
+  _walksStale = true;
 }
 
 void PhysicsScene::RemoveStandalone(Collider& c) {
   if (c._object->getBroadphaseHandle()) _bt->world.removeCollisionObject(c._object.get());
   c._object.reset();
   c._entry.reset();
+  _walksStale = true;
 }
 
 void PhysicsScene::PlaceStandalone(Collider& c) {
@@ -595,6 +600,7 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
 
 void PhysicsScene::ReaddBody(RigidBody& b) {
   if (!b._body) return;
+  _walksStale = true;  // called after a change of ragdoll or motion
   if (!b._body->isInWorld()) return;  // not in yet: it enters with the filter of its time
   _bt->world.removeRigidBody(b._body);
   Enter(b);
@@ -735,12 +741,25 @@ void PhysicsScene::SyncBodyToTransform(RigidBody& b) {
   _bt->world.updateSingleAabb(b._body);
 }
 
+void PhysicsScene::RefreshWalks() {
+  if (!_walksStale) return;
+  _walksStale = false;
+  _looseBodies.clear();
+  _simulatedBodies.clear();
+  for (RigidBody* b : _bodies) {
+    if (!b->_ragdoll) _looseBodies.push_back(b);
+    if (b->Simulated()) _simulatedBodies.push_back(b);
+  }
+  _standalones.clear();
+  for (Collider* c : _colliders)
+    if (c->Standalone()) _standalones.push_back(c);
+}
+
 void PhysicsScene::SyncFromTransforms() {
   if (!_bodiesToEnter.empty() || !_collidersToEnter.empty()) EnterPending();
-  for (RigidBody* b : _bodies)
-    if (!b->_ragdoll) SyncBodyToTransform(*b);
-  for (Collider* c : _colliders) {
-    if (!c->Standalone()) continue;
+  RefreshWalks();
+  for (RigidBody* b : _looseBodies) SyncBodyToTransform(*b);
+  for (Collider* c : _standalones) {
     const Transform& t = c->GetTransform();
     if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
     PlaceStandalone(*c);
@@ -754,19 +773,19 @@ void PhysicsScene::SyncFromTransforms() {
 
 void PhysicsScene::Step(float dt) {
   // Bodies and colliders destroyed earlier in this frame leave before the step.
-  for (std::size_t i = _colliders.size(); i-- > 0;)
-    if (!_colliders[i]->IsAlive()) RemoveCollider(*_colliders[i]);
-  for (std::size_t i = _bodies.size(); i-- > 0;)
-    if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
+  if (Engine::Current().DestructionsPending()) {
+    for (std::size_t i = _colliders.size(); i-- > 0;)
+      if (!_colliders[i]->IsAlive()) RemoveCollider(*_colliders[i]);
+    for (std::size_t i = _bodies.size(); i-- > 0;)
+      if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
+  }
 
   SyncFromTransforms();
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
-  int simulated = 0;
-  for (RigidBody* b : _bodies) {
-    b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
-    simulated += b->Simulated() ? 1 : 0;
-  }
+  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
+  RefreshWalks();  // the listeners may have switched bodies' motion
+  const int simulated = static_cast<int>(_simulatedBodies.size());
 
   _triggersNow.clear();
   _bt->solver.Reserve(simulated, _bt->dispatcher.getNumManifolds(), _bt->world.getNumConstraints(),
@@ -782,9 +801,8 @@ void PhysicsScene::Step(float dt) {
     if (Collider* c = h.Get(); c && c->Standalone() && !c->_isTrigger) c->_object->forceActivationState(ISLAND_SLEEPING);
   _movedStatics.clear();
 
-  for (RigidBody* b : _bodies) {
+  for (RigidBody* b : _simulatedBodies) {
     btRigidBody& rb = *b->_body;
-    if (!b->Simulated()) continue;
     const btVector3 w = rb.getAngularVelocity();
     if (w.length2() > b->_maxAngularVelocity * b->_maxAngularVelocity)
       rb.setAngularVelocity(w * (b->_maxAngularVelocity / w.length()));

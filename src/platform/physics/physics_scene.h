@@ -117,6 +117,7 @@ class PhysicsScene {
   void PlaceBody(RigidBody& body);
   void Enter(RigidBody& body);
   void EnterPending();
+  void RefreshWalks();
   void BuildJoints();
   void DropJointsOf(RigidBody& body);
   void DropJoint(CharacterJoint& joint);
@@ -133,15 +134,21 @@ class PhysicsScene {
   static bool FollowsInBattle(const PhysicsEntry& e);
   // The lists of bodies, colliders and joints: each element knows its index, so it leaves in constant time.
   template <class T>
-  static void PushIn(std::vector<T*>& list, T& item);
+  void PushIn(std::vector<T*>& list, T& item);
   template <class T>
-  static void SwapOut(std::vector<T*>& list, T& item);
+  void SwapOut(std::vector<T*>& list, T& item);
 
   std::unique_ptr<Bullet> _bt;
   Vector3 _gravity{0, -9.81f, 0};
   std::vector<RigidBody*> _bodies;     // each knows its index, for removal in constant time
   std::vector<Collider*> _colliders;
   std::vector<CharacterJoint*> _joints;
+  // What a step walks, each in the order of the lists above: bodies that no ragdoll places,
+  // simulated bodies, colliders with their own object. Made again after a change to the lists
+  // or to a body's ragdoll or motion, so that a step does not look at every body for them.
+  std::vector<RigidBody*> _looseBodies, _simulatedBodies;
+  std::vector<Collider*> _standalones;
+  bool _walksStale = true;
   std::vector<Collider*> _below;
   std::vector<Handle<RigidBody>> _bodiesToEnter;
   std::vector<Handle<Collider>> _collidersToEnter;

@@ -52,6 +52,25 @@ TEST(AudioTest, BrokenWavIsReportedWithItsFile) {
   ASSERT_FALSE(engine.Log().Matching("broken.wav").empty());
 }
 
+TEST(AudioTest, WavSamplesBecomeFloatsAtTheirLevels) {
+  TestEngine engine(TestEngine::Fixtures() / "audio");
+  struct Case {
+    const char* name;
+    int channels;
+    std::vector<float> samples;
+  };
+  // 16-bit samples (the game's sounds) are read directly, 8-bit ones go through SDL's converter.
+  for (const Case& c : {Case{"levels16", 2, {0, 0.5f, -1, 32767 / 32768.0f, -0.5f, 1 / 32768.0f}},
+                        Case{"levels8", 1, {0, 0.5f, -1, 127 / 128.0f}}}) {
+    const AudioClip* clip = engine.Get().GetResources().LoadAsset<AudioClip>(c.name);
+    ASSERT_NE(clip, nullptr) << c.name;
+    EXPECT_EQ(clip->sampleRate, 8000) << c.name;
+    EXPECT_EQ(clip->channels, c.channels) << c.name;
+    ASSERT_EQ(clip->samples.size(), c.samples.size()) << c.name;
+    for (std::size_t i = 0; i < c.samples.size(); ++i) EXPECT_FLOAT_EQ(clip->samples[i], c.samples[i]) << c.name << " " << i;
+  }
+}
+
 TEST(AudioTest, MixerVolumeInDecibelsScalesWhatIsHeard) {
   TestEngine engine;
   Playing p(0.5f, 1);
