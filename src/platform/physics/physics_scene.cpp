@@ -371,7 +371,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   // standalone colliders) has its bounds refreshed where it is placed.
   _bt->world.setForceUpdateAllAabbs(false);
   gDeactivationTime = STILL_TIME_TO_SLEEP;
-  for (auto* v : {&_touching, &_touchingNow, &_touchingOrder, &_triggersNow}) v->reserve(256);
+  for (auto* v : {&_touching, &_touchingNow, &_touchingOrder, &_triggersNow, &_triggersOrder}) v->reserve(256);
   _triggers.reserve(256);
   _triggersBySecond.reserve(256);
   _contactEvents.reserve(128);
@@ -401,6 +401,23 @@ void PhysicsScene::RemoveStepListener(PhysicsStepListener* listener) {
 }
 
 // ---- structure ---------------------------------------------------------------------------------
+
+void PhysicsScene::MakeRoom() {
+  // A battle touches about a third of a pair per body and overlaps half a trigger pair per body:
+  // room for one of each per body, made while the world grows, leaves a step nothing to grow.
+  const std::size_t n = _bodies.size();
+  auto room = [n](auto& list) {
+    if (list.capacity() < n) list.reserve(n + n / 2);
+  };
+  room(_touching);
+  room(_touchingNow);
+  room(_touchingOrder);
+  room(_triggersNow);
+  room(_triggersOrder);
+  room(_triggers);
+  room(_triggersBySecond);
+  room(_contactData);
+}
 
 RigidBody* PhysicsScene::BodyOn(const SceneObject& o) const {
   for (const auto& c : o.Components())
@@ -432,6 +449,7 @@ void PhysicsScene::AddBody(RigidBody& body) {
   body._body = new btRigidBody(info);
   body._body->setUserPointer(body._entry.get());
   PushIn(_bodies, body);
+  MakeRoom();
   _bodiesToEnter.emplace_back(&body);
   // Colliders below that belonged to a body further up (or to none) move to this one.
   _below.clear();
@@ -942,25 +960,26 @@ void PhysicsScene::CollectContacts() {
     std::swap(_touching, _touchingNow);
   }
 
-  std::sort(_triggersNow.begin(), _triggersNow.end());
-  _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());
-  auto byKey = [](const TriggerPair& p, const PairKey& k) { return p.key < k; };
-  for (const PairKey& k : _triggersNow) {
-    const auto it = std::lower_bound(_triggers.begin(), _triggers.end(), k, byKey);
-    if (it == _triggers.end() || !(it->key == k) || it->ended) _triggerEvents.push_back({k, true});
+  // Likewise the trigger tests: the same overlaps in the same order, none ended since, have nothing
+  // to tell.
+  if (_triggersNow != _triggersOrder || _triggerEnded) {
+    if (_triggersOrder.capacity() < _triggersNow.size()) _triggersOrder.reserve(_triggersNow.capacity());
+    _triggersOrder = _triggersNow;
+    _triggerEnded = false;
+    std::sort(_triggersNow.begin(), _triggersNow.end());
+    _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());
+    auto byKey = [](const TriggerPair& p, const PairKey& k) { return p.key < k; };
+    for (const PairKey& k : _triggersNow) {
+      const auto it = std::lower_bound(_triggers.begin(), _triggers.end(), k, byKey);
+      if (it == _triggers.end() || !(it->key == k) || it->ended) _triggerEvents.push_back({k, true});
+    }
+    for (const TriggerPair& p : _triggers)
+      if (!p.ended && !std::binary_search(_triggersNow.begin(), _triggersNow.end(), p.key))
+        _triggerEvents.push_back({p.key, false});
+    _triggers.clear();
+    for (const PairKey& k : _triggersNow) _triggers.push_back({k, false});
+    _bySecondStale = true;
   }
-  for (const TriggerPair& p : _triggers)
-    if (!p.ended && !std::binary_search(_triggersNow.begin(), _triggersNow.end(), p.key))
-      _triggerEvents.push_back({p.key, false});
-  _triggers.clear();
-  for (const PairKey& k : _triggersNow) _triggers.push_back({k, false});
-  _triggersBySecond.clear();
-  for (std::uint32_t i = 0; i < _triggers.size(); ++i) _triggersBySecond.push_back(i);
-  std::sort(_triggersBySecond.begin(), _triggersBySecond.end(), [this](std::uint32_t x, std::uint32_t y) {
-    const PairKey& a = _triggers[x].key;
-    const PairKey& b = _triggers[y].key;
-    return PairKey{a.b, a.a} < PairKey{b.b, b.a};
-  });
   ++_collections;
 }
 
@@ -1037,6 +1056,17 @@ void PhysicsScene::EndPairsOf(Collider& collider, bool notify) {
   collider._endedAfter = _collections;
   // The collider is going (disabled, deactivated or destroyed): whoever it was inside hears it leave.
   const ObjectId id = collider.Id();
+  if (_bySecondStale) {
+    // Sorted only when a collider goes, not every step.
+    _bySecondStale = false;
+    _triggersBySecond.clear();
+    for (std::uint32_t i = 0; i < _triggers.size(); ++i) _triggersBySecond.push_back(i);
+    std::sort(_triggersBySecond.begin(), _triggersBySecond.end(), [this](std::uint32_t x, std::uint32_t y) {
+      const PairKey& a = _triggers[x].key;
+      const PairKey& b = _triggers[y].key;
+      return PairKey{a.b, a.a} < PairKey{b.b, b.a};
+    });
+  }
   std::vector<PairKey> ended;
   auto first = std::lower_bound(_triggers.begin(), _triggers.end(), id, [](const TriggerPair& p, const ObjectId& i) {
     return PairKey{p.key.a, {}} < PairKey{i, {}};
@@ -1049,6 +1079,7 @@ void PhysicsScene::EndPairsOf(Collider& collider, bool notify) {
                                  });
   for (; second != _triggersBySecond.end() && _triggers[*second].key.b == id; ++second)
     if (TriggerPair& p = _triggers[*second]; !p.ended) ended.push_back(p.key), p.ended = true;
+  _triggerEnded = _triggerEnded || !ended.empty();
   if (ended.empty() || !notify) return;
   std::sort(ended.begin(), ended.end());
   for (const PairKey& k : ended) {

@@ -118,6 +118,7 @@ class PhysicsScene {
   void Enter(RigidBody& body);
   void EnterPending();
   void RefreshWalks();
+  void MakeRoom();
   void BuildJoints();
   void DropJointsOf(RigidBody& body);
   void DropJoint(CharacterJoint& joint);
@@ -159,7 +160,10 @@ class PhysicsScene {
   std::vector<PairKey> _touchingOrder;           // the last step's touching pairs in manifold order
   std::vector<TriggerPair> _triggers;            // sorted by key
   std::vector<std::uint32_t> _triggersBySecond;  // indices into _triggers, sorted by (b, a)
+  bool _bySecondStale = false;                   // _triggers changed since it was sorted
   std::vector<PairKey> _triggersNow;
+  std::vector<PairKey> _triggersOrder;  // the last step's trigger overlaps in the order they were found
+  bool _triggerEnded = false;           // a pair of _triggers ended since the last step
   std::vector<ContactEvent> _contactEvents;
   std::vector<ContactData> _contactData;
   std::vector<TriggerEvent> _triggerEvents;
