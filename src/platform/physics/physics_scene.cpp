@@ -49,6 +49,10 @@ constexpr float STILL_TIME_TO_SLEEP = 1.0f;
 constexpr std::size_t PARTNERS_RESERVED = 32;
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
+// A trigger's own object says so in its user index, so that a pair's kind is read from the two
+// objects alone, without a look into their entries and colliders.
+constexpr int TRIGGER_OBJECT = 1;
+
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
 PhysicsEntry* EntryOf(const btBroadphaseProxy* p) { return EntryOf(static_cast<btCollisionObject*>(p->m_clientObject)); }
 
@@ -550,6 +554,7 @@ void PhysicsScene::AddStandalone(Collider& c) {
     // Triggers are looked at every step, also beside resting bodies.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c._object->setActivationState(DISABLE_DEACTIVATION);
+    c._object->setUserIndex(TRIGGER_OBJECT);
   }
   c._object->setCollisionFlags(flags);
   _collidersToEnter.emplace_back(&c);
@@ -857,7 +862,7 @@ PhysicsStats PhysicsScene::Stats() const {
 void PhysicsScene::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const bool triggerA = EntryOf(a)->IsTrigger(), triggerB = EntryOf(b)->IsTrigger();
+  const bool triggerA = a->getUserIndex() == TRIGGER_OBJECT, triggerB = b->getUserIndex() == TRIGGER_OBJECT;
   // A trigger needs to know only whether it overlaps, not the contact manifold of a collision;
   // shapes that are not convex take Bullet's own way and are read from their manifold.
   if ((triggerA || triggerB) && AllConvex(*a->getCollisionShape()) && AllConvex(*b->getCollisionShape())) {
