@@ -25,6 +25,7 @@ void Animator::Bind() {
   _parameters.clear();
   _layers.clear();
   _bindings.clear();
+  _boundLayers.clear();
   if (!controller) return;
   for (const AnimatorParameter& p : controller->parameters)
     _parameters.push_back({AnimationParameters::StringToHash(p.name), p.type, p.defaultValue});
@@ -41,7 +42,28 @@ void Animator::Bind() {
     LayerState s;
     s.current = layer.defaultState.empty() ? (layer.states.empty() ? -1 : 0) : layer.StateIndex(layer.defaultState);
     _layers.push_back(s);
+    BindLayer(layer);
   }
+}
+
+void Animator::BindLayer(const AnimatorLayer& layer) {
+  BoundLayer& bound = _boundLayers.emplace_back();
+  for (const AnimatorState& state : layer.states) bound.stateBindings.push_back(BindingOf(state));
+  for (const AnimatorTransition& t : layer.transitions) {
+    BoundTransition& b = bound.transitions.emplace_back();
+    b.transition = &t;
+    b.fromAny = t.from == ANY_STATE;
+    b.to = layer.StateIndex(t.to);
+    for (const AnimatorCondition& c : t.conditions) {
+      const int id = AnimationParameters::StringToHash(c.parameter);
+      const auto it = std::find_if(_parameters.begin(), _parameters.end(), [id](const Parameter& p) { return p.id == id; });
+      b.conditions.push_back({&c, id, it == _parameters.end() ? -1 : static_cast<int>(it - _parameters.begin())});
+    }
+  }
+  bound.transitionsFrom.resize(layer.states.size());
+  for (std::size_t s = 0; s < layer.states.size(); ++s)
+    for (const BoundTransition& b : bound.transitions)
+      if (b.fromAny || b.transition->from == layer.states[s].name) bound.transitionsFrom[s].push_back(&b);
 }
 
 // ---- parameters --------------------------------------------------------------------------------
@@ -122,12 +144,11 @@ void Animator::Play(std::string_view stateName, int layer) {
   _layers[static_cast<std::size_t>(layer)] = LayerState{s, 0, -1, 0, 0, 0};
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int id = AnimationParameters::StringToHash(c.parameter);
-    const auto it = std::find_if(_parameters.begin(), _parameters.end(), [id](const Parameter& p) { return p.id == id; });
-    if (it == _parameters.end()) return false;
-    const float v = it->value;
+bool Animator::ConditionsHold(const BoundTransition& t) const {
+  for (const BoundCondition& b : t.conditions) {
+    if (b.parameter < 0) return false;
+    const AnimatorCondition& c = *b.condition;
+    const float v = _parameters[static_cast<std::size_t>(b.parameter)].value;
     switch (c.mode) {
       case AnimatorConditionMode::If: if (v == 0) return false; break;
       case AnimatorConditionMode::IfNot: if (v != 0) return false; break;
@@ -140,12 +161,10 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int id = AnimationParameters::StringToHash(c.parameter);
+void Animator::ConsumeTriggers(const BoundTransition& t) {
+  for (const BoundCondition& b : t.conditions)
     for (Parameter& p : _parameters)
-      if (p.id == id && p.type == AnimatorParameterType::Trigger) p.value = 0;
-  }
+      if (p.id == b.id && p.type == AnimatorParameterType::Trigger) p.value = 0;
 }
 
 const Animator::ClipBinding* Animator::BindingOf(const AnimatorState& state) const {
@@ -154,7 +173,7 @@ const Animator::ClipBinding* Animator::BindingOf(const AnimatorState& state) con
   return nullptr;
 }
 
-void Animator::StepLayer(const AnimatorLayer& layer, LayerState& s, float dt) {
+void Animator::StepLayer(const AnimatorLayer& layer, const BoundLayer& bound, LayerState& s, float dt) {
   if (s.current < 0) return;
   const AnimatorState& current = layer.states[static_cast<std::size_t>(s.current)];
   s.time += dt * current.speed;
@@ -164,19 +183,17 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& s, float dt) {
     if (s.fade >= s.fadeDuration) s.previous = -1;
   }
   if (s.previous >= 0) return;  // a cross-fade runs to its end
-  const ClipBinding* binding = BindingOf(current);
+  const ClipBinding* binding = bound.stateBindings[static_cast<std::size_t>(s.current)];
   const float length = binding && binding->clip->length > 0 ? binding->clip->length : 1.0f;
-  for (const AnimatorTransition& t : layer.transitions) {
-    const bool fromAny = t.from == ANY_STATE;
-    if (!fromAny && t.from != current.name) continue;
-    const int to = layer.StateIndex(t.to);
-    if (to < 0 || (fromAny && to == s.current)) continue;
+  for (const BoundTransition* b : bound.transitionsFrom[static_cast<std::size_t>(s.current)]) {
+    const AnimatorTransition& t = *b->transition;
+    if (b->to < 0 || (b->fromAny && b->to == s.current)) continue;
     if (t.hasExitTime && s.time / length < t.exitTime) continue;
-    if (!ConditionsHold(t)) continue;
-    ConsumeTriggers(t);
+    if (!ConditionsHold(*b)) continue;
+    ConsumeTriggers(*b);
     s.previous = s.current;
     s.previousTime = s.time;
-    s.current = to;
+    s.current = b->to;
     s.time = 0;
     s.fade = 0;
     s.fadeDuration = std::max(t.duration, 0.0f);
@@ -209,18 +226,19 @@ void Animator::Evaluate(float dt) {
   const float step = dt * speed;
   for (std::size_t l = 0; l < _layers.size(); ++l) {
     const AnimatorLayer& layer = _bound->layers[l];
+    const BoundLayer& bound = _boundLayers[l];
     LayerState& s = _layers[l];
-    StepLayer(layer, s, step);
+    StepLayer(layer, bound, s, step);
     if (s.current < 0) continue;
-    const AnimatorState& current = layer.states[static_cast<std::size_t>(s.current)];
+    const ClipBinding* current = bound.stateBindings[static_cast<std::size_t>(s.current)];
     if (s.previous >= 0) {
       // Cross-fade: the old state's pose, then the new one over it by the fade's progress. A cut
       // still shows where the old state ended, under the new state's bones.
-      Apply(BindingOf(layer.states[static_cast<std::size_t>(s.previous)]), s.previousTime, layer.weight);
-      Apply(BindingOf(current), s.time, layer.weight * (s.fadeDuration > 0 ? s.fade / s.fadeDuration : 1.0f));
+      Apply(bound.stateBindings[static_cast<std::size_t>(s.previous)], s.previousTime, layer.weight);
+      Apply(current, s.time, layer.weight * (s.fadeDuration > 0 ? s.fade / s.fadeDuration : 1.0f));
       if (s.fadeDuration <= 0) s.previous = -1;
     } else {
-      Apply(BindingOf(current), s.time, layer.weight);
+      Apply(current, s.time, layer.weight);
     }
   }
 }

@@ -72,20 +72,40 @@ class Animator : public Component {
     const AnimationClip* clip = nullptr;
     std::vector<Handle<SceneObject>> targets;
   };
+  // A layer's states and transitions with their names looked up once, when the controller is bound.
+  struct BoundCondition {
+    const AnimatorCondition* condition = nullptr;
+    int id = 0;          // of the parameter's name
+    int parameter = -1;  // the first parameter with that id, -1 if there is none
+  };
+  struct BoundTransition {
+    const AnimatorTransition* transition = nullptr;
+    bool fromAny = false;
+    int to = -1;  // state index
+    std::vector<BoundCondition> conditions;
+  };
+  struct BoundLayer {
+    std::vector<const ClipBinding*> stateBindings;  // by state index, null for a state without a clip
+    // By state index: the transitions that may leave it, in their authored order.
+    std::vector<std::vector<const BoundTransition*>> transitionsFrom;
+    std::vector<BoundTransition> transitions;
+  };
 
   Parameter* Find(int id, AnimatorParameterType type);
   const Parameter* Find(int id, AnimatorParameterType type) const;
   void WarnUnknown(int id) const;
   void Bind();
-  bool ConditionsHold(const AnimatorTransition& t) const;
-  void ConsumeTriggers(const AnimatorTransition& t);
-  void StepLayer(const AnimatorLayer& layer, LayerState& state, float dt);
+  void BindLayer(const AnimatorLayer& layer);
+  bool ConditionsHold(const BoundTransition& t) const;
+  void ConsumeTriggers(const BoundTransition& t);
+  void StepLayer(const AnimatorLayer& layer, const BoundLayer& bound, LayerState& state, float dt);
   void Apply(const ClipBinding* binding, float clipTime, float weight);
   const ClipBinding* BindingOf(const AnimatorState& state) const;
 
   std::vector<Parameter> _parameters;
   std::vector<LayerState> _layers;
   std::vector<ClipBinding> _bindings;
+  std::vector<BoundLayer> _boundLayers;  // beside _layers
   const AnimatorController* _bound = nullptr;
   mutable std::vector<int> _warned;
 };

@@ -5,35 +5,42 @@
 RS_REGISTER(AnimatorController)
 
 namespace {
-// The two keys around `time` and the blend between them, of the values `value(i)` of key i.
-template <class V, class F>
-auto Sample(const std::vector<AnimationKey>& keys, float time, V&& value, F&& blend) {
-  if (keys.size() == 1 || time <= keys.front().time) return blend(value(0), value(0), 0.0f);
+// The two keys around `time` and how far it is from the first to the second; the same key twice
+// before the first key, after the last, or on a curve of one key.
+struct KeySpan {
+  std::size_t from = 0, to = 0;
+  float t = 0;
+};
+
+KeySpan Around(const std::vector<AnimationKey>& keys, float time) {
+  if (keys.size() == 1 || time <= keys.front().time) return {};
   for (std::size_t i = 1; i < keys.size(); ++i)
     if (time < keys[i].time) {
       const float span = keys[i].time - keys[i - 1].time;
-      return blend(value(i - 1), value(i), span > 0 ? (time - keys[i - 1].time) / span : 1.0f);
+      return {i - 1, i, span > 0 ? (time - keys[i - 1].time) / span : 1.0f};
     }
-  return blend(value(keys.size() - 1), value(keys.size() - 1), 0.0f);
+  return {keys.size() - 1, keys.size() - 1, 0};
 }
 }  // namespace
 
 Vector3 AnimationCurve::SamplePosition(float time) const {
   if (keys.empty()) return Vector3(0);
-  return Sample(
-      keys, time, [this](std::size_t i) { return keys[i].value; },
-      [](const Vector3& a, const Vector3& b, float t) { return Math::Lerp(a, b, t); });
+  const KeySpan k = Around(keys, time);
+  return Math::Lerp(keys[k.from].value, keys[k.to].value, k.t);
 }
 
 Quaternion AnimationCurve::SampleRotation(float time) const {
   if (keys.empty()) return Quaternion(1, 0, 0, 0);
   if (_keyRotations.size() != keys.size()) {
     _keyRotations.clear();
-    for (const AnimationKey& k : keys) _keyRotations.push_back(Math::Euler(k.value));
+    for (const AnimationKey& k : keys) {
+      const Quaternion q = Math::Euler(k.value);
+      _keyRotations.push_back({q, Math::Slerp(q, q, 0)});
+    }
   }
-  return Sample(
-      keys, time, [this](std::size_t i) { return _keyRotations[i]; },
-      [](const Quaternion& a, const Quaternion& b, float t) { return Math::Slerp(a, b, t); });
+  const KeySpan k = Around(keys, time);
+  if (k.from == k.to) return _keyRotations[k.from].alone;
+  return Math::Slerp(_keyRotations[k.from].rotation, _keyRotations[k.to].rotation, k.t);
 }
 
 float AnimationClip::ClipTime(float stateTime) const {

@@ -50,8 +50,14 @@ struct AnimationCurve {
 
  private:
   // The keys' rotations as quaternions, made at the first sample (content does not change keys
-  // after loading): a sample then costs one blend, not two conversions from Euler angles.
-  mutable std::vector<Quaternion> _keyRotations;
+  // after loading): a sample then costs one blend, not two conversions from Euler angles. A sample
+  // on a key itself (before the first, after the last, or of a one-key curve) is the blend of that
+  // key with itself, made here once as well.
+  struct KeyRotation {
+    Quaternion rotation;
+    Quaternion alone;
+  };
+  mutable std::vector<KeyRotation> _keyRotations;
 };
 
 struct AnimationClip {

@@ -114,3 +114,25 @@ TEST(Animator, UnknownParametersAreIgnoredWithOneWarning) {
   engine.Step();
   EXPECT_EQ(bare->CurrentStateName(), "");
 }
+
+TEST(AnimationCurve, ASampleHoldsTheEndKeysAndBlendsBetweenThem) {
+  AnimationCurve curve;
+  curve.keys = {{0.5f, {0, 0, 10}}, {1.5f, {0, 0, 50}}, {2.5f, {0, 0, 90}}};
+  const struct {
+    float time, degrees;
+  } cases[] = {{0, 10}, {0.5f, 10}, {1, 30}, {1.5f, 50}, {2, 70}, {2.5f, 90}, {9, 90}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(Math::EulerAngles(curve.SampleRotation(c.time)).z, c.degrees, 1e-3f) << "at " << c.time << " s";
+  AnimationCurve one;
+  one.keys = {{1, {0, 0, 40}}};
+  for (float t : {0.0f, 1.0f, 5.0f}) EXPECT_NEAR(Math::EulerAngles(one.SampleRotation(t)).z, 40, 1e-3f) << "at " << t << " s";
+}
+
+TEST(Animator, TransitionsOnAParameterOrFromAStateTheControllerLacksNeverFire) {
+  // The fixture leaves Idle for Hit when "Stumble" is not set, and from "Jump" at once: neither is there.
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  engine.Advance(0.5f);
+  EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
+  EXPECT_FALSE(r.animator->IsInTransition());
+}
