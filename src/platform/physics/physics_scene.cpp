@@ -310,6 +310,7 @@ struct PhysicsScene::Bullet {
       atLeast(islands.batchManifolds, manifolds);
       atLeast(islands.batchJoints, getNumConstraints());
       atLeast(m_sortedConstraints, getNumConstraints());
+      atLeast(velocitiesBefore, getNumCollisionObjects());
     }
 
     void solveConstraints(btContactSolverInfo& solverInfo) override {
@@ -331,7 +332,29 @@ struct PhysicsScene::Bullet {
       m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
     }
 
+    // Bullet's walk over the objects before a step, which also keeps each object's velocity from
+    // before the step by its index in the world (a new contact tells it), without a walk of its own.
+    void saveKinematicState(btScalar timeStep) override {
+      velocitiesBefore.resize(m_collisionObjects.size());
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body) continue;
+        velocitiesBefore[i] = body->getLinearVelocity();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+          body->saveKinematicState(timeStep);
+      }
+      velocitiesKept = true;
+    }
+    // The linear velocity of a body of the world before the last step.
+    btVector3 VelocityBefore(const btCollisionObject& o) const {
+      const int i = o.getWorldArrayIndex();
+      if (!velocitiesKept || i < 0 || i >= velocitiesBefore.size()) return static_cast<const btRigidBody&>(o).getLinearVelocity();
+      return velocitiesBefore[i];
+    }
+
     Islands islands;
+    btAlignedObjectArray<btVector3> velocitiesBefore;
+    bool velocitiesKept = false;  // a step that moves nothing keeps none
   };
 
   explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
@@ -806,7 +829,6 @@ void PhysicsScene::Step(float dt) {
   SyncFromTransforms();
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
-  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
   RefreshWalks();  // the listeners may have switched bodies' motion
   const int simulated = static_cast<int>(_simulatedBodies.size());
 
@@ -815,6 +837,7 @@ void PhysicsScene::Step(float dt) {
                       _bt->world.getNumCollisionObjects());
   _bt->world.Reserve(_bt->world.getNumCollisionObjects(), std::max(_bt->dispatcher.getNumManifolds(), 3 * simulated));
   _stepping = true;
+  _bt->world.velocitiesKept = false;
   const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -949,8 +972,8 @@ void PhysicsScene::CollectContacts() {
       _contactData.push_back(cd);
       ++e.contactCount;
     }
-    const Vector3 va = ea.body ? ea.body->_preStepVelocity : Vector3(0);
-    const Vector3 vb = eb.body ? eb.body->_preStepVelocity : Vector3(0);
+    const Vector3 va = ea.body ? FromBt(_bt->world.VelocityBefore(*m->getBody0())) : Vector3(0);
+    const Vector3 vb = eb.body ? FromBt(_bt->world.VelocityBefore(*m->getBody1())) : Vector3(0);
     e.velocityA = swap ? vb : va;
     e.velocityB = swap ? va : vb;
     _contactEvents.push_back(e);
