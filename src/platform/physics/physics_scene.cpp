@@ -53,6 +53,14 @@ constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 // objects alone, without a look into their entries and colliders.
 constexpr int TRIGGER_OBJECT = 1;
 
+// A ragdoll's bodies carry its number in their second user index (0 or less: none), set as they
+// enter the world; its bones never meet each other.
+int RagdollNumber(const RigidBody& b) { return b.Ragdoll() ? static_cast<int>(b.Ragdoll()->Id().index) : 0; }
+bool BonesOfOneRagdoll(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  const int ra = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+  return ra > 0 && ra == static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+}
+
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
 PhysicsEntry* EntryOf(const btBroadphaseProxy* p) { return EntryOf(static_cast<btCollisionObject*>(p->m_clientObject)); }
 
@@ -181,6 +189,9 @@ struct PhysicsScene::Bullet {
       // The broadphase offers every pair it still finds overlapping each time a proxy moves. One
       // that is known stays as it is (Bullet keeps it too, whatever its filter says now; a change
       // that matters to the filter readds the object, which ends its pairs): no second look.
+      // Most of what a crowd offers is its ragdolls' bones meeting their own: told from the two
+      // objects alone, before a look-up (such a pair is never known: the filter refuses it).
+      if (BonesOfOneRagdoll(a, b)) return nullptr;
       if (btBroadphasePair* known = findPair(a, b)) return known;
       const int before = getNumOverlappingPairs();
       btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
@@ -654,6 +665,7 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
+  b._body->setUserIndex2(RagdollNumber(b));  // a change of ragdoll readds the body
   _bt->world.addRigidBody(b._body);
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
