@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/scene_object.h"
 
 RS_REGISTER(ParticleSystem)
@@ -17,11 +18,15 @@ void ParticleSystem::Awake() {
   _random.seed(Id().index);
 }
 
+// Particles only show: with no renderer to draw them (a headless run without pictures) they are
+// neither born nor moved.
+bool ParticleSystem::Shown() { return SceneRenderer::Current() != nullptr; }
+
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
   _alive = 0;
   _owed = 0;
-  if (burst > 0) Emit(burst);
+  if (burst > 0 && Shown()) Emit(burst);
 }
 
 float ParticleSystem::Draw(float low, float high) { return std::uniform_real_distribution<float>(std::min(low, high), std::max(low, high))(_random); }
@@ -54,6 +59,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
+  if (!Shown()) return;
   const float dt = Engine::Current().GetClock().deltaTime;
   if (rate > 0) {
     _owed += rate * dt;

@@ -157,3 +157,30 @@ TEST_F(RenderTest, MeshParticlesFaceWhereTheyFlyAndBeatTheirWingsInOneCall) {
   EXPECT_GT(widest, 0.4f);
   EXPECT_LE(widest, 0.5f + 1e-4f);
 }
+
+TEST_F(RenderTest, ParticlesRestWhileNothingCanDrawThem) {
+  AddCamera({0, 0, -5}, Color(0, 0, 0));
+  auto makeSystems = [&] {
+    ParticleSystem* burst = AddBurst({0, 0, 0}, NewMaterial(Color(1, 0, 0)), 10);
+    SceneObject* o = SceneObject::Create("Snow");
+    auto* steady = o->AddComponent<ParticleSystem>();
+    steady->maxParticles = 100;
+    steady->rate = 50;
+    steady->lifetime = {10, 10};
+    return std::pair{burst, steady};
+  };
+  // A headless run without pictures has no renderer at all.
+  renderer.reset();
+  const auto [unseenBurst, unseenSteady] = makeSystems();
+  engine->Advance(1);
+  EXPECT_EQ(unseenBurst->AliveCount(), 0);
+  EXPECT_EQ(unseenSteady->AliveCount(), 0);
+
+  renderer = SceneRenderer::CreateHeadless();
+  ASSERT_NE(renderer, nullptr);
+  const auto [burst, steady] = makeSystems();
+  EXPECT_EQ(burst->AliveCount(), 10);
+  engine->Advance(1);
+  EXPECT_NEAR(steady->AliveCount(), 50, 2);
+  EXPECT_NEAR(unseenSteady->AliveCount(), 50, 2) << "a system starts once something draws";
+}
