@@ -53,6 +53,14 @@ constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 // objects alone, without a look into their entries and colliders.
 constexpr int TRIGGER_OBJECT = 1;
 
+// A ragdoll's bodies carry its number in their second user index (0 or less: none), set as they
+// enter the world; its bones never meet each other.
+int RagdollNumber(const RigidBody& b) { return b.Ragdoll() ? static_cast<int>(b.Ragdoll()->Id().index) : 0; }
+bool BonesOfOneRagdoll(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  const int ra = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+  return ra > 0 && ra == static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+}
+
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
 PhysicsEntry* EntryOf(const btBroadphaseProxy* p) { return EntryOf(static_cast<btCollisionObject*>(p->m_clientObject)); }
 
@@ -181,6 +189,9 @@ struct PhysicsScene::Bullet {
       // The broadphase offers every pair it still finds overlapping each time a proxy moves. One
       // that is known stays as it is (Bullet keeps it too, whatever its filter says now; a change
       // that matters to the filter readds the object, which ends its pairs): no second look.
+      // Most of what a crowd offers is its ragdolls' bones meeting their own: told from the two
+      // objects alone, before a look-up (such a pair is never known: the filter refuses it).
+      if (BonesOfOneRagdoll(a, b)) return nullptr;
       if (btBroadphasePair* known = findPair(a, b)) return known;
       const int before = getNumOverlappingPairs();
       btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
@@ -310,6 +321,7 @@ struct PhysicsScene::Bullet {
       atLeast(islands.batchManifolds, manifolds);
       atLeast(islands.batchJoints, getNumConstraints());
       atLeast(m_sortedConstraints, getNumConstraints());
+      atLeast(velocitiesBefore, getNumCollisionObjects());
     }
 
     void solveConstraints(btContactSolverInfo& solverInfo) override {
@@ -331,7 +343,29 @@ struct PhysicsScene::Bullet {
       m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
     }
 
+    // Bullet's walk over the objects before a step, which also keeps each object's velocity from
+    // before the step by its index in the world (a new contact tells it), without a walk of its own.
+    void saveKinematicState(btScalar timeStep) override {
+      velocitiesBefore.resize(m_collisionObjects.size());
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body) continue;
+        velocitiesBefore[i] = body->getLinearVelocity();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+          body->saveKinematicState(timeStep);
+      }
+      velocitiesKept = true;
+    }
+    // The linear velocity of a body of the world before the last step.
+    btVector3 VelocityBefore(const btCollisionObject& o) const {
+      const int i = o.getWorldArrayIndex();
+      if (!velocitiesKept || i < 0 || i >= velocitiesBefore.size()) return static_cast<const btRigidBody&>(o).getLinearVelocity();
+      return velocitiesBefore[i];
+    }
+
     Islands islands;
+    btAlignedObjectArray<btVector3> velocitiesBefore;
+    bool velocitiesKept = false;  // a step that moves nothing keeps none
   };
 
   explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
@@ -631,6 +665,7 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
+  b._body->setUserIndex2(RagdollNumber(b));  // a change of ragdoll readds the body
   _bt->world.addRigidBody(b._body);
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
@@ -806,7 +841,6 @@ void PhysicsScene::Step(float dt) {
   SyncFromTransforms();
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
-  for (RigidBody* b : _bodies) b->_preStepVelocity = FromBt(b->_body->getLinearVelocity());
   RefreshWalks();  // the listeners may have switched bodies' motion
   const int simulated = static_cast<int>(_simulatedBodies.size());
 
@@ -815,6 +849,7 @@ void PhysicsScene::Step(float dt) {
                       _bt->world.getNumCollisionObjects());
   _bt->world.Reserve(_bt->world.getNumCollisionObjects(), std::max(_bt->dispatcher.getNumManifolds(), 3 * simulated));
   _stepping = true;
+  _bt->world.velocitiesKept = false;
   const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -949,8 +984,8 @@ void PhysicsScene::CollectContacts() {
       _contactData.push_back(cd);
       ++e.contactCount;
     }
-    const Vector3 va = ea.body ? ea.body->_preStepVelocity : Vector3(0);
-    const Vector3 vb = eb.body ? eb.body->_preStepVelocity : Vector3(0);
+    const Vector3 va = ea.body ? FromBt(_bt->world.VelocityBefore(*m->getBody0())) : Vector3(0);
+    const Vector3 vb = eb.body ? FromBt(_bt->world.VelocityBefore(*m->getBody1())) : Vector3(0);
     e.velocityA = swap ? vb : va;
     e.velocityB = swap ? va : vb;
     _contactEvents.push_back(e);

@@ -114,7 +114,6 @@ class RigidBody : public Component {
   Quaternion _comRotation{1, 0, 0, 0};
   Vector3 _syncedPosition{0};          // the object's pose when body and transform last agreed
   Quaternion _syncedRotation{1, 0, 0, 0};
-  Vector3 _preStepVelocity{0};
   ActiveRagdoll* _ragdoll = nullptr;   // the ragdoll that moves this body and its bone, if any
   bool _ragdollKinematic = false;      // held on the animation by a disabled ragdoll
 };

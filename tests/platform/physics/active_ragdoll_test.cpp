@@ -208,3 +208,17 @@ TEST(ActiveRagdoll, AnAsleepDeadRagdollStillShowsItsBodiesWhenTheObjectAboveThem
     EXPECT_LT(Math::Distance(bodies[i]->GetTransform().Position(), lying[i]), 1e-3f);
   }
 }
+
+TEST(ActiveRagdoll, ItsBonesMeetOnlyOtherBodiesUntilItLetsThemGo) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Spawn(engine, Vector3(0, 0.2f, 0));
+  h.ragdoll->SetState(RagdollState::Dead);
+  engine.Advance(1);
+  // Neighbouring bones overlap where they join, but their ragdoll keeps them apart: only the ground.
+  const int withRagdoll = PhysicsWorld::Get().Stats().pairs;
+  EXPECT_LE(withRagdoll, 11);
+  h.ragdoll->SetEnabled(false);  // lets its bodies go
+  engine.Step();
+  EXPECT_GT(PhysicsWorld::Get().Stats().pairs, withRagdoll) << "bodies no ragdoll holds meet each other";
+}

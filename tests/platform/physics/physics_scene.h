@@ -15,11 +15,12 @@ class NoticeRecorder : public Component {
     Collider* other;
     SceneObject* otherObject;
     std::vector<ContactPoint> contacts;
+    Vector3 relativeVelocity;
   };
   std::vector<Contact> collisions;
   std::vector<std::string> triggerLog;  // "enter Name" / "exit Name"
 
-  void OnCollisionEnter(const Collision& c) override { collisions.push_back({c.collider, c.gameObject, c.contacts}); }
+  void OnCollisionEnter(const Collision& c) override { collisions.push_back({c.collider, c.gameObject, c.contacts, c.relativeVelocity}); }
   void OnTriggerEnter(Collider& other) override { triggerLog.push_back("enter " + other.GetSceneObject().Name()); }
   void OnTriggerExit(Collider& other) override { triggerLog.push_back("exit " + other.GetSceneObject().Name()); }
 };

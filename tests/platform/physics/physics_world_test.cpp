@@ -67,6 +67,35 @@ TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
   EXPECT_NEAR(onGround->collisions[0].contacts[0].normal.y, -1, 0.01f);
 }
 
+TEST(PhysicsWorld, EachSideOfACollisionHearsItsVelocityAgainstTheOtherFromBeforeTheStep) {
+  TestEngine engine;
+  MakeGround();
+  auto launch = [](const char* name, const Vector3& at, const Vector3& velocity) {
+    SceneObject* ball = MakeBall(name, at, 0.25f);
+    auto* body = ball->GetComponent<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetVelocity(velocity);
+    return ball->AddComponent<NoticeRecorder>();
+  };
+  // Two balls meeting head on over the ground, a third flying elsewhere, and one dropped on the ground.
+  NoticeRecorder* left = launch("Left", Vector3(-2, 3, 0), Vector3(3, 0, 0));
+  NoticeRecorder* right = launch("Right", Vector3(2, 3, 0), Vector3(-2, 0, 0));
+  launch("Elsewhere", Vector3(0, 3, 8), Vector3(0, 0, 4));
+  SceneObject* dropped = MakeBall("Dropped", Vector3(6, 1.25f, 0), 0.25f);
+  auto* onDropped = dropped->AddComponent<NoticeRecorder>();
+
+  engine.Advance(1.0f);
+  ASSERT_EQ(left->collisions.size(), 1u);
+  ASSERT_EQ(right->collisions.size(), 1u);
+  EXPECT_NEAR(glm::distance(left->collisions[0].relativeVelocity, Vector3(5, 0, 0)), 0, 0.05f);
+  EXPECT_NEAR(glm::distance(right->collisions[0].relativeVelocity, Vector3(-5, 0, 0)), 0, 0.05f);
+  // A fall of a metre onto the ground: about 4.4 m/s down, a step's gravity short of it at most.
+  ASSERT_EQ(onDropped->collisions.size(), 1u);
+  const Vector3 fall = onDropped->collisions[0].relativeVelocity;
+  EXPECT_NEAR(fall.x, 0, 0.01f);
+  EXPECT_NEAR(fall.y, -std::sqrt(2 * 9.81f), 0.25f);
+}
+
 TEST(PhysicsWorld, AStaticColliderMovedOntoASleepingBodyTouchesIt) {
   TestEngine engine;
   MakeGround();
