@@ -42,7 +42,7 @@ endforeach()
 # The platform with the browser's backends: *_web.cpp files replace the desktop backends below.
 set(DESKTOP_BACKENDS
   window/app_runner.cpp window/sdl_events.cpp
-  audio/sdl_audio_device.cpp audio/wav_loader.cpp
+  audio/sdl_audio_device.cpp
   render/gpu_context.cpp
   device/network.cpp device/open_url.cpp
   storage/settings_store.cpp)

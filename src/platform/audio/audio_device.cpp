@@ -11,6 +11,8 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::Play(AudioSource& source) {
+  // Read here, on the game's thread, not by the sound card's thread in the middle of mixing.
+  if (Heard() && source.clip) source.clip->Samples();
   Lock();
   _voices.Start(source);
   Unlock();

@@ -21,6 +21,8 @@ class AudioDevice : public EngineModule, public AudioBackend {
   virtual void Lock() {}
   virtual void Unlock() {}
   virtual void AdvanceSilently(AudioVoices&) {}
+  // Whether what it plays is heard: only then are a clip's samples read from its file.
+  virtual bool Heard() const { return true; }
   AudioVoices _voices;
 };
 
@@ -30,4 +32,5 @@ class SilentAudioDevice : public AudioDevice {
 
  protected:
   void AdvanceSilently(AudioVoices& voices) override;
+  bool Heard() const override { return false; }
 };

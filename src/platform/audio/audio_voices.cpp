@@ -8,7 +8,7 @@ float GainOf(const AudioSource& s) {
   const float mixer = s.outputAudioMixerGroup ? s.outputAudioMixerGroup->Gain() : 1.0f;
   return std::max(0.0f, s.volume) * mixer;
 }
-std::size_t FramesOf(const AudioClip& c) { return c.channels > 0 ? c.samples.size() / std::size_t(c.channels) : 0; }
+std::size_t FramesOf(const AudioClip& c) { return c.Frames(); }
 }  // namespace
 
 void AudioVoices::Start(const AudioSource& source) {
@@ -51,11 +51,12 @@ void AudioVoices::Mix(float* out, int frames, int sampleRate) {
       continue;
     }
     const AudioClip& c = *v.clip;
+    const std::vector<float>& samples = c.Samples();
     const double rate = double(c.sampleRate) / double(sampleRate);
     for (int i = 0; i < frames && !v.ended; ++i) {
       const auto frame = std::size_t(v.position);
-      const float left = c.samples[frame * std::size_t(c.channels)];
-      const float right = c.channels > 1 ? c.samples[frame * std::size_t(c.channels) + 1] : left;
+      const float left = samples[frame * std::size_t(c.channels)];
+      const float right = c.channels > 1 ? samples[frame * std::size_t(c.channels) + 1] : left;
       out[2 * i] += left * v.gain;
       out[2 * i + 1] += right * v.gain;
       Step(v, rate);

@@ -1,59 +1,111 @@
-// WAV files in content load as audio clips by name: any format SDL reads, as 32-bit float samples.
-#include <SDL.h>
-
+// WAV files in content load as audio clips by name, on the desktop and in the browser alike: PCM of
+// 8, 16, 24 or 32 bits or 32-bit float, mono or stereo. Loading reads the RIFF chunks' headers only;
+// the samples are read into 32-bit floats when the clip is first heard.
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/content/resources.h"
+#include "platform/log.h"
 
 namespace {
-// 16-bit samples, the form of the game's sounds, turn into floats in one pass over the file's data.
-void FromSigned16(const Uint8* data, Uint32 length, std::vector<float>& samples) {
-  samples.resize(length / sizeof(Sint16));
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    Sint16 s;
-    std::memcpy(&s, data + i * sizeof s, sizeof s);
-    samples[i] = static_cast<float>(s) * (1.0f / 32768.0f);
+constexpr std::uint16_t PCM = 1, FLOAT = 3, EXTENSIBLE = 0xFFFE;
+
+std::uint32_t Read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint16_t Read16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+float Sample(const unsigned char* p, std::uint16_t format, int bits) {
+  if (format == FLOAT) {
+    float f;
+    std::memcpy(&f, p, 4);
+    return f;
+  }
+  switch (bits) {
+    case 8: return (float(p[0]) - 128) / 128;
+    case 16: return float(std::int16_t(Read16(p))) / 32768;
+    case 24: return float(std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24)) / 2147483648.0f;
+    default: return float(std::int32_t(Read32(p))) / 2147483648.0f;
   }
 }
 
-// Any other format through SDL's converter.
-bool Converted(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, std::vector<float>& samples,
-               std::string& error) {
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) < 0) {
-    error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
+struct WavData {
+  std::uint16_t format = 0, channels = 0, bits = 0;
+  std::uint32_t rate = 0;
+  std::streamoff at = 0;  // where the samples begin in the file
+  std::size_t bytes = 0;
+};
+
+// The format and the place of the samples, from the chunk headers alone.
+bool ReadHeader(std::ifstream& in, std::uintmax_t fileSize, WavData& wav, std::string& error) {
+  unsigned char riff[12] = {};
+  if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    error = "not a readable WAV sound (no RIFF WAVE header)";
     return false;
   }
-  std::vector<Uint8> buffer(std::size_t(length) * std::size_t(cvt.len_mult));
-  std::memcpy(buffer.data(), data, length);
-  cvt.buf = buffer.data();
-  cvt.len = int(length);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    error = std::string("could not convert the WAV samples (") + SDL_GetError() + ")";
+  bool haveData = false;
+  for (std::uintmax_t at = 12; at + 8 <= fileSize;) {
+    unsigned char chunk[8 + 40] = {};
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
+    const std::uintmax_t size = std::min<std::uintmax_t>(Read32(chunk + 4), fileSize - at - 8);
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+      in.read(reinterpret_cast<char*>(chunk + 8), static_cast<std::streamsize>(std::min<std::uintmax_t>(size, 40)));
+      wav.format = Read16(chunk + 8);
+      wav.channels = Read16(chunk + 10);
+      wav.rate = Read32(chunk + 12);
+      wav.bits = Read16(chunk + 22);
+      if (wav.format == EXTENSIBLE && size >= 40) wav.format = Read16(chunk + 8 + 24);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      wav.at = static_cast<std::streamoff>(at + 8);
+      wav.bytes = static_cast<std::size_t>(size);
+      haveData = true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (!haveData || wav.channels == 0 || wav.rate == 0) {
+    error = "not a readable WAV sound (no format or data chunk)";
     return false;
   }
-  samples.resize((cvt.needed ? std::size_t(cvt.len_cvt) : length) / sizeof(float));
-  std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+  const bool supported = (wav.format == PCM && (wav.bits == 8 || wav.bits == 16 || wav.bits == 24 || wav.bits == 32)) ||
+                         (wav.format == FLOAT && wav.bits == 32);
+  if (!supported) {
+    error = "unsupported WAV sample format (format " + std::to_string(wav.format) + ", " + std::to_string(wav.bits) + " bits)";
+    return false;
+  }
   return true;
 }
 
+std::vector<float> ReadSamples(const std::filesystem::path& file, const WavData& wav, std::size_t frames) {
+  const std::size_t step = wav.bits / 8, count = frames * wav.channels;
+  std::vector<unsigned char> bytes(count * step);
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(wav.at);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    Log::Error(file.string() + ": the sound's samples cannot be read any more; it stays silent");
+    return {};
+  }
+  std::vector<float> samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = Sample(bytes.data() + i * step, wav.format, wav.bits);
+  return samples;
+}
+
 std::unique_ptr<Object> LoadWav(const std::filesystem::path& file, std::string& error) {
-  SDL_AudioSpec format{};
-  Uint8* data = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &format, &data, &length)) {
-    error = std::string("not a readable WAV sound (") + SDL_GetError() + ")";
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
+  std::ifstream in(file, std::ios::binary);
+  WavData wav;
+  if (sizeError || !in || !ReadHeader(in, fileSize, wav, error)) {
+    if (error.empty()) error = "cannot be read";
     return nullptr;
   }
+  const std::size_t frames = wav.bytes / (wav.bits / 8) / wav.channels;
   auto clip = std::make_unique<AudioClip>();
-  clip->sampleRate = format.freq;
-  clip->channels = format.channels;
-  bool read = true;
-  if (format.format == AUDIO_S16SYS) FromSigned16(data, length, clip->samples);
-  else read = Converted(format, data, length, clip->samples, error);
-  SDL_FreeWAV(data);
-  if (!read) return nullptr;
+  clip->sampleRate = int(wav.rate);
+  clip->channels = wav.channels;
+  clip->ReadLater(frames, [file, wav, frames] { return ReadSamples(file, wav, frames); });
   return clip;
 }
 

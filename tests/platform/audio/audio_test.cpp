@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_voices.h"
 #include "platform/content/resources.h"
@@ -16,7 +18,7 @@ struct Playing {
   Playing(float level, float seconds, int channels = 1) {
     clip.sampleRate = 1000;
     clip.channels = channels;
-    clip.samples.assign(std::size_t(seconds * 1000) * std::size_t(channels), level);
+    clip.SetSamples(std::vector<float>(std::size_t(seconds * 1000) * std::size_t(channels), level));
     source = SceneObject::Create("Sound")->AddComponent<AudioSource>();
     source->clip = &clip;
     source->outputAudioMixerGroup = &mixer;
@@ -40,7 +42,7 @@ TEST(AudioTest, TheShippedSoundsLoadAsAudibleClipsAndTheMusicLoopsLastAMinute) {
     EXPECT_GE(clip->Length(), c.shortest) << c.name;
     EXPECT_LE(clip->Length(), c.longest) << c.name;
     float peak = 0;
-    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    for (float s : clip->Samples()) peak = std::max(peak, std::abs(s));
     EXPECT_GT(peak, 0.3f) << c.name << " is audible";
     EXPECT_LE(peak, 1.0f) << c.name;
   }
@@ -52,23 +54,63 @@ TEST(AudioTest, BrokenWavIsReportedWithItsFile) {
   ASSERT_FALSE(engine.Log().Matching("broken.wav").empty());
 }
 
-TEST(AudioTest, WavSamplesBecomeFloatsAtTheirLevels) {
+TEST(AudioTest, WavSamplesBecomeFloatsAtTheirLevelsWhenFirstAskedFor) {
   TestEngine engine(TestEngine::Fixtures() / "audio");
   struct Case {
     const char* name;
     int channels;
     std::vector<float> samples;
   };
-  // 16-bit samples (the game's sounds) are read directly, 8-bit ones go through SDL's converter.
   for (const Case& c : {Case{"levels16", 2, {0, 0.5f, -1, 32767 / 32768.0f, -0.5f, 1 / 32768.0f}},
                         Case{"levels8", 1, {0, 0.5f, -1, 127 / 128.0f}}}) {
     const AudioClip* clip = engine.Get().GetResources().LoadAsset<AudioClip>(c.name);
     ASSERT_NE(clip, nullptr) << c.name;
     EXPECT_EQ(clip->sampleRate, 8000) << c.name;
     EXPECT_EQ(clip->channels, c.channels) << c.name;
-    ASSERT_EQ(clip->samples.size(), c.samples.size()) << c.name;
-    for (std::size_t i = 0; i < c.samples.size(); ++i) EXPECT_FLOAT_EQ(clip->samples[i], c.samples[i]) << c.name << " " << i;
+    EXPECT_FALSE(clip->Read()) << c.name << ": loading reads the header only";
+    EXPECT_EQ(clip->Frames(), c.samples.size() / std::size_t(c.channels)) << c.name;
+    const std::vector<float>& samples = clip->Samples();
+    EXPECT_TRUE(clip->Read());
+    ASSERT_EQ(samples.size(), c.samples.size()) << c.name;
+    for (std::size_t i = 0; i < c.samples.size(); ++i) EXPECT_FLOAT_EQ(samples[i], c.samples[i]) << c.name << " " << i;
   }
+}
+
+namespace {
+// A device whose sources are heard (the sound card's, without one).
+class HeardDevice : public AudioDevice {};
+}  // namespace
+
+TEST(AudioTest, OnlyADeviceThatIsHeardReadsAClipsSamples) {
+  const auto content = std::filesystem::path(::testing::TempDir()) / "railshot_audio_content";
+  std::filesystem::remove_all(content);
+  std::filesystem::create_directories(content / "sounds");
+  for (const char* name : {"levels16.wav", "levels8.wav"})
+    std::filesystem::copy_file(TestEngine::Fixtures() / "audio" / "sounds" / name, content / "sounds" / name);
+  TestEngine engine(content);
+  AudioClip* heard = engine.Get().GetResources().LoadAsset<AudioClip>("levels16");
+  AudioClip* gone = engine.Get().GetResources().LoadAsset<AudioClip>("levels8");
+  ASSERT_TRUE(heard && gone);
+  auto* source = SceneObject::Create("Sound")->AddComponent<AudioSource>();
+  source->clip = heard;
+  {
+    SilentAudioDevice silent;
+    source->Play();
+    EXPECT_FALSE(heard->Read()) << "a headless run never reads its sounds";
+    source->Stop();
+  }
+  HeardDevice device;
+  source->Play();
+  EXPECT_TRUE(heard->Read());
+  EXPECT_EQ(heard->Samples().size(), 6u);
+
+  // A file that went away after loading: an error that names it, and silence as long as the header said.
+  std::filesystem::remove(content / "sounds" / "levels8.wav");
+  source->clip = gone;
+  source->Play();
+  EXPECT_EQ(gone->Samples(), std::vector<float>(4, 0.0f));
+  EXPECT_FALSE(engine.Log().Matching("levels8.wav: the sound's samples cannot be read").empty());
+  source->Stop();
 }
 
 TEST(AudioTest, MixerVolumeInDecibelsScalesWhatIsHeard) {
