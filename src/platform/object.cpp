@@ -1,38 +1,18 @@
 #include "platform/object.h"
 
-#include <vector>
-
-namespace {
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-  bool alive = false;
-};
-
-struct Registry {
-  std::vector<Slot> slots;  // slot 0 stays empty once made: the null id
-  std::vector<std::uint32_t> free;
-};
-
+namespace ObjectRegistry {
 #if defined(__cpp_lib_constexpr_vector)
-// Constant-initialized: there before any object, gone after the last, and no first-use check on
-// every handle's look-up.
 constinit Registry g_registry;
-
-Registry& Reg() { return g_registry; }
 #else
-// The browser build's older libc++ has no constexpr vector, so a namespace-scope registry would be
-// set up by a dynamic initializer that could run after objects made by other files' initializers:
-// there it is made on first use.
-Registry& Reg() {
+Registry& Get() {
   static Registry registry;
   return registry;
 }
 #endif
-}  // namespace
+}  // namespace ObjectRegistry
 
 Object::Object() {
-  Registry& r = Reg();
+  ObjectRegistry::Registry& r = ObjectRegistry::Get();
   if (r.slots.empty()) r.slots.push_back({});
   std::uint32_t index;
   if (!r.free.empty()) {
@@ -42,37 +22,27 @@ Object::Object() {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.push_back({});
   }
-  Slot& s = r.slots[index];
+  ObjectRegistry::Slot& s = r.slots[index];
   s.object = this;
   s.alive = true;
   _id = {index, s.generation};
 }
 
 Object::~Object() {
-  Registry& r = Reg();
-  Slot& s = r.slots[_id.index];
+  ObjectRegistry::Registry& r = ObjectRegistry::Get();
+  ObjectRegistry::Slot& s = r.slots[_id.index];
   s.object = nullptr;
   s.alive = false;
   ++s.generation;
   r.free.push_back(_id.index);
 }
 
-bool Object::IsAlive() const { return Reg().slots[_id.index].alive; }
-
-void Object::MarkDestroyed() { Reg().slots[_id.index].alive = false; }
-
-Object* Object::Find(ObjectId id) {
-  if (!id) return nullptr;
-  Registry& r = Reg();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return (s.generation == id.generation && s.alive) ? s.object : nullptr;
-}
+void Object::MarkDestroyed() { ObjectRegistry::Get().slots[_id.index].alive = false; }
 
 Object* Object::FindAllocated(ObjectId id) {
   if (!id) return nullptr;
-  Registry& r = Reg();
+  const ObjectRegistry::Registry& r = ObjectRegistry::Get();
   if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
+  const ObjectRegistry::Slot& s = r.slots[id.index];
   return s.generation == id.generation ? s.object : nullptr;
 }

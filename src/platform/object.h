@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/assert.h"
 
@@ -47,6 +48,43 @@ class Object {
  private:
   ObjectId _id;
 };
+
+// The registry of live objects by id index. Look-ups are inline: handles are followed many times a
+// frame.
+namespace ObjectRegistry {
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+  bool alive = false;
+};
+
+struct Registry {
+  std::vector<Slot> slots;  // slot 0 stays empty once made: the null id
+  std::vector<std::uint32_t> free;
+};
+
+#if defined(__cpp_lib_constexpr_vector)
+// Constant-initialized: there before any object, gone after the last, and no first-use check on
+// every look-up.
+extern constinit Registry g_registry;
+inline Registry& Get() { return g_registry; }
+#else
+// The browser build's older libc++ has no constexpr vector, so a namespace-scope registry would be
+// set up by a dynamic initializer that could run after objects made by other files' initializers:
+// there it is made on first use.
+Registry& Get();
+#endif
+}  // namespace ObjectRegistry
+
+inline bool Object::IsAlive() const { return ObjectRegistry::Get().slots[_id.index].alive; }
+
+inline Object* Object::Find(ObjectId id) {
+  if (!id) return nullptr;
+  const ObjectRegistry::Registry& r = ObjectRegistry::Get();
+  if (id.index >= r.slots.size()) return nullptr;
+  const ObjectRegistry::Slot& s = r.slots[id.index];
+  return (s.generation == id.generation && s.alive) ? s.object : nullptr;
+}
 
 template <class T>
 class Handle {
