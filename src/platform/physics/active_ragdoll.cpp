@@ -95,6 +95,7 @@ void ActiveRagdoll::EnsureBones() {
   if (_bonesReady) return;
   _bonesReady = true;
   _motionApplied = false;
+  _animatedPosesDue = false;
   _bones.clear();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
     if (b->_ragdoll && b->_ragdoll != this) continue;
@@ -107,6 +108,7 @@ void ActiveRagdoll::EnsureBones() {
     bone.transform = &t;
     bone.animatedLocalPosition = t.LocalPosition();
     bone.animatedLocalRotation = t.LocalRotation();
+    bone.animatedLocalScale = t.LocalScale();
     bone.animatedPosition = t.Position();
     bone.animatedRotation = t.Rotation();
     bone.writtenVersion = t.Version();
@@ -139,6 +141,7 @@ void ActiveRagdoll::BeforePhysicsStep(float dt) {
   EnsureBones();
   ApplyMotion();
   const bool kinematic = FollowsAnimation();
+  if (kinematic || (_state == RagdollState::Alive && _pinWeight > 0)) AnimatedPoses();
   for (Bone& bone : _bones) {
     RigidBody* b = bone.body.Get();
     if (!b || !b->InWorld()) continue;
@@ -212,25 +215,28 @@ bool ActiveRagdoll::Rests(const Bone& bone, const RigidBody& body) const {
 
 void ActiveRagdoll::AfterAnimation() {
   for (Bone& bone : _bones) {
+    bone.fromParent = false;
     if (!bone.body) continue;
     const Transform& t = *bone.transform;
     bone.animatedLocalPosition = t.LocalPosition();
     bone.animatedLocalRotation = t.LocalRotation();
-    // Below a parent bone of even scale, the world pose follows from the parent's, already known,
-    // without the transform's matrices.
+    bone.animatedLocalScale = t.LocalScale();
+    // Below a parent bone of even scale, the world pose follows from the parent's, without the
+    // transform's matrices: later, if anything needs it.
     const Bone* parent = bone.parent >= 0 ? &_bones[static_cast<std::size_t>(bone.parent)] : nullptr;
     const Vector3 ps = parent ? parent->animatedScale : Vector3(0);
-    if (parent && parent->body && ps.x == ps.y && ps.y == ps.z) {
-      bone.animatedPosition = parent->animatedPosition + parent->animatedRotation * (ps * t.LocalPosition());
-      bone.animatedRotation = glm::normalize(parent->animatedRotation * t.LocalRotation());
-      bone.animatedScale = ps * t.LocalScale();
+    bone.fromParent = parent && parent->body && ps.x == ps.y && ps.y == ps.z;
+    if (bone.fromParent) {
+      bone.animatedScale = ps * bone.animatedLocalScale;
     } else {
       bone.animatedPosition = t.Position();
       bone.animatedRotation = t.Rotation();
       bone.animatedScale = t.LossyScale();
     }
   }
+  _animatedPosesDue = true;
   const float mapping = _mode == RagdollMode::Disabled ? 0.0f : _mappingWeight;
+  if (mapping > 0 && mapping < 1) AnimatedPoses();
   for (Bone& bone : _bones) {
     RigidBody* b = bone.body.Get();
     bone.held = false;
@@ -243,11 +249,16 @@ void ActiveRagdoll::AfterAnimation() {
       t.SetLocalPosition(bone.shownLocalPosition);
       t.SetLocalRotation(bone.shownLocalRotation);
       bone.held = true;
-    } else if (show && mapping >= 1) {
-      t.SetPositionAndRotation(b->Position(), b->Rotation());
     } else if (show) {
-      t.SetPositionAndRotation(Math::Lerp(bone.animatedPosition, b->Position(), mapping),
-                               Math::Slerp(bone.animatedRotation, b->Rotation(), mapping));
+      // The body's pose, read once (the body's frame sits at its centre of mass).
+      const btTransform& pose = b->_body->getWorldTransform();
+      const Quaternion rotation = FromBt(pose.getRotation()) * glm::inverse(b->_comRotation);
+      const Vector3 position = FromBt(pose.getOrigin()) - rotation * b->_comOffset;
+      if (mapping >= 1)
+        t.SetPositionAndRotation(position, rotation);
+      else
+        t.SetPositionAndRotation(Math::Lerp(bone.animatedPosition, position, mapping),
+                                 Math::Slerp(bone.animatedRotation, rotation, mapping));
     }
     bone.shown = show;
     if (show) {
@@ -256,5 +267,16 @@ void ActiveRagdoll::AfterAnimation() {
       if (bone.parent < 0 && !bone.held) bone.shownParentWorld = t.Parent() ? t.Parent()->LocalToWorld() : Matrix4(1);
     }
     bone.writtenVersion = t.Version();
+  }
+}
+
+void ActiveRagdoll::AnimatedPoses() {
+  if (!_animatedPosesDue) return;
+  _animatedPosesDue = false;
+  for (Bone& bone : _bones) {
+    if (!bone.fromParent) continue;
+    const Bone& parent = _bones[static_cast<std::size_t>(bone.parent)];
+    bone.animatedPosition = parent.animatedPosition + parent.animatedRotation * (parent.animatedScale * bone.animatedLocalPosition);
+    bone.animatedRotation = glm::normalize(parent.animatedRotation * bone.animatedLocalRotation);
   }
 }

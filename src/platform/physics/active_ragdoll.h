@@ -54,9 +54,11 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
     Transform* transform = nullptr;  // the body's own object's: a live body handle vouches for it
     Vector3 animatedLocalPosition{0};
     Quaternion animatedLocalRotation{1, 0, 0, 0};
+    Vector3 animatedLocalScale{1};
     Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
     Quaternion animatedRotation{1, 0, 0, 0};
     Vector3 animatedScale{1};
+    bool fromParent = false;  // its animated world pose follows from its parent bone's (see AnimatedPoses)
     std::uint32_t writtenVersion = 0;  // the bone's version after our last write
     int parent = -1;                   // the bone whose transform is this one's parent, if any
     // What the bone showed of its body at our last write, and whether it still does this frame.
@@ -72,6 +74,9 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void BeforeAnimation() override;
   void AfterAnimation() override;
   void EnsureBones();
+  // The animated world poses of the bones below a bone of theirs, worked out when first needed
+  // after the animation (a dead ragdoll never needs them, and most frames step no physics).
+  void AnimatedPoses();
   void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
@@ -84,6 +89,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   float _mappingWeight = 1;
   std::vector<Bone> _bones;
   bool _bonesReady = false;
+  bool _animatedPosesDue = false;  // AnimatedPoses has work left from the last animation
   bool _motionApplied = false;  // every body in the world and switched to _appliedKinematic
   bool _appliedKinematic = false;
   float _deadFor = 0;  // seconds of simulation since the state turned dead

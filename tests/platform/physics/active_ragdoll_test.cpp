@@ -209,6 +209,30 @@ TEST(ActiveRagdoll, AnAsleepDeadRagdollStillShowsItsBodiesWhenTheObjectAboveThem
   }
 }
 
+TEST(ActiveRagdoll, APinnedUnshownRagdollsBodiesTakeTheLatestAnimatedPoseAtEachStep) {
+  // The animated world poses are worked out only when a step needs them: frames that step no
+  // physics (here two frames in three) must not leave the bodies behind.
+  TestEngine engine(RAILSHOT_CONTENT_DIR, 150);
+  MakeGround();
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(0);
+  ASSERT_TRUE(h.ragdoll->FollowsAnimation());
+  engine.Step(3);
+  RigidBody& head = *h.ragdoll->Bodies()[2];
+  ASSERT_EQ(&head.GetTransform(), &h.Bone("Hips/Spine/Head"));
+  int stepped = 0;
+  for (int f = 1; f <= 30; ++f) {
+    const Vector3 shownBefore = h.Bone("Hips/Spine/Head").Position();  // the pose the next step takes
+    const int steps = PhysicsWorld::Get().Stats().steps;
+    h.root->GetTransform().SetPosition(Vector3(0.1f * f, 0, 0));
+    engine.Step();
+    if (PhysicsWorld::Get().Stats().steps == steps) continue;
+    ++stepped;
+    EXPECT_LT(Math::Distance(head.Position(), shownBefore), 1e-4f) << "frame " << f;
+  }
+  EXPECT_GE(stepped, 8);
+}
+
 TEST(ActiveRagdoll, ItsBonesMeetOnlyOtherBodiesUntilItLetsThemGo) {
   TestEngine engine;
   MakeGround();
