@@ -3,11 +3,7 @@
 #include <vector>
 
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-  bool alive = false;
-};
+using Slot = detail::ObjectSlot;
 
 struct Registry {
   std::vector<Slot> slots;  // slot 0 stays empty once made: the null id
@@ -42,6 +38,7 @@ Object::Object() {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.push_back({});
   }
+  detail::g_objectSlots = {r.slots.data(), static_cast<std::uint32_t>(r.slots.size())};
   Slot& s = r.slots[index];
   s.object = this;
   s.alive = true;
@@ -57,17 +54,7 @@ Object::~Object() {
   r.free.push_back(_id.index);
 }
 
-bool Object::IsAlive() const { return Reg().slots[_id.index].alive; }
-
 void Object::MarkDestroyed() { Reg().slots[_id.index].alive = false; }
-
-Object* Object::Find(ObjectId id) {
-  if (!id) return nullptr;
-  Registry& r = Reg();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return (s.generation == id.generation && s.alive) ? s.object : nullptr;
-}
 
 Object* Object::FindAllocated(ObjectId id) {
   if (!id) return nullptr;

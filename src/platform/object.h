@@ -21,6 +21,22 @@ struct ObjectIdHash {
 };
 
 class TypeInfo;
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+  bool alive = false;
+};
+// Where the registry of objects keeps its slots, so that a handle's look-up reads them without a
+// call: the registry updates it whenever its slots move.
+struct ObjectSlots {
+  const ObjectSlot* data = nullptr;
+  std::uint32_t size = 0;
+};
+inline constinit ObjectSlots g_objectSlots;
+}  // namespace detail
 
 class Object {
  public:
@@ -47,6 +63,15 @@ class Object {
  private:
   ObjectId _id;
 };
+
+inline bool Object::IsAlive() const { return detail::g_objectSlots.data[_id.index].alive; }
+
+inline Object* Object::Find(ObjectId id) {
+  const detail::ObjectSlots& slots = detail::g_objectSlots;
+  if (!id || id.index >= slots.size) return nullptr;
+  const detail::ObjectSlot& s = slots.data[id.index];
+  return (s.generation == id.generation && s.alive) ? s.object : nullptr;
+}
 
 template <class T>
 class Handle {
