@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/assert.h"
 
@@ -22,6 +21,22 @@ struct ObjectIdHash {
 };
 
 class TypeInfo;
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+  bool alive = false;
+};
+// Where the registry of objects keeps its slots, so that a handle's look-up reads them without a
+// call: the registry updates it whenever its slots move.
+struct ObjectSlots {
+  const ObjectSlot* data = nullptr;
+  std::uint32_t size = 0;
+};
+inline constinit ObjectSlots g_objectSlots;
+}  // namespace detail
 
 class Object {
  public:
@@ -49,40 +64,12 @@ class Object {
   ObjectId _id;
 };
 
-// The registry of live objects by id index. Look-ups are inline: handles are followed many times a
-// frame.
-namespace ObjectRegistry {
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-  bool alive = false;
-};
-
-struct Registry {
-  std::vector<Slot> slots;  // slot 0 stays empty once made: the null id
-  std::vector<std::uint32_t> free;
-};
-
-#if defined(__cpp_lib_constexpr_vector)
-// Constant-initialized: there before any object, gone after the last, and no first-use check on
-// every look-up.
-extern constinit Registry g_registry;
-inline Registry& Get() { return g_registry; }
-#else
-// The browser build's older libc++ has no constexpr vector, so a namespace-scope registry would be
-// set up by a dynamic initializer that could run after objects made by other files' initializers:
-// there it is made on first use.
-Registry& Get();
-#endif
-}  // namespace ObjectRegistry
-
-inline bool Object::IsAlive() const { return ObjectRegistry::Get().slots[_id.index].alive; }
+inline bool Object::IsAlive() const { return detail::g_objectSlots.data[_id.index].alive; }
 
 inline Object* Object::Find(ObjectId id) {
-  if (!id) return nullptr;
-  const ObjectRegistry::Registry& r = ObjectRegistry::Get();
-  if (id.index >= r.slots.size()) return nullptr;
-  const ObjectRegistry::Slot& s = r.slots[id.index];
+  const detail::ObjectSlots& slots = detail::g_objectSlots;
+  if (!id || id.index >= slots.size) return nullptr;
+  const detail::ObjectSlot& s = slots.data[id.index];
   return (s.generation == id.generation && s.alive) ? s.object : nullptr;
 }
 

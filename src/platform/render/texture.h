@@ -1,7 +1,10 @@
 #pragma once
 // A picture: RGBA pixels, rows from the bottom up as the GPU reads them. PNG files in content load
-// as textures by name. A render texture is a picture that a camera draws into.
+// as textures by name: loading reads the file's header, the pixels are decoded when first asked
+// for (a picture that is never drawn, as in a headless run, is never decoded). A render texture is
+// a picture that a camera draws into.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/asset.h"
@@ -15,7 +18,12 @@ class Texture : public Asset {
 
   int Width() const { return _width; }
   int Height() const { return _height; }
-  const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+  const std::vector<std::uint8_t>& Pixels() const;
+  // `decode` gives the Width() x Height() pixels when they are first asked for, or nothing after
+  // logging why (the picture is then transparent, at its size).
+  using Decoder = std::function<std::vector<std::uint8_t>()>;
+  void DecodeLater(int width, int height, Decoder decode);
+  bool Decoded() const { return !_decode; }
   // Bumped whenever the pixels change, so the GPU copy is refreshed.
   std::uint32_t Version() const { return _version; }
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
@@ -25,7 +33,8 @@ class Texture : public Asset {
   int _height = 0;
 
  private:
-  std::vector<std::uint8_t> _pixels;
+  mutable std::vector<std::uint8_t> _pixels;
+  mutable Decoder _decode;
   std::uint32_t _version = 0;
 };
 

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
@@ -198,8 +200,10 @@ TEST_F(RenderTest, PictureMaterialLoadsFromContentTheRightWayUp) {
   ASSERT_NE(material, nullptr);
   ASSERT_NE(material->mainTexture, nullptr);
   EXPECT_EQ(material->mainTexture->Width(), 2);
+  EXPECT_FALSE(material->mainTexture->Decoded()) << "loading reads the file's header only";
   AddShape(PrimitiveType::Quad, {0, 0, 0}, material);
   const Image image = Frame();
+  EXPECT_TRUE(material->mainTexture->Decoded()) << "drawn, so decoded";
   // The file's top row is red: it shows at the top of the quad.
   const Color top = image.At(SIZE / 2, SIZE / 2 + 20);
   const Color bottom = image.At(SIZE / 2, SIZE / 2 - 20);
@@ -207,6 +211,31 @@ TEST_F(RenderTest, PictureMaterialLoadsFromContentTheRightWayUp) {
   EXPECT_LT(top.b, 0.1f);
   EXPECT_GT(bottom.b, 0.9f);
   EXPECT_LT(bottom.r, 0.1f);
+}
+
+TEST(PictureFile, APictureWhoseDataIsBrokenLoadsByItsHeaderAndShowsTransparent) {
+  const auto content = std::filesystem::path(::testing::TempDir()) / "railshot_broken_picture";
+  std::filesystem::remove_all(content);
+  std::filesystem::create_directories(content / "pictures");
+  std::string png;
+  {
+    std::ifstream in(TestEngine::Fixtures() / "render" / "pictures" / "two_rows.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(png.size(), 60u);
+  png.replace(41, 18, std::string(18, '\x5a'));  // the compressed pixels, after the header chunk
+  std::ofstream(content / "pictures" / "smudged.png", std::ios::binary) << png;
+  std::ofstream(content / "pictures" / "not_a_picture.png") << "plain text";
+
+  TestEngine engine(content);
+  EXPECT_EQ(engine.Get().GetResources().LoadAsset<Texture>("not_a_picture"), nullptr);
+  EXPECT_FALSE(engine.Log().Matching("not_a_picture.png: not a readable PNG picture").empty());
+  const Texture* smudged = engine.Get().GetResources().LoadAsset<Texture>("smudged");
+  ASSERT_NE(smudged, nullptr);
+  EXPECT_EQ(smudged->Width(), 2);
+  EXPECT_EQ(smudged->Height(), 2);
+  EXPECT_EQ(smudged->Pixels(), std::vector<std::uint8_t>(2 * 2 * 4, 0));
+  EXPECT_FALSE(engine.Log().Matching("smudged.png: the picture cannot be decoded").empty());
 }
 
 TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
