@@ -14,8 +14,8 @@ namespace {
 // dies down and the body sleeps.
 constexpr float STILL_SPEED = 1.0f;
 constexpr float STILL_SPIN = 6.0f;
-constexpr float FALL_TIME = 1.0f;
-constexpr float SETTLING_KEEP = 0.9f;
+constexpr float FALL_TIME = 0.5f;
+constexpr float SETTLING_KEEP = 0.8f;
 }  // namespace
 
 void ActiveRagdoll::OnEnable() {
