@@ -61,10 +61,10 @@ void* Allocate(std::size_t size) {
   if (c < 0) return FromHeap(size);
   Pool& pool = ThePool();
   std::lock_guard lock(pool.mutex);
-  ++pool.inUse;
   if (FreeBlock* b = pool.free[c]) {
     pool.free[c] = b->next;
     --pool.freeCount[c];
+    ++pool.inUse;
     return b;
   }
   // A slab of the class's blocks at once: growth reaches the heap a slab at a time, and the blocks
@@ -74,6 +74,7 @@ void* Allocate(std::size_t size) {
   for (std::size_t i = count; i-- > 1;) pool.free[c] = new (slab + i * bytes) FreeBlock{pool.free[c]};
   pool.freeCount[c] += count - 1;
   pool.madeBlocks += count;
+  ++pool.inUse;
   return slab;
 }
 
