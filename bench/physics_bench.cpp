@@ -60,11 +60,12 @@ struct LayerBattle {
 };
 
 // The same bodies, shapes and joints made with Bullet alone, from the same template, with the same
-// collision filter (the bones of one ragdoll never meet each other) and the same settling of the dead:
-// the sleeping speeds of a dead ragdoll's bodies, and once the fall is over, still bodies losing a
-// tenth of their speed per step.
+// collision filter (the bones of one ragdoll never meet each other) and the same settling of the dead
+// (RagdollSettling): the sleeping speeds of a dead ragdoll's bodies, and once the fall is over, still
+// bodies losing part of their speed per step.
 struct RawBattle {
-  static constexpr float STILL_SPEED = 1.0f, STILL_SPIN = 6.0f, FALL_TIME = 1.0f, SETTLING_KEEP = 0.9f;
+  static constexpr float STILL_SPEED = RagdollSettling::STILL_SPEED, STILL_SPIN = RagdollSettling::STILL_SPIN;
+  static constexpr float FALL_TIME = RagdollSettling::FALL_TIME, SETTLING_KEEP = RagdollSettling::KEEP;
   struct SameRagdollFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
       if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))

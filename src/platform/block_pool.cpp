@@ -1,6 +1,8 @@
 #include "platform/block_pool.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -14,6 +16,8 @@ constexpr int FINE_CLASSES = FINE_LIMIT / GRAIN;
 constexpr int LARGEST_BITS = 24;
 constexpr int FINE_BITS = std::bit_width(FINE_LIMIT);  // the first power-of-two class: 2 * FINE_LIMIT
 constexpr int CLASSES = FINE_CLASSES + LARGEST_BITS - FINE_BITS + 1;
+// A class's blocks come from the heap this many bytes at a time (one block, past this size).
+constexpr std::size_t SLAB_BYTES = 16 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -23,7 +27,8 @@ struct Pool {
   std::mutex mutex;
   FreeBlock* free[CLASSES] = {};
   std::size_t freeCount[CLASSES] = {};
-  std::size_t heapBlocks = 0;
+  std::size_t madeBlocks = 0;
+  std::size_t inUse = 0;
 };
 
 Pool& ThePool() {
@@ -55,16 +60,22 @@ void* Allocate(std::size_t size) {
   const int c = ClassOf(size);
   if (c < 0) return FromHeap(size);
   Pool& pool = ThePool();
-  {
-    std::lock_guard lock(pool.mutex);
-    if (FreeBlock* b = pool.free[c]) {
-      pool.free[c] = b->next;
-      --pool.freeCount[c];
-      return b;
-    }
-    ++pool.heapBlocks;
+  std::lock_guard lock(pool.mutex);
+  if (FreeBlock* b = pool.free[c]) {
+    pool.free[c] = b->next;
+    --pool.freeCount[c];
+    ++pool.inUse;
+    return b;
   }
-  return FromHeap(ClassSize(c));
+  // A slab of the class's blocks at once: growth reaches the heap a slab at a time, and the blocks
+  // of a class lie side by side.
+  const std::size_t bytes = ClassSize(c), count = std::max<std::size_t>(1, SLAB_BYTES / bytes);
+  auto* slab = static_cast<std::byte*>(FromHeap(bytes * count));
+  for (std::size_t i = count; i-- > 1;) pool.free[c] = new (slab + i * bytes) FreeBlock{pool.free[c]};
+  pool.freeCount[c] += count - 1;
+  pool.madeBlocks += count;
+  ++pool.inUse;
+  return slab;
 }
 
 void Free(void* block, std::size_t size) noexcept {
@@ -76,6 +87,7 @@ void Free(void* block, std::size_t size) noexcept {
   }
   Pool& pool = ThePool();
   std::lock_guard lock(pool.mutex);
+  --pool.inUse;
   pool.free[c] = new (block) FreeBlock{pool.free[c]};
   ++pool.freeCount[c];
 }
@@ -88,9 +100,15 @@ std::size_t FreeBlocks(std::size_t size) {
   return pool.freeCount[c];
 }
 
-std::size_t HeapBlocks() {
+std::size_t MadeBlocks() {
   Pool& pool = ThePool();
   std::lock_guard lock(pool.mutex);
-  return pool.heapBlocks;
+  return pool.madeBlocks;
+}
+
+std::size_t BlocksInUse() {
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  return pool.inUse;
 }
 }  // namespace BlockPool

@@ -1,9 +1,9 @@
 #pragma once
 // Memory for what a running game makes and drops again and again: coroutine frames, and the
 // physics engine's tree nodes and arrays. A dropped block waits in the list of its size class for
-// the next request of that class, so steady play does not go to the heap at all. Sizes are rounded
-// up to a power of two; blocks past the largest class go to the heap and back each time. Pooled
-// blocks are kept until the program ends: what stays is the most a class ever held at once.
+// the next request of that class, so steady play does not go to the heap at all; a class grows by
+// a slab of blocks at a time. Blocks past the largest class go to the heap and back each time.
+// Pooled blocks are kept until the program ends: what stays is the most a class ever held at once.
 //
 // Blocks are 16-byte aligned. Any thread may allocate and free.
 #include <cstddef>
@@ -13,7 +13,9 @@ void* Allocate(std::size_t size);
 // `size` is the size the block was asked for with.
 void Free(void* block, std::size_t size) noexcept;
 
-// Blocks of `size` held for reuse now, and blocks the pool has taken from the heap so far.
+// Blocks of `size` held for reuse now, blocks the pool has made so far and blocks handed out and
+// not yet freed (of every pooled class).
 std::size_t FreeBlocks(std::size_t size);
-std::size_t HeapBlocks();
+std::size_t MadeBlocks();
+std::size_t BlocksInUse();
 }  // namespace BlockPool

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -46,14 +47,29 @@ TEST(BlockPool, NeighbouringSizesKeepClassesOfTheirOwn) {
   BlockPool::Free(small, 32);
 }
 
+TEST(BlockPool, AClassGrowsBySlabsOfNeighbouringBlocks) {
+  constexpr std::size_t SIZE = 3008;  // a class nothing else here uses: five blocks to a 16 KiB slab
+  ASSERT_EQ(BlockPool::FreeBlocks(SIZE), 0u);
+  const std::size_t made = BlockPool::MadeBlocks();
+  auto* first = static_cast<std::byte*>(BlockPool::Allocate(SIZE));
+  EXPECT_EQ(BlockPool::MadeBlocks(), made + 5);
+  EXPECT_EQ(BlockPool::FreeBlocks(SIZE), 4u);
+  auto* second = static_cast<std::byte*>(BlockPool::Allocate(SIZE));
+  EXPECT_EQ(second, first + SIZE) << "side by side";
+  std::memset(first, 0xAB, 2 * SIZE);
+  BlockPool::Free(first, SIZE);
+  BlockPool::Free(second, SIZE);
+  EXPECT_EQ(BlockPool::FreeBlocks(SIZE), 5u);
+}
+
 TEST(BlockPool, BlocksPastTheLargestClassGoBackToTheHeap) {
   const std::size_t huge = 16 * MiB + 1;
   void* block = BlockPool::Allocate(huge);
   std::memset(block, 0xAB, huge);
-  const std::size_t heapBlocks = BlockPool::HeapBlocks();
+  const std::size_t made = BlockPool::MadeBlocks();
   BlockPool::Free(block, huge);
   EXPECT_EQ(BlockPool::FreeBlocks(huge), 0u);
-  EXPECT_EQ(BlockPool::HeapBlocks(), heapBlocks) << "the pool does not count what it never keeps";
+  EXPECT_EQ(BlockPool::MadeBlocks(), made) << "the pool does not count what it never keeps";
 }
 
 namespace {
@@ -73,30 +89,31 @@ void ThrowAndSettle(TestEngine& engine, std::vector<RigidBody*>& balls) {
 
 TEST(BlockPool, PhysicsAndRoutinesTakeNothingNewFromTheHeapOnceWarm) {
   TestEngine engine;
-  std::size_t before = BlockPool::HeapBlocks();
+  const std::size_t before = BlockPool::MadeBlocks();
   MakeGround();
   std::vector<RigidBody*> balls;
   for (int i = 0; i < 12; ++i)
     balls.push_back(MakeBall("Ball " + std::to_string(i), Vector3(i * 1.5f - 9, 1 + i % 3, 0))->GetComponent<RigidBody>());
   engine.Step();
-  EXPECT_GT(BlockPool::HeapBlocks(), before) << "Bullet's memory comes from the pool";
+  EXPECT_GT(BlockPool::MadeBlocks(), before) << "Bullet's memory comes from the pool";
 
   auto* owner = SceneObject::Create("Holder")->AddComponent<Component>();
   int ended = 0;
   auto startRoutines = [&] {
-    // More routines at once than any class has blocks waiting.
+    // Sixty-four routines waiting at once, each for a few frames.
     for (int r = 0; r < 64; ++r) owner->StartRoutine(Blink(1 + r % 8, &ended));
   };
   auto round = [&] {
     startRoutines();
     ThrowAndSettle(engine, balls);
   };
-  before = BlockPool::HeapBlocks();
+  const std::size_t inUse = BlockPool::BlocksInUse();
   startRoutines();
-  EXPECT_GE(BlockPool::HeapBlocks(), before + 32) << "routine frames come from the pool";
+  EXPECT_GE(BlockPool::BlocksInUse(), inUse + 64) << "waiting routines hold their frames from the pool";
   ThrowAndSettle(engine, balls);
-  const std::size_t warm = BlockPool::HeapBlocks();
+  EXPECT_EQ(ended, 64);
+  const std::size_t warm = BlockPool::MadeBlocks();
   for (int i = 0; i < 3; ++i) round();
   EXPECT_EQ(ended, 4 * 64);
-  EXPECT_EQ(BlockPool::HeapBlocks(), warm);
+  EXPECT_EQ(BlockPool::MadeBlocks(), warm);
 }

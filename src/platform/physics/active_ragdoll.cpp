@@ -7,17 +7,6 @@ using namespace BulletConvert;
 
 RS_REGISTER(ActiveRagdoll)
 
-namespace {
-// A dead ragdoll's body slower than this counts as still (metres and radians per second): limbs
-// lying on the ground tremble between their joint limits and the contacts. Once the fall is over
-// (seconds after death), a still body keeps only part of its speed per step, so that the trembling
-// dies down and the body sleeps.
-constexpr float STILL_SPEED = 1.0f;
-constexpr float STILL_SPIN = 6.0f;
-constexpr float FALL_TIME = 1.0f;
-constexpr float SETTLING_KEEP = 0.9f;
-}  // namespace
-
 void ActiveRagdoll::OnEnable() {
   PhysicsWorld::Get().AddStepListener(this);
   AnimationSystem::Get().Add(this);
@@ -152,19 +141,20 @@ void ActiveRagdoll::BeforePhysicsStep(float dt) {
     } else if (_state == RagdollState::Alive && _pinWeight > 0) {
       Drive(bone, *b, dt);
     } else if (_state == RagdollState::Dead) {
-      Settle(*b->_body, _deadFor > FALL_TIME);
+      Settle(*b->_body, _deadFor > RagdollSettling::FALL_TIME);
     }
   }
   _deadFor = _state == RagdollState::Dead ? _deadFor + dt : 0;
 }
 
 void ActiveRagdoll::Settle(btRigidBody& body, bool fallen) {
-  body.setSleepingThresholds(STILL_SPEED, STILL_SPIN);
+  body.setSleepingThresholds(RagdollSettling::STILL_SPEED, RagdollSettling::STILL_SPIN);
   if (!fallen) return;
   const btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
+  constexpr float STILL_SPEED = RagdollSettling::STILL_SPEED, STILL_SPIN = RagdollSettling::STILL_SPIN;
   if (v.length2() < STILL_SPEED * STILL_SPEED && w.length2() < STILL_SPIN * STILL_SPIN) {
-    body.setLinearVelocity(v * SETTLING_KEEP);
-    body.setAngularVelocity(w * SETTLING_KEEP);
+    body.setLinearVelocity(v * RagdollSettling::KEEP);
+    body.setAngularVelocity(w * RagdollSettling::KEEP);
   }
 }
 

@@ -21,6 +21,17 @@ RS_ENUM_NAMES(RagdollMode, {"Active", RagdollMode::Active}, {"Disabled", Ragdoll
 enum class RagdollState { Alive, Dead };
 RS_ENUM_NAMES(RagdollState, {"Alive", RagdollState::Alive}, {"Dead", RagdollState::Dead})
 
+// How a dead ragdoll's bodies come to rest. A body slower than the still speeds (metres and radians
+// per second) counts as still: limbs lying on the ground tremble between their joint limits and the
+// contacts. Once the fall is over (seconds after death), a still body keeps only part of its speed
+// per step, so that the trembling dies down and the body sleeps.
+struct RagdollSettling {
+  static constexpr float STILL_SPEED = 1.0f;
+  static constexpr float STILL_SPIN = 6.0f;
+  static constexpr float FALL_TIME = 1.0f;
+  static constexpr float KEEP = 0.9f;
+};
+
 class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   RS_REFLECT(ActiveRagdoll, Component)
 
