@@ -796,7 +796,14 @@ void PhysicsScene::SyncBodyToTransform(RigidBody& b) {
   b._body->setWorldTransform(pose);
   if (!b._isKinematic) b._body->setInterpolationWorldTransform(pose);
   b._body->activate(true);
-  _bt->world.updateSingleAabb(b._body);
+  RefreshBounds(*b._body);
+}
+
+void PhysicsScene::RefreshBounds(btCollisionObject& o) {
+  // A step refreshes the bounds of every awake object before it looks for pairs, and whatever the
+  // layer moves is awake: moves that bring Bullet in line for a step leave their bounds to it.
+  if (_syncingForStep) _boundsLeftToStep = true;
+  else _bt->world.updateSingleAabb(&o);
 }
 
 void PhysicsScene::RefreshWalks() {
@@ -821,11 +828,16 @@ void PhysicsScene::SyncFromTransforms() {
     const Transform& t = c->GetTransform();
     if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
     PlaceStandalone(*c);
-    _bt->world.updateSingleAabb(c->_object.get());
     if (!c->_isTrigger && c->_object->getActivationState() == ISLAND_SLEEPING) {
       c->_object->forceActivationState(ACTIVE_TAG);
       _movedStatics.emplace_back(c);
     }
+    RefreshBounds(*c->_object);
+  }
+  // A query between that and the step (a step listener's) needs them now.
+  if (_boundsLeftToStep && !_syncingForStep) {
+    _bt->world.updateAabbs();
+    _boundsLeftToStep = false;
   }
 }
 
@@ -838,7 +850,9 @@ void PhysicsScene::Step(float dt) {
       if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
   }
 
+  _syncingForStep = true;
   SyncFromTransforms();
+  _syncingForStep = false;
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
   RefreshWalks();  // the listeners may have switched bodies' motion
@@ -852,6 +866,7 @@ void PhysicsScene::Step(float dt) {
   _bt->world.velocitiesKept = false;
   const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
+  _boundsLeftToStep = false;
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++_steps;
   _stepping = false;
