@@ -53,12 +53,21 @@ constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 // objects alone, without a look into their entries and colliders.
 constexpr int TRIGGER_OBJECT = 1;
 
-// A ragdoll's bodies carry its number in their second user index (0 or less: none), set as they
-// enter the world; its bones never meet each other.
-int RagdollNumber(const RigidBody& b) { return b.Ragdoll() ? static_cast<int>(b.Ragdoll()->Id().index) : 0; }
+// A ragdoll's bodies carry its number in the upper half of their broadphase proxies' filter group
+// (0: none, or a number too large for it), set as they enter the world; its bones never meet each
+// other. The broadphase offers a pair with both proxies at hand, so this is told without a look at
+// the two objects. Bullet's own uses of the group and mask (the sweeps of fast bodies) see its
+// usual values in the lower halves: the masks leave the upper half out.
+constexpr int RAGDOLL_SHIFT = 16;
+constexpr int RAGDOLL_NUMBERS = 1 << (31 - RAGDOLL_SHIFT);
+constexpr int FILTER_BITS = (1 << RAGDOLL_SHIFT) - 1;
+int RagdollNumber(const RigidBody& b) {
+  const std::uint32_t n = b.Ragdoll() ? b.Ragdoll()->Id().index : 0;
+  return n < RAGDOLL_NUMBERS ? static_cast<int>(n) : 0;
+}
 bool BonesOfOneRagdoll(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-  const int ra = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-  return ra > 0 && ra == static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+  const int ra = a->m_collisionFilterGroup >> RAGDOLL_SHIFT;
+  return ra > 0 && ra == b->m_collisionFilterGroup >> RAGDOLL_SHIFT;
 }
 
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
@@ -665,8 +674,11 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
-  b._body->setUserIndex2(RagdollNumber(b));  // a change of ragdoll readds the body
-  _bt->world.addRigidBody(b._body);
+  // Bullet's own group and mask for the body, with its ragdoll's number (a change of ragdoll readds it).
+  const bool dynamic = !b._body->isStaticOrKinematicObject();
+  const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+  const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT), mask & FILTER_BITS);
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
 }

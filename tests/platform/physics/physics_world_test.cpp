@@ -223,12 +223,15 @@ TEST(PhysicsWorld, LayerMatrixDecidesWhatCollidesAndALayerChangeCountsFromTheNex
 }
 
 TEST(PhysicsWorld, ContinuousDetectionKeepsAFastSmallSphereFromPassingAThinWall) {
+  for (bool heldWall : {false, true})
   for (CollisionDetectionMode mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous,
                                       CollisionDetectionMode::ContinuousDynamic,
                                       CollisionDetectionMode::ContinuousSpeculative}) {
-    SCOPED_TRACE(static_cast<int>(mode));
+    SCOPED_TRACE(std::string(heldWall ? "a kinematic wall, mode " : "a static wall, mode ") +
+                 std::to_string(static_cast<int>(mode)));
     TestEngine engine;
-    MakeBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    SceneObject* wall = MakeBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    if (heldWall) wall->AddComponent<RigidBody>()->SetIsKinematic(true);
     SceneObject* shot = MakeBall("Shot", Vector3(0, 0, 0), 0.05f);
     auto* body = shot->GetComponent<RigidBody>();
     body->SetMass(0.001f);
