@@ -41,9 +41,10 @@ endforeach()
 
 # The platform with the browser's backends: *_web.cpp files replace the desktop backends below.
 set(DESKTOP_BACKENDS
-  window/app_runner.cpp window/sdl_events.cpp
+  shared_library.cpp
+  window/app_runner.cpp window/sdl_events.cpp window/sdl_library.cpp
   audio/sdl_audio_device.cpp
-  render/gpu_context.cpp
+  render/gpu_context.cpp render/gl_library.cpp
   device/network.cpp device/open_url.cpp
   storage/settings_store.cpp)
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
