@@ -11,22 +11,7 @@ set(WEB_COMPILE_OPTIONS -fexceptions)
 # clang warns of `&` between booleans, which the code uses where both sides must run.
 add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers -Wno-bitwise-instead-of-logical)
 
-# Bullet: the parts of its three libraries that the physics layer uses (rigid bodies, their
-# shapes and constraints; no multibodies, vehicles, characters or GImpact meshes), built from
-# Debian's source with em++.
-set(BULLET_SRC ${RAILSHOT_BULLET_SOURCE}/src)
-file(GLOB BULLET_SOURCES
-  ${BULLET_SRC}/LinearMath/*.cpp
-  ${BULLET_SRC}/BulletCollision/BroadphaseCollision/*.cpp
-  ${BULLET_SRC}/BulletCollision/CollisionDispatch/*.cpp
-  ${BULLET_SRC}/BulletCollision/CollisionShapes/*.cpp
-  ${BULLET_SRC}/BulletCollision/NarrowPhaseCollision/*.cpp
-  ${BULLET_SRC}/BulletDynamics/ConstraintSolver/*.cpp
-  ${BULLET_SRC}/BulletDynamics/Dynamics/*.cpp)
-add_library(bullet STATIC ${BULLET_SOURCES})
-target_include_directories(bullet SYSTEM PUBLIC ${BULLET_SRC})
-# Bullet's own code is not ours to warn about.
-target_compile_options(bullet PRIVATE -w)
+include(cmake/bullet.cmake)
 
 # The header-only libraries are Debian's, as on the desktop. Each gets a folder of its own so that
 # the rest of /usr/include (the desktop's C library) stays out of the browser build.
@@ -41,9 +26,10 @@ endforeach()
 
 # The platform with the browser's backends: *_web.cpp files replace the desktop backends below.
 set(DESKTOP_BACKENDS
-  window/app_runner.cpp window/sdl_events.cpp
+  shared_library.cpp
+  window/app_runner.cpp window/sdl_events.cpp window/sdl_library.cpp
   audio/sdl_audio_device.cpp
-  render/gpu_context.cpp
+  render/gpu_context.cpp render/gl_library.cpp
   device/network.cpp device/open_url.cpp
   storage/settings_store.cpp)
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/content/resources.h"
 #include "platform/render/texture.h"
@@ -34,6 +36,20 @@ constexpr const char* WINDOW_RUN_OPTIONS = "";
 #endif
 
 bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The libraries the program opened on its way, by the dynamic loader's own account: one name a line.
+std::string LibrariesOpenedBy(const std::string& args) {
+  const fs::path log = fs::path(::testing::TempDir()) / "railshot_libraries.txt";
+  fs::remove(log);
+  const std::string command = "XDG_DATA_HOME='" + ::testing::TempDir() + "' LD_DEBUG=files '" RAILSHOT_BINARY "' " + args +
+                              " >/dev/null 2>'" + log.string() + "'";
+  if (std::system(command.c_str()) != 0) return "the run failed";
+  std::ifstream in(log);
+  std::string opened, line;
+  while (std::getline(in, line))
+    if (const auto at = line.find("file="); at != std::string::npos) opened += line.substr(at + 5, line.find(' ', at) - at - 5) + "\n";
+  return opened;
+}
 }  // namespace
 
 TEST(RailshotRunTest, HeadlessWritesEveryKthFrame) {
@@ -48,6 +64,17 @@ TEST(RailshotRunTest, HeadlessWritesEveryKthFrame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Width(), 120);
   EXPECT_EQ(frame->Height(), 200);
+}
+
+TEST(RailshotRunTest, OnlyARunThatDrawsOpensTheGpuAndNoHeadlessRunOpensSdl) {
+  const std::string plain = LibrariesOpenedBy("--headless --frames 30");
+  EXPECT_NE(plain.find("libsqlite3"), std::string::npos) << plain;
+  for (const char* library : {"libSDL2", "libGLESv2", "libEGL"}) EXPECT_EQ(plain.find(library), std::string::npos) << library;
+  const fs::path dir = FreshDir("railshot_library_frames");
+  const std::string drawing = LibrariesOpenedBy("--headless --frames 2 --every 2 --window 120x200 --screenshots '" + dir.string() + "'");
+  EXPECT_NE(drawing.find("libGLESv2"), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("libEGL"), std::string::npos) << drawing;
+  EXPECT_EQ(drawing.find("libSDL2"), std::string::npos) << drawing;
 }
 
 TEST(RailshotRunTest, BadDisplayOptionsAreRefused) {

@@ -1,12 +1,15 @@
 #include "platform/audio/sdl_audio_device.h"
 
-#include <SDL.h>
-
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/window/sdl_library.h"
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+  if (std::string error; !SdlLibrary::Load(error)) {
+    Log::Warning("No audio device: " + error);
+    return nullptr;
+  }
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No audio device: ") + SDL_GetError());
     return nullptr;

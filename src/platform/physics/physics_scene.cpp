@@ -53,12 +53,21 @@ constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 // objects alone, without a look into their entries and colliders.
 constexpr int TRIGGER_OBJECT = 1;
 
-// A ragdoll's bodies carry its number in their second user index (0 or less: none), set as they
-// enter the world; its bones never meet each other.
-int RagdollNumber(const RigidBody& b) { return b.Ragdoll() ? static_cast<int>(b.Ragdoll()->Id().index) : 0; }
+// A ragdoll's bodies carry its number in the upper half of their broadphase proxies' filter group
+// (0: none, or a number too large for it), set as they enter the world; its bones never meet each
+// other. The broadphase offers a pair with both proxies at hand, so this is told without a look at
+// the two objects. Bullet's own uses of the group and mask (the sweeps of fast bodies) see its
+// usual values in the lower halves: the masks leave the upper half out.
+constexpr int RAGDOLL_SHIFT = 16;
+constexpr int RAGDOLL_NUMBERS = 1 << (31 - RAGDOLL_SHIFT);
+constexpr int FILTER_BITS = (1 << RAGDOLL_SHIFT) - 1;
+int RagdollNumber(const RigidBody& b) {
+  const std::uint32_t n = b.Ragdoll() ? b.Ragdoll()->Id().index : 0;
+  return n < RAGDOLL_NUMBERS ? static_cast<int>(n) : 0;
+}
 bool BonesOfOneRagdoll(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-  const int ra = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-  return ra > 0 && ra == static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+  const int ra = a->m_collisionFilterGroup >> RAGDOLL_SHIFT;
+  return ra > 0 && ra == b->m_collisionFilterGroup >> RAGDOLL_SHIFT;
 }
 
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
@@ -408,6 +417,10 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   // Bullet refreshes the bounds of awake objects only; whatever the layer moves itself (bodies,
   // standalone colliders) has its bounds refreshed where it is placed.
   _bt->world.setForceUpdateAllAabbs(false);
+  // The broadphase looks for the new pairs of everything that moved in one walk of its trees a step,
+  // instead of one walk for each moved object as its bounds change: a crowd running moves thousands
+  // of bones a step.
+  _bt->broadphase.m_deferedcollide = true;
   gDeactivationTime = STILL_TIME_TO_SLEEP;
   for (auto* v : {&_touching, &_touchingNow, &_touchingOrder, &_triggersNow, &_triggersOrder}) v->reserve(256);
   _triggers.reserve(256);
@@ -665,8 +678,11 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
-  b._body->setUserIndex2(RagdollNumber(b));  // a change of ragdoll readds the body
-  _bt->world.addRigidBody(b._body);
+  // Bullet's own group and mask for the body, with its ragdoll's number (a change of ragdoll readds it).
+  const bool dynamic = !b._body->isStaticOrKinematicObject();
+  const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+  const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT), mask & FILTER_BITS);
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
 }
@@ -796,7 +812,14 @@ void PhysicsScene::SyncBodyToTransform(RigidBody& b) {
   b._body->setWorldTransform(pose);
   if (!b._isKinematic) b._body->setInterpolationWorldTransform(pose);
   b._body->activate(true);
-  _bt->world.updateSingleAabb(b._body);
+  RefreshBounds(*b._body);
+}
+
+void PhysicsScene::RefreshBounds(btCollisionObject& o) {
+  // A step refreshes the bounds of every awake object before it looks for pairs, and whatever the
+  // layer moves is awake: moves that bring Bullet in line for a step leave their bounds to it.
+  if (_syncingForStep) _boundsLeftToStep = true;
+  else _bt->world.updateSingleAabb(&o);
 }
 
 void PhysicsScene::RefreshWalks() {
@@ -821,11 +844,16 @@ void PhysicsScene::SyncFromTransforms() {
     const Transform& t = c->GetTransform();
     if (t.Position() == c->_syncedPosition && t.Rotation() == c->_syncedRotation) continue;
     PlaceStandalone(*c);
-    _bt->world.updateSingleAabb(c->_object.get());
     if (!c->_isTrigger && c->_object->getActivationState() == ISLAND_SLEEPING) {
       c->_object->forceActivationState(ACTIVE_TAG);
       _movedStatics.emplace_back(c);
     }
+    RefreshBounds(*c->_object);
+  }
+  // A query between that and the step (a step listener's) needs them now.
+  if (_boundsLeftToStep && !_syncingForStep) {
+    _bt->world.updateAabbs();
+    _boundsLeftToStep = false;
   }
 }
 
@@ -838,7 +866,9 @@ void PhysicsScene::Step(float dt) {
       if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
   }
 
+  _syncingForStep = true;
   SyncFromTransforms();
+  _syncingForStep = false;
   if (_jointsPending) BuildJoints();
   for (PhysicsStepListener* l : _listeners) l->BeforePhysicsStep(dt);
   RefreshWalks();  // the listeners may have switched bodies' motion
@@ -852,6 +882,7 @@ void PhysicsScene::Step(float dt) {
   _bt->world.velocitiesKept = false;
   const auto start = std::chrono::steady_clock::now();
   _bt->world.stepSimulation(dt, 0);
+  _boundsLeftToStep = false;
   _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++_steps;
   _stepping = false;

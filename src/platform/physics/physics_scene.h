@@ -115,6 +115,7 @@ class PhysicsScene {
   void RemoveStandalone(Collider& collider);
   void PlaceStandalone(Collider& collider);
   void PlaceBody(RigidBody& body);
+  void RefreshBounds(btCollisionObject& object);
   void Enter(RigidBody& body);
   void EnterPending();
   void RefreshWalks();
@@ -172,4 +173,6 @@ class PhysicsScene {
   double _bulletSeconds = 0;
   Collision _collision;
   bool _stepping = false;
+  bool _syncingForStep = false;    // Step brings Bullet in line with the scene
+  bool _boundsLeftToStep = false;  // objects moved then whose bounds the step refreshes
 };

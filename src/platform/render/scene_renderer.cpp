@@ -63,6 +63,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(int samples) {
 }
 
 std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext(int samples) {
+  if (std::string error; !GlLibrary::Load(error)) {
+    Log::Error("No renderer: " + error);
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   impl->samples = samples;
   if (!impl->Ok()) {

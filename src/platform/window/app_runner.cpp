@@ -1,7 +1,5 @@
 #include "platform/window/app_runner.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "platform/window/sdl_events.h"
+#include "platform/window/sdl_library.h"
 
 namespace {
 // Numbered frames in the screenshot folder.
@@ -72,6 +71,10 @@ SDL_GameController* OpenRumbleController() {
 }
 
 int RunWindow(Engine& engine, const RunOptions& o) {
+  if (std::string error; !SdlLibrary::Load(error)) {
+    Log::Warning("No window (" + error + "): running headless");
+    return RunHeadless(engine, o);
+  }
   // One renderer everywhere: ask SDL for an OpenGL ES context through EGL.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");

@@ -6,6 +6,7 @@
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/physics.h"
+#include "platform/time.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -269,6 +270,6 @@ TEST(ActiveRagdoll, ItsBonesMeetOnlyOtherBodiesUntilItLetsThemGo) {
   const int withRagdoll = PhysicsWorld::Get().Stats().pairs;
   EXPECT_LE(withRagdoll, 11);
   h.ragdoll->SetEnabled(false);  // lets its bodies go
-  engine.Step();
+  engine.Advance(Time::FixedDeltaTime());  // the next step finds their pairs
   EXPECT_GT(PhysicsWorld::Get().Stats().pairs, withRagdoll) << "bodies no ragdoll holds meet each other";
 }

@@ -223,12 +223,15 @@ TEST(PhysicsWorld, LayerMatrixDecidesWhatCollidesAndALayerChangeCountsFromTheNex
 }
 
 TEST(PhysicsWorld, ContinuousDetectionKeepsAFastSmallSphereFromPassingAThinWall) {
+  for (bool heldWall : {false, true})
   for (CollisionDetectionMode mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous,
                                       CollisionDetectionMode::ContinuousDynamic,
                                       CollisionDetectionMode::ContinuousSpeculative}) {
-    SCOPED_TRACE(static_cast<int>(mode));
+    SCOPED_TRACE(std::string(heldWall ? "a kinematic wall, mode " : "a static wall, mode ") +
+                 std::to_string(static_cast<int>(mode)));
     TestEngine engine;
-    MakeBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    SceneObject* wall = MakeBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    if (heldWall) wall->AddComponent<RigidBody>()->SetIsKinematic(true);
     SceneObject* shot = MakeBall("Shot", Vector3(0, 0, 0), 0.05f);
     auto* body = shot->GetComponent<RigidBody>();
     body->SetMass(0.001f);
@@ -313,6 +316,32 @@ TEST(PhysicsWorld, TransformsTeleportBodiesAndCarryKinematicAndStaticColliders) 
   ASSERT_TRUE(Physics::Raycast(Ray{Vector3(0, 5, 20), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, post->GetComponent<Collider>());
   EXPECT_FALSE(Physics::Raycast(Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+}
+
+TEST(PhysicsWorld, AStepListenersQueriesSeeWhatTheTransformsMovedBeforeTheStep) {
+  TestEngine engine;
+  SceneObject* mover = MakeBall("Mover", Vector3(5, 0, 0), 0.5f);
+  mover->GetComponent<RigidBody>()->SetIsKinematic(true);
+  SceneObject* post = MakeBox("Post", Vector3(0, 0, 5), Vector3(1));
+  engine.Advance(Time::FixedDeltaTime());  // both in the world where they were made
+  // Looks straight down at where each was moved, and where it was.
+  struct Looker : PhysicsStepListener {
+    std::vector<Collider*> seen;
+    void BeforePhysicsStep(float) override {
+      if (!seen.empty()) return;  // the first step only
+      for (const Vector3& at : {Vector3(-5, 5, 0), Vector3(5, 5, 0), Vector3(0, 5, -5), Vector3(0, 5, 5)}) {
+        RaycastHit hit;
+        seen.push_back(Physics::Raycast(Ray{at, Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit) ? hit.collider : nullptr);
+      }
+    }
+  } looker;
+  PhysicsWorld::Get().AddStepListener(&looker);
+  mover->GetTransform().SetPosition(Vector3(-5, 0, 0));
+  post->GetTransform().SetPosition(Vector3(0, 0, -5));
+  engine.Advance(Time::FixedDeltaTime());
+  PhysicsWorld::Get().RemoveStepListener(&looker);
+  const std::vector<Collider*> expected{mover->GetComponent<Collider>(), nullptr, post->GetComponent<Collider>(), nullptr};
+  EXPECT_EQ(looker.seen, expected);
 }
 
 TEST(PhysicsWorld, TheSameSceneSteppedTwiceGivesIdenticalPositions) {
