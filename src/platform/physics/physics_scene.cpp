@@ -428,6 +428,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _contactEvents.reserve(128);
   _contactData.reserve(512);
   _triggerEvents.reserve(64);
+  _triggerLeaves.reserve(64);
   _movedStatics.reserve(64);
   _collision.contacts.reserve(16);
 }
@@ -1039,14 +1040,22 @@ void PhysicsScene::CollectContacts() {
     _triggerEnded = false;
     std::sort(_triggersNow.begin(), _triggersNow.end());
     _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());
-    auto byKey = [](const TriggerPair& p, const PairKey& k) { return p.key < k; };
+    // Both sorted: one walk along the two tells which pairs came (or came back after ending early)
+    // and which left, the comings first, each in the order of their keys.
+    _triggerLeaves.clear();
+    std::size_t last = 0;
+    auto leaveBefore = [this, &last](const PairKey* k) {
+      for (; last < _triggers.size() && (!k || _triggers[last].key < *k); ++last)
+        if (!_triggers[last].ended) _triggerLeaves.push_back({_triggers[last].key, false});
+    };
     for (const PairKey& k : _triggersNow) {
-      const auto it = std::lower_bound(_triggers.begin(), _triggers.end(), k, byKey);
-      if (it == _triggers.end() || !(it->key == k) || it->ended) _triggerEvents.push_back({k, true});
+      leaveBefore(&k);
+      const bool known = last < _triggers.size() && _triggers[last].key == k;
+      if (!known || _triggers[last].ended) _triggerEvents.push_back({k, true});
+      if (known) ++last;
     }
-    for (const TriggerPair& p : _triggers)
-      if (!p.ended && !std::binary_search(_triggersNow.begin(), _triggersNow.end(), p.key))
-        _triggerEvents.push_back({p.key, false});
+    leaveBefore(nullptr);
+    _triggerEvents.insert(_triggerEvents.end(), _triggerLeaves.begin(), _triggerLeaves.end());
     _triggers.clear();
     for (const PairKey& k : _triggersNow) _triggers.push_back({k, false});
     _bySecondStale = true;

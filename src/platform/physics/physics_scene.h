@@ -168,6 +168,7 @@ class PhysicsScene {
   std::vector<ContactEvent> _contactEvents;
   std::vector<ContactData> _contactData;
   std::vector<TriggerEvent> _triggerEvents;
+  std::vector<TriggerEvent> _triggerLeaves;  // scratch: this step's leaving pairs
   std::uint32_t _collections = 0;  // contact collections so far
   long _steps = 0;
   double _bulletSeconds = 0;
