@@ -49,9 +49,13 @@ constexpr float STILL_TIME_TO_SLEEP = 1.0f;
 constexpr std::size_t PARTNERS_RESERVED = 32;
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
-// A trigger's own object says so in its user index, so that a pair's kind is read from the two
-// objects alone, without a look into their entries and colliders.
+// What a pair's test needs to know of a Bullet object is kept in the object itself, so that it is
+// read from the two objects alone, without a look into their entries, bodies and colliders: in its
+// user index whether it is a trigger and whether its shape is convex throughout (or a compound of
+// convex shapes); in its other two user indices the id of the collider whose shape it has (none for
+// a compound).
 constexpr int TRIGGER_OBJECT = 1;
+constexpr int CONVEX_OBJECT = 2;
 
 // A ragdoll's bodies carry its number in the upper half of their broadphase proxies' filter group
 // (0: none, or a number too large for it), set as they enter the world; its bones never meet each
@@ -152,6 +156,17 @@ bool AllConvex(const btCollisionShape& shape) {
   for (int i = 0; i < compound.getNumChildShapes(); ++i)
     if (!compound.getChildShape(i)->isConvex()) return false;
   return true;
+}
+
+// Written when the object takes its shape.
+void Describe(btCollisionObject& o, bool trigger, const Collider* single) {
+  o.setUserIndex((trigger ? TRIGGER_OBJECT : 0) | (AllConvex(*o.getCollisionShape()) ? CONVEX_OBJECT : 0));
+  const ObjectId id = single ? single->Id() : ObjectId{};
+  o.setUserIndex2(static_cast<int>(id.index));
+  o.setUserIndex3(static_cast<int>(id.generation));
+}
+ObjectId ColliderIdOf(const btCollisionObject& o) {
+  return {static_cast<std::uint32_t>(o.getUserIndex2()), static_cast<std::uint32_t>(o.getUserIndex3())};
 }
 }  // namespace
 
@@ -408,9 +423,9 @@ void PhysicsScene::PushIn(std::vector<T*>& list, T& item) {
   list.push_back(&item);
 }
 
-PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) {
-  return b.Id().index < a.Id().index ? PairKey{b.Id(), a.Id()} : PairKey{a.Id(), b.Id()};
-}
+PhysicsScene::PairKey PhysicsScene::KeyOf(ObjectId a, ObjectId b) { return b.index < a.index ? PairKey{b, a} : PairKey{a, b}; }
+
+PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) { return KeyOf(a.Id(), b.Id()); }
 
 PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _bt->world.setGravity(ToBt(_gravity));
@@ -602,9 +617,9 @@ void PhysicsScene::AddStandalone(Collider& c) {
     // Triggers are looked at every step, also beside resting bodies.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c._object->setActivationState(DISABLE_DEACTIVATION);
-    c._object->setUserIndex(TRIGGER_OBJECT);
   }
   c._object->setCollisionFlags(flags);
+  Describe(*c._object, c._isTrigger, &c);
   _collidersToEnter.emplace_back(&c);
   _walksStale = true;
 }
@@ -663,6 +678,7 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
     b._comRotation = Quaternion(1, 0, 0, 0);
   }
   b._body->setCollisionShape(b._shape);
+  Describe(*b._body, false, single ? b._colliders[0] : nullptr);
   PlaceBody(b);
   b.ApplyMotionType();
   b.ApplySettings();
@@ -929,27 +945,27 @@ PhysicsStats PhysicsScene::Stats() const {
 void PhysicsScene::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const bool triggerA = a->getUserIndex() == TRIGGER_OBJECT, triggerB = b->getUserIndex() == TRIGGER_OBJECT;
+  const int kindA = a->getUserIndex(), kindB = b->getUserIndex();
   // A trigger needs to know only whether it overlaps, not the contact manifold of a collision;
   // shapes that are not convex take Bullet's own way and are read from their manifold.
-  if ((triggerA || triggerB) && AllConvex(*a->getCollisionShape()) && AllConvex(*b->getCollisionShape())) {
-    if (dispatcher.needsCollision(a, b)) triggerA ? TestTriggerPair(*a, *b) : TestTriggerPair(*b, *a);
+  if (((kindA | kindB) & TRIGGER_OBJECT) && (kindA & kindB & CONVEX_OBJECT)) {
+    if (dispatcher.needsCollision(a, b)) kindA & TRIGGER_OBJECT ? TestTriggerPair(*a, *b) : TestTriggerPair(*b, *a);
     return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 void PhysicsScene::TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) {
-  const Collider& self = *EntryOf(&trigger)->collider;
+  const ObjectId self = ColliderIdOf(trigger);
   const auto& shape = static_cast<const btConvexShape&>(*trigger.getCollisionShape());
   const btTransform& pose = trigger.getWorldTransform();
-  const PhysicsEntry& entry = *EntryOf(&other);
   const btCollisionShape& otherShape = *other.getCollisionShape();
   if (!otherShape.isCompound()) {
     if (ConvexOverlap(shape, pose, static_cast<const btConvexShape&>(otherShape), other.getWorldTransform()))
-      if (const Collider* c = ColliderOf(entry, 0)) AddTriggerOverlap(self, *c);
+      if (const ObjectId c = ColliderIdOf(other)) AddTriggerOverlap(self, c);
     return;
   }
+  const PhysicsEntry& entry = *EntryOf(&other);
   // Each collider of a compound body is tested on its own, after a look at its bounds.
   const auto& compound = static_cast<const btCompoundShape&>(otherShape);
   btVector3 min, max, childMin, childMax;
@@ -960,11 +976,11 @@ void PhysicsScene::TestTriggerPair(const btCollisionObject& trigger, const btCol
     child.getAabb(childPose, childMin, childMax);
     if (!TestAabbAgainstAabb2(min, max, childMin, childMax)) continue;
     if (ConvexOverlap(shape, pose, child, childPose))
-      if (const Collider* c = ColliderOf(entry, i)) AddTriggerOverlap(self, *c);
+      if (const Collider* c = ColliderOf(entry, i)) AddTriggerOverlap(self, c->Id());
   }
 }
 
-void PhysicsScene::AddTriggerOverlap(const Collider& a, const Collider& b) { _triggersNow.push_back(KeyOf(a, b)); }
+void PhysicsScene::AddTriggerOverlap(ObjectId a, ObjectId b) { _triggersNow.push_back(KeyOf(a, b)); }
 
 void PhysicsScene::CollectContacts() {
   _touchingNow.clear();
