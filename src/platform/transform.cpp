@@ -21,6 +21,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
   ++_version;
   MarkDirty();
 }
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  _localPosition = p;
+  _localRotation = glm::normalize(q);
+  ++_version;
+  MarkDirty();
+}
 void Transform::SetLocalScale(const Vector3& s) {
   _localScale = s;
   ++_version;

@@ -7,7 +7,7 @@
 
 class SceneObject;
 
-class Transform {
+class alignas(64) Transform {
  public:
   explicit Transform(SceneObject& owner) : _owner(owner) {}
   Transform(const Transform&) = delete;
@@ -22,6 +22,8 @@ class Transform {
   void SetLocalPosition(const Vector3& p);
   void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(const Vector3& s);
+  // Both at once: one change of the version.
+  void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 
   Vector3 Position() const;
@@ -68,19 +70,21 @@ class Transform {
   friend class ObjectStore;
   void MarkDirty();
 
-  SceneObject& _owner;
+  // What animation and physics write every frame sits together at the front: the local pose, the
+  // version and the dirty flags, then the links to the parent and the children.
   Vector3 _localPosition{0};
   Quaternion _localRotation{1, 0, 0, 0};
   Vector3 _localScale{1};
-  Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
+  std::uint32_t _version = 0;
   // World pose, its inverse and the world rotation, each remade on first use after a change here or
   // above (a set flag is also set on every descendant).
-  mutable Matrix4 _localToWorld{1};
-  mutable Matrix4 _worldToLocal{1};
-  mutable Quaternion _rotation{1, 0, 0, 0};
   mutable bool _dirty = true;
   mutable bool _inverseDirty = true;
   mutable bool _rotationDirty = true;
-  std::uint32_t _version = 0;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  mutable Quaternion _rotation{1, 0, 0, 0};
+  mutable Matrix4 _localToWorld{1};
+  mutable Matrix4 _worldToLocal{1};
+  SceneObject& _owner;
 };

@@ -29,6 +29,8 @@ void ActiveRagdoll::SetMode(RagdollMode mode) {
 }
 
 void ActiveRagdoll::SetState(RagdollState state) {
+  if (state == RagdollState::Dead && _state != state)
+    for (Bone& bone : _bones) bone.settling = false;
   _state = state;
   ApplyMotion();
 }
@@ -69,6 +71,7 @@ void ActiveRagdoll::ApplyMotion() {
   _motionApplied = all && _bonesReady;
   _appliedKinematic = kinematic;
   if (!changed) return;
+  _followingDue = true;
   for (Bone& bone : _bones)
     if (RigidBody* b = bone.body.Get(); b && b->_world) b->_world->RefreshJointsOf(*b);
 }
@@ -85,7 +88,9 @@ void ActiveRagdoll::EnsureBones() {
   _bonesReady = true;
   _motionApplied = false;
   _animatedPosesDue = false;
+  _followingDue = true;
   _bones.clear();
+  _rootParents.clear();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
     if (b->_ragdoll && b->_ragdoll != this) continue;
     // From here on the ragdoll places the body: first where its bone is now.
@@ -97,12 +102,15 @@ void ActiveRagdoll::EnsureBones() {
     bone.transform = &t;
     bone.animatedLocalPosition = t.LocalPosition();
     bone.animatedLocalRotation = t.LocalRotation();
-    bone.animatedLocalScale = t.LocalScale();
     bone.animatedPosition = t.Position();
     bone.animatedRotation = t.Rotation();
     bone.writtenVersion = t.Version();
     for (std::size_t i = 0; i < _bones.size(); ++i)
-      if (_bones[i].transform == t.Parent()) bone.parent = static_cast<int>(i);
+      if (_bones[i].transform == t.Parent()) bone.parent = static_cast<std::int16_t>(i);
+    if (bone.parent < 0) {
+      bone.root = static_cast<std::int16_t>(_rootParents.size());
+      _rootParents.emplace_back(1);
+    }
     _bones.push_back(bone);
     // Bones of one ragdoll do not collide with each other; the pair filter needs a fresh look.
     if (b->_world) b->_world->ReaddBody(*b);
@@ -122,6 +130,7 @@ void ActiveRagdoll::Release() {
     b->_world->ReaddBody(*b);
   }
   _bones.clear();
+  _rootParents.clear();
   _bonesReady = false;
   _motionApplied = false;
 }
@@ -129,22 +138,44 @@ void ActiveRagdoll::Release() {
 void ActiveRagdoll::BeforePhysicsStep(float dt) {
   EnsureBones();
   ApplyMotion();
-  const bool kinematic = FollowsAnimation();
-  if (kinematic || (_state == RagdollState::Alive && _pinWeight > 0)) AnimatedPoses();
-  for (Bone& bone : _bones) {
-    RigidBody* b = bone.body.Get();
-    if (!b || !b->InWorld()) continue;
-    if (kinematic) {
-      // Bullet takes the kinematic body's velocity from this move.
-      b->_body->setWorldTransform(ToBt(bone.animatedPosition + bone.animatedRotation * b->_comOffset,
-                                       bone.animatedRotation * b->_comRotation));
-    } else if (_state == RagdollState::Alive && _pinWeight > 0) {
-      Drive(bone, *b, dt);
-    } else if (_state == RagdollState::Dead) {
-      Settle(*b->_body, _deadFor > RagdollSettling::FALL_TIME);
+  if (FollowsAnimation()) {
+    PlaceFollowingBodies();
+  } else if (_state == RagdollState::Alive && _pinWeight > 0) {
+    AnimatedPoses();
+    for (Bone& bone : _bones)
+      if (RigidBody* b = bone.body.Get(); b && b->InWorld()) Drive(bone, *b, dt);
+  } else if (_state == RagdollState::Dead) {
+    const bool fallen = _deadFor > RagdollSettling::FALL_TIME;
+    for (Bone& bone : _bones) {
+      RigidBody* b = bone.body.Get();
+      if (!b || !b->InWorld()) continue;
+      // An asleep body is still (the world stops it as it falls asleep) and keeps its thresholds.
+      if (bone.settling && !b->_body->isActive()) continue;
+      Settle(*b->_body, fallen);
+      bone.settling = true;
     }
   }
   _deadFor = _state == RagdollState::Dead ? _deadFor + dt : 0;
+}
+
+void ActiveRagdoll::PlaceFollowingBodies() {
+  // Once per animated pose: a second step before the next animation would put every body where
+  // it already is.
+  if (!_followingDue) return;
+  AnimatedPoses();
+  bool all = true;
+  for (Bone& bone : _bones) {
+    RigidBody* b = bone.body.Get();
+    if (!b) continue;
+    if (!b->InWorld()) {
+      all = false;  // placed once it is in
+      continue;
+    }
+    // Bullet takes the kinematic body's velocity from this move.
+    b->_body->setWorldTransform(ToBt(bone.animatedPosition + bone.animatedRotation * b->_comOffset,
+                                     bone.animatedRotation * b->_comRotation));
+  }
+  _followingDue = !all;
 }
 
 void ActiveRagdoll::Settle(btRigidBody& body, bool fallen) {
@@ -190,9 +221,9 @@ void ActiveRagdoll::BeforeAnimation() {
       b->_body->setInterpolationWorldTransform(pose);
       b->_body->activate(true);
     }
-    // Back to the animated pose, for the animation to carry on from.
-    t.SetLocalPosition(bone.animatedLocalPosition);
-    t.SetLocalRotation(bone.animatedLocalRotation);
+    // Back to the animated pose, for the animation to carry on from: a bone that showed no body
+    // and that nobody moved still holds it.
+    if (bone.shown || !bone.untouched) t.SetLocalPositionAndRotation(bone.animatedLocalPosition, bone.animatedLocalRotation);
   }
 }
 
@@ -200,35 +231,40 @@ bool ActiveRagdoll::Rests(const Bone& bone, const RigidBody& body) const {
   if (!bone.shown || !bone.untouched || body._body->isActive()) return false;
   if (bone.parent >= 0) return _bones[static_cast<std::size_t>(bone.parent)].held;
   const Transform* parent = bone.transform->Parent();
-  return (parent ? parent->LocalToWorld() : Matrix4(1)) == bone.shownParentWorld;
+  return (parent ? parent->LocalToWorld() : Matrix4(1)) == _rootParents[static_cast<std::size_t>(bone.root)];
 }
 
 void ActiveRagdoll::AfterAnimation() {
-  for (Bone& bone : _bones) {
+  // Each body looked up once for both passes: nothing else runs between them.
+  _passing.resize(_bones.size());
+  for (std::size_t i = 0; i < _bones.size(); ++i) {
+    Bone& bone = _bones[i];
+    RigidBody* b = _passing[i].body = bone.body.Get();
+    _passing[i].posed = false;
     bone.fromParent = false;
-    if (!bone.body) continue;
+    if (!b) continue;
     const Transform& t = *bone.transform;
     bone.animatedLocalPosition = t.LocalPosition();
     bone.animatedLocalRotation = t.LocalRotation();
-    bone.animatedLocalScale = t.LocalScale();
     // Below a parent bone of even scale, the world pose follows from the parent's, without the
     // transform's matrices: later, if anything needs it.
-    const Bone* parent = bone.parent >= 0 ? &_bones[static_cast<std::size_t>(bone.parent)] : nullptr;
-    const Vector3 ps = parent ? parent->animatedScale : Vector3(0);
-    bone.fromParent = parent && parent->body && ps.x == ps.y && ps.y == ps.z;
+    const auto p = static_cast<std::size_t>(bone.parent);
+    const Vector3 ps = bone.parent >= 0 ? _bones[p].animatedScale : Vector3(0);
+    bone.fromParent = bone.parent >= 0 && _passing[p].body && ps.x == ps.y && ps.y == ps.z;
     if (bone.fromParent) {
-      bone.animatedScale = ps * bone.animatedLocalScale;
+      bone.animatedScale = ps * t.LocalScale();
     } else {
       bone.animatedPosition = t.Position();
       bone.animatedRotation = t.Rotation();
       bone.animatedScale = t.LossyScale();
     }
   }
-  _animatedPosesDue = true;
+  _animatedPosesDue = _followingDue = true;
   const float mapping = _mode == RagdollMode::Disabled ? 0.0f : _mappingWeight;
   if (mapping > 0 && mapping < 1) AnimatedPoses();
-  for (Bone& bone : _bones) {
-    RigidBody* b = bone.body.Get();
+  for (std::size_t i = 0; i < _bones.size(); ++i) {
+    Bone& bone = _bones[i];
+    RigidBody* b = _passing[i].body;
     bone.held = false;
     if (!b) continue;
     Transform& t = *bone.transform;
@@ -236,8 +272,7 @@ void ActiveRagdoll::AfterAnimation() {
     if (show && mapping >= 1 && Rests(bone, *b)) {
       // An asleep body under a bone that nobody moved since: the same local pose as last frame,
       // without working it out from the body again.
-      t.SetLocalPosition(bone.shownLocalPosition);
-      t.SetLocalRotation(bone.shownLocalRotation);
+      t.SetLocalPositionAndRotation(bone.shownLocalPosition, bone.shownLocalRotation);
       bone.held = true;
     } else if (show) {
       // The body's pose, read once (the body's frame sits at its centre of mass).
@@ -245,18 +280,38 @@ void ActiveRagdoll::AfterAnimation() {
       const Quaternion rotation = FromBt(pose.getRotation()) * glm::inverse(b->_comRotation);
       const Vector3 position = FromBt(pose.getOrigin()) - rotation * b->_comOffset;
       if (mapping >= 1)
-        t.SetPositionAndRotation(position, rotation);
+        Show(i, position, rotation);
       else
-        t.SetPositionAndRotation(Math::Lerp(bone.animatedPosition, position, mapping),
-                                 Math::Slerp(bone.animatedRotation, rotation, mapping));
+        Show(i, Math::Lerp(bone.animatedPosition, position, mapping), Math::Slerp(bone.animatedRotation, rotation, mapping));
     }
     bone.shown = show;
     if (show) {
       bone.shownLocalPosition = t.LocalPosition();
       bone.shownLocalRotation = t.LocalRotation();
-      if (bone.parent < 0 && !bone.held) bone.shownParentWorld = t.Parent() ? t.Parent()->LocalToWorld() : Matrix4(1);
+      if (bone.parent < 0 && !bone.held)
+        _rootParents[static_cast<std::size_t>(bone.root)] = t.Parent() ? t.Parent()->LocalToWorld() : Matrix4(1);
     }
     bone.writtenVersion = t.Version();
+  }
+}
+
+void ActiveRagdoll::Show(std::size_t index, const Vector3& position, const Quaternion& rotation) {
+  const Bone& bone = _bones[index];
+  Transform& t = *bone.transform;
+  Passing& now = _passing[index];
+  now.posed = true;
+  now.position = position;
+  now.rotation = rotation;
+  const auto p = static_cast<std::size_t>(bone.parent);
+  if (bone.fromParent && _passing[p].posed) {
+    // The parent bone has just shown a pose of its own: the local pose follows from it, without
+    // the parent's matrices.
+    const Passing& parent = _passing[p];
+    const Quaternion toParent = glm::conjugate(parent.rotation);
+    t.SetLocalPositionAndRotation(toParent * (position - parent.position) / _bones[p].animatedScale.x,
+                                  toParent * rotation);
+  } else {
+    t.SetPositionAndRotation(position, rotation);
   }
 }
 

@@ -60,25 +60,26 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   }
 
  private:
-  struct Bone {
+  // Two cache lines a bone: the passes over the bones each frame read most of it.
+  struct alignas(64) Bone {
     Handle<RigidBody> body;
-    Transform* transform = nullptr;  // the body's own object's: a live body handle vouches for it
-    Vector3 animatedLocalPosition{0};
-    Quaternion animatedLocalRotation{1, 0, 0, 0};
-    Vector3 animatedLocalScale{1};
-    Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
-    Quaternion animatedRotation{1, 0, 0, 0};
-    Vector3 animatedScale{1};
-    bool fromParent = false;  // its animated world pose follows from its parent bone's (see AnimatedPoses)
+    Transform* transform = nullptr;    // the body's own object's: a live body handle vouches for it
     std::uint32_t writtenVersion = 0;  // the bone's version after our last write
-    int parent = -1;                   // the bone whose transform is this one's parent, if any
+    std::int16_t parent = -1;          // the bone whose transform is this one's parent, if any
+    std::int16_t root = -1;            // for a bone whose parent is no bone: its entry in _rootParents
+    bool fromParent = false;  // its animated world pose follows from its parent bone's (see AnimatedPoses)
     // What the bone showed of its body at our last write, and whether it still does this frame.
     bool shown = false;
     bool untouched = false;  // nobody wrote the bone between our last write and this frame's animation
     bool held = false;       // this frame: the body asleep, the bone given last frame's pose again
+    bool settling = false;   // dead: the body's sleeping thresholds are set
+    Vector3 animatedLocalPosition{0};
+    Quaternion animatedLocalRotation{1, 0, 0, 0};
+    Vector3 animatedPosition{0};  // world pose of the animation, the muscles' target
+    Quaternion animatedRotation{1, 0, 0, 0};
+    Vector3 animatedScale{1};
     Vector3 shownLocalPosition{0};
     Quaternion shownLocalRotation{1, 0, 0, 0};
-    Matrix4 shownParentWorld{1};  // for a bone whose parent is no bone: that parent's world pose
   };
 
   void BeforePhysicsStep(float dt) override;
@@ -88,10 +89,12 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   // The animated world poses of the bones below a bone of theirs, worked out when first needed
   // after the animation (a dead ragdoll never needs them, and most frames step no physics).
   void AnimatedPoses();
+  void PlaceFollowingBodies();
   void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
   bool Rests(const Bone& bone, const RigidBody& body) const;
+  void Show(std::size_t index, const Vector3& position, const Quaternion& rotation);
   static void Settle(btRigidBody& body, bool fallen);
 
   RagdollMode _mode = RagdollMode::Active;
@@ -99,8 +102,19 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   float _pinWeight = 1;
   float _mappingWeight = 1;
   std::vector<Bone> _bones;
+  std::vector<Matrix4> _rootParents;  // for a bone whose parent is no bone: that parent's world pose when shown
+  // The bones during one pass: the body (nullptr: gone), and the world pose shown from it if the
+  // bone showed its body's pose worked out afresh.
+  struct Passing {
+    RigidBody* body = nullptr;
+    bool posed = false;
+    Vector3 position{0};
+    Quaternion rotation{1, 0, 0, 0};
+  };
+  std::vector<Passing> _passing;
   bool _bonesReady = false;
   bool _animatedPosesDue = false;  // AnimatedPoses has work left from the last animation
+  bool _followingDue = true;       // bodies that follow the animation wait for its latest pose
   bool _motionApplied = false;  // every body in the world and switched to _appliedKinematic
   bool _appliedKinematic = false;
   float _deadFor = 0;  // seconds of simulation since the state turned dead

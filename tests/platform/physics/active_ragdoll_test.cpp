@@ -211,27 +211,53 @@ TEST(ActiveRagdoll, AnAsleepDeadRagdollStillShowsItsBodiesWhenTheObjectAboveThem
 }
 
 TEST(ActiveRagdoll, APinnedUnshownRagdollsBodiesTakeTheLatestAnimatedPoseAtEachStep) {
-  // The animated world poses are worked out only when a step needs them: frames that step no
-  // physics (here two frames in three) must not leave the bodies behind.
-  TestEngine engine(RAILSHOT_CONTENT_DIR, 150);
+  // The animated world poses are worked out only when a step needs them, and the bodies are placed
+  // once per animated pose: frames that step no physics (at 150 frames a second two in three) must
+  // not leave the bodies behind, nor frames that step it twice or three times (at 20).
+  for (const float fps : {150.0f, 20.0f}) {
+    SCOPED_TRACE(fps);
+    TestEngine engine(RAILSHOT_CONTENT_DIR, fps);
+    MakeGround();
+    Humanoid h = Spawn(engine);
+    h.ragdoll->SetMappingWeight(0);
+    ASSERT_TRUE(h.ragdoll->FollowsAnimation());
+    engine.Step(3);
+    RigidBody& head = *h.ragdoll->Bodies()[2];
+    ASSERT_EQ(&head.GetTransform(), &h.Bone("Hips/Spine/Head"));
+    int stepped = 0;
+    for (int f = 1; f <= 30; ++f) {
+      const Vector3 shownBefore = h.Bone("Hips/Spine/Head").Position();  // the pose the next steps take
+      const int steps = PhysicsWorld::Get().Stats().steps;
+      h.root->GetTransform().SetPosition(Vector3(0.1f * f, 0, 0));
+      engine.Step();
+      if (PhysicsWorld::Get().Stats().steps == steps) continue;
+      ++stepped;
+      EXPECT_LT(Math::Distance(head.Position(), shownBefore), 1e-4f) << "frame " << f;
+    }
+    EXPECT_GE(stepped, 8);
+  }
+}
+
+TEST(ActiveRagdoll, ShownBonesSitOnTheirBodiesUnderAScaledTurnedCharacter) {
+  // A bone below a shown bone takes its local pose from its parent's shown pose: the scale and the
+  // turn above must come out of it as they do through the matrices.
+  TestEngine engine;
   MakeGround();
   Humanoid h = Spawn(engine);
-  h.ragdoll->SetMappingWeight(0);
-  ASSERT_TRUE(h.ragdoll->FollowsAnimation());
-  engine.Step(3);
-  RigidBody& head = *h.ragdoll->Bodies()[2];
-  ASSERT_EQ(&head.GetTransform(), &h.Bone("Hips/Spine/Head"));
-  int stepped = 0;
-  for (int f = 1; f <= 30; ++f) {
-    const Vector3 shownBefore = h.Bone("Hips/Spine/Head").Position();  // the pose the next step takes
-    const int steps = PhysicsWorld::Get().Stats().steps;
-    h.root->GetTransform().SetPosition(Vector3(0.1f * f, 0, 0));
+  h.root->GetTransform().SetLocalScale(Vector3(1.5f));
+  h.root->GetTransform().SetLocalEulerAngles({0, 40, 0});
+  h.ragdoll->SetMappingWeight(1);
+  engine.Step(2);
+  h.ragdoll->SetState(RagdollState::Dead);
+  for (int f = 0; f < 30; ++f) {
     engine.Step();
-    if (PhysicsWorld::Get().Stats().steps == steps) continue;
-    ++stepped;
-    EXPECT_LT(Math::Distance(head.Position(), shownBefore), 1e-4f) << "frame " << f;
+    for (RigidBody* b : h.ragdoll->Bodies()) {
+      SCOPED_TRACE(b->GetSceneObject().Name());
+      const Transform& t = b->GetTransform();
+      ASSERT_LT(Math::Distance(t.Position(), b->Position()), 1e-4f) << "frame " << f;
+      ASSERT_GT(std::abs(glm::dot(t.Rotation(), b->Rotation())), 1 - 1e-6f) << "frame " << f;
+    }
   }
-  EXPECT_GE(stepped, 8);
 }
 
 TEST(ActiveRagdoll, ItsBonesMeetOnlyOtherBodiesUntilItLetsThemGo) {
