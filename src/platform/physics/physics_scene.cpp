@@ -49,9 +49,13 @@ constexpr float STILL_TIME_TO_SLEEP = 1.0f;
 constexpr std::size_t PARTNERS_RESERVED = 32;
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
-// A trigger's own object says so in its user index, so that a pair's kind is read from the two
-// objects alone, without a look into their entries and colliders.
+// What a pair's test needs to know of a Bullet object is kept in the object itself, so that it is
+// read from the two objects alone, without a look into their entries, bodies and colliders: in its
+// user index whether it is a trigger and whether its shape is convex throughout (or a compound of
+// convex shapes); in its other two user indices the id of the collider whose shape it has (none for
+// a compound).
 constexpr int TRIGGER_OBJECT = 1;
+constexpr int CONVEX_OBJECT = 2;
 
 // A ragdoll's bodies carry its number in the upper half of their broadphase proxies' filter group
 // (0: none, or a number too large for it), set as they enter the world; its bones never meet each
@@ -152,6 +156,17 @@ bool AllConvex(const btCollisionShape& shape) {
   for (int i = 0; i < compound.getNumChildShapes(); ++i)
     if (!compound.getChildShape(i)->isConvex()) return false;
   return true;
+}
+
+// Written when the object takes its shape.
+void Describe(btCollisionObject& o, bool trigger, const Collider* single) {
+  o.setUserIndex((trigger ? TRIGGER_OBJECT : 0) | (AllConvex(*o.getCollisionShape()) ? CONVEX_OBJECT : 0));
+  const ObjectId id = single ? single->Id() : ObjectId{};
+  o.setUserIndex2(static_cast<int>(id.index));
+  o.setUserIndex3(static_cast<int>(id.generation));
+}
+ObjectId ColliderIdOf(const btCollisionObject& o) {
+  return {static_cast<std::uint32_t>(o.getUserIndex2()), static_cast<std::uint32_t>(o.getUserIndex3())};
 }
 }  // namespace
 
@@ -408,9 +423,9 @@ void PhysicsScene::PushIn(std::vector<T*>& list, T& item) {
   list.push_back(&item);
 }
 
-PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) {
-  return b.Id().index < a.Id().index ? PairKey{b.Id(), a.Id()} : PairKey{a.Id(), b.Id()};
-}
+PhysicsScene::PairKey PhysicsScene::KeyOf(ObjectId a, ObjectId b) { return b.index < a.index ? PairKey{b, a} : PairKey{a, b}; }
+
+PhysicsScene::PairKey PhysicsScene::KeyOf(const Collider& a, const Collider& b) { return KeyOf(a.Id(), b.Id()); }
 
 PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _bt->world.setGravity(ToBt(_gravity));
@@ -428,6 +443,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   _contactEvents.reserve(128);
   _contactData.reserve(512);
   _triggerEvents.reserve(64);
+  _triggerLeaves.reserve(64);
   _movedStatics.reserve(64);
   _collision.contacts.reserve(16);
 }
@@ -601,9 +617,9 @@ void PhysicsScene::AddStandalone(Collider& c) {
     // Triggers are looked at every step, also beside resting bodies.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c._object->setActivationState(DISABLE_DEACTIVATION);
-    c._object->setUserIndex(TRIGGER_OBJECT);
   }
   c._object->setCollisionFlags(flags);
+  Describe(*c._object, c._isTrigger, &c);
   _collidersToEnter.emplace_back(&c);
   _walksStale = true;
 }
@@ -662,6 +678,7 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
     b._comRotation = Quaternion(1, 0, 0, 0);
   }
   b._body->setCollisionShape(b._shape);
+  Describe(*b._body, false, single ? b._colliders[0] : nullptr);
   PlaceBody(b);
   b.ApplyMotionType();
   b.ApplySettings();
@@ -928,27 +945,27 @@ PhysicsStats PhysicsScene::Stats() const {
 void PhysicsScene::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const bool triggerA = a->getUserIndex() == TRIGGER_OBJECT, triggerB = b->getUserIndex() == TRIGGER_OBJECT;
+  const int kindA = a->getUserIndex(), kindB = b->getUserIndex();
   // A trigger needs to know only whether it overlaps, not the contact manifold of a collision;
   // shapes that are not convex take Bullet's own way and are read from their manifold.
-  if ((triggerA || triggerB) && AllConvex(*a->getCollisionShape()) && AllConvex(*b->getCollisionShape())) {
-    if (dispatcher.needsCollision(a, b)) triggerA ? TestTriggerPair(*a, *b) : TestTriggerPair(*b, *a);
+  if (((kindA | kindB) & TRIGGER_OBJECT) && (kindA & kindB & CONVEX_OBJECT)) {
+    if (dispatcher.needsCollision(a, b)) kindA & TRIGGER_OBJECT ? TestTriggerPair(*a, *b) : TestTriggerPair(*b, *a);
     return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 void PhysicsScene::TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) {
-  const Collider& self = *EntryOf(&trigger)->collider;
+  const ObjectId self = ColliderIdOf(trigger);
   const auto& shape = static_cast<const btConvexShape&>(*trigger.getCollisionShape());
   const btTransform& pose = trigger.getWorldTransform();
-  const PhysicsEntry& entry = *EntryOf(&other);
   const btCollisionShape& otherShape = *other.getCollisionShape();
   if (!otherShape.isCompound()) {
     if (ConvexOverlap(shape, pose, static_cast<const btConvexShape&>(otherShape), other.getWorldTransform()))
-      if (const Collider* c = ColliderOf(entry, 0)) AddTriggerOverlap(self, *c);
+      if (const ObjectId c = ColliderIdOf(other)) AddTriggerOverlap(self, c);
     return;
   }
+  const PhysicsEntry& entry = *EntryOf(&other);
   // Each collider of a compound body is tested on its own, after a look at its bounds.
   const auto& compound = static_cast<const btCompoundShape&>(otherShape);
   btVector3 min, max, childMin, childMax;
@@ -959,11 +976,11 @@ void PhysicsScene::TestTriggerPair(const btCollisionObject& trigger, const btCol
     child.getAabb(childPose, childMin, childMax);
     if (!TestAabbAgainstAabb2(min, max, childMin, childMax)) continue;
     if (ConvexOverlap(shape, pose, child, childPose))
-      if (const Collider* c = ColliderOf(entry, i)) AddTriggerOverlap(self, *c);
+      if (const Collider* c = ColliderOf(entry, i)) AddTriggerOverlap(self, c->Id());
   }
 }
 
-void PhysicsScene::AddTriggerOverlap(const Collider& a, const Collider& b) { _triggersNow.push_back(KeyOf(a, b)); }
+void PhysicsScene::AddTriggerOverlap(ObjectId a, ObjectId b) { _triggersNow.push_back(KeyOf(a, b)); }
 
 void PhysicsScene::CollectContacts() {
   _touchingNow.clear();
@@ -971,33 +988,50 @@ void PhysicsScene::CollectContacts() {
   _contactData.clear();
   _triggerEvents.clear();
   // A pair of the last step whose collider went away since (and may be back) starts afresh.
-  auto wasTouching = [this](const PairKey& key, const Collider& a, const Collider& b) {
-    if (a._endedAfter == _collections || b._endedAfter == _collections) return false;
+  auto wasTouching = [this](const PairKey& key) {
+    if (_pairsEnded) {
+      for (const ObjectId id : {key.a, key.b})
+        if (const auto* c = static_cast<const Collider*>(Object::Find(id)); c && c->_endedAfter == _collections)
+          return false;
+    }
     return std::binary_search(_touching.begin(), _touching.end(), key);
   };
+  // What a manifold needs is read from its two objects (their kinds, their colliders' ids); the
+  // entries, bodies and colliders behind them only for a compound's child, a pair of bodies that the
+  // simulation does not move, or a new contact.
+  auto colliderAt = [](const btCollisionObject& o, int child) {
+    if (const ObjectId id = ColliderIdOf(o)) return id;
+    const Collider* c = ColliderOf(*EntryOf(&o), child);
+    return c ? c->Id() : ObjectId{};
+  };
+  constexpr int UNMOVED = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
   btCollisionDispatcher& d = _bt->dispatcher;
   const int manifolds = d.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
-    const PhysicsEntry& ea = *EntryOf(m->getBody0());
-    const PhysicsEntry& eb = *EntryOf(m->getBody1());
+    const btCollisionObject& oa = *m->getBody0();
+    const btCollisionObject& ob = *m->getBody1();
     const btManifoldPoint& first = m->getContactPoint(0);
-    Collider* ca = ColliderOf(ea, first.m_index0);
-    Collider* cb = ColliderOf(eb, first.m_index1);
-    if (!ca || !cb) continue;
+    const ObjectId ia = colliderAt(oa, first.m_index0), ib = colliderAt(ob, first.m_index1);
+    if (!ia || !ib) continue;
     float closest = std::numeric_limits<float>::max();
     for (int p = 0; p < n; ++p) closest = std::min(closest, m->getContactPoint(p).getDistance());
-    const bool swap = cb->Id().index < ca->Id().index;
-    const PairKey key = KeyOf(*ca, *cb);
-    if (ca->IsTrigger() || cb->IsTrigger()) {
+    const bool swap = ib.index < ia.index;
+    const PairKey key = KeyOf(ia, ib);
+    if ((oa.getUserIndex() | ob.getUserIndex()) & TRIGGER_OBJECT) {
       if (closest <= 0) _triggersNow.push_back(key);
       continue;
     }
-    if (!InContact(ea, eb) || closest > TOUCH_DISTANCE) continue;
+    if (closest > TOUCH_DISTANCE) continue;
+    // A solid's object is static or kinematic exactly when the simulation does not move its body.
+    const bool simulated = !(oa.getCollisionFlags() & UNMOVED) || !(ob.getCollisionFlags() & UNMOVED);
+    const PhysicsEntry& ea = *EntryOf(&oa);
+    const PhysicsEntry& eb = *EntryOf(&ob);
+    if (!simulated && !InContact(ea, eb)) continue;
     _touchingNow.push_back(key);
-    if (wasTouching(key, *ca, *cb)) continue;
+    if (wasTouching(key)) continue;
     // Compound bodies can bring one pair of colliders in more than one manifold: one notice.
     if (std::any_of(_contactEvents.begin(), _contactEvents.end(), [&](const ContactEvent& e) { return e.pair == key; }))
       continue;
@@ -1015,8 +1049,8 @@ void PhysicsScene::CollectContacts() {
       _contactData.push_back(cd);
       ++e.contactCount;
     }
-    const Vector3 va = ea.body ? FromBt(_bt->world.VelocityBefore(*m->getBody0())) : Vector3(0);
-    const Vector3 vb = eb.body ? FromBt(_bt->world.VelocityBefore(*m->getBody1())) : Vector3(0);
+    const Vector3 va = ea.body ? FromBt(_bt->world.VelocityBefore(oa)) : Vector3(0);
+    const Vector3 vb = eb.body ? FromBt(_bt->world.VelocityBefore(ob)) : Vector3(0);
     e.velocityA = swap ? vb : va;
     e.velocityB = swap ? va : vb;
     _contactEvents.push_back(e);
@@ -1039,19 +1073,28 @@ void PhysicsScene::CollectContacts() {
     _triggerEnded = false;
     std::sort(_triggersNow.begin(), _triggersNow.end());
     _triggersNow.erase(std::unique(_triggersNow.begin(), _triggersNow.end()), _triggersNow.end());
-    auto byKey = [](const TriggerPair& p, const PairKey& k) { return p.key < k; };
+    // Both sorted: one walk along the two tells which pairs came (or came back after ending early)
+    // and which left, the comings first, each in the order of their keys.
+    _triggerLeaves.clear();
+    std::size_t last = 0;
+    auto leaveBefore = [this, &last](const PairKey* k) {
+      for (; last < _triggers.size() && (!k || _triggers[last].key < *k); ++last)
+        if (!_triggers[last].ended) _triggerLeaves.push_back({_triggers[last].key, false});
+    };
     for (const PairKey& k : _triggersNow) {
-      const auto it = std::lower_bound(_triggers.begin(), _triggers.end(), k, byKey);
-      if (it == _triggers.end() || !(it->key == k) || it->ended) _triggerEvents.push_back({k, true});
+      leaveBefore(&k);
+      const bool known = last < _triggers.size() && _triggers[last].key == k;
+      if (!known || _triggers[last].ended) _triggerEvents.push_back({k, true});
+      if (known) ++last;
     }
-    for (const TriggerPair& p : _triggers)
-      if (!p.ended && !std::binary_search(_triggersNow.begin(), _triggersNow.end(), p.key))
-        _triggerEvents.push_back({p.key, false});
+    leaveBefore(nullptr);
+    _triggerEvents.insert(_triggerEvents.end(), _triggerLeaves.begin(), _triggerLeaves.end());
     _triggers.clear();
     for (const PairKey& k : _triggersNow) _triggers.push_back({k, false});
     _bySecondStale = true;
   }
   ++_collections;
+  _pairsEnded = false;
 }
 
 // ---- notices -----------------------------------------------------------------------------------
@@ -1125,6 +1168,7 @@ void PhysicsScene::DispatchEvents() {
 void PhysicsScene::EndPairsOf(Collider& collider, bool notify) {
   // Pairs of the last step that it touched start afresh if it comes back before the next one.
   collider._endedAfter = _collections;
+  _pairsEnded = true;
   // The collider is going (disabled, deactivated or destroyed): whoever it was inside hears it leave.
   const ObjectId id = collider.Id();
   if (_bySecondStale) {

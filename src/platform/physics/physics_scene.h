@@ -125,12 +125,13 @@ class PhysicsScene {
   void DropJoint(CharacterJoint& joint);
   void PutInSolver(CharacterJoint& joint, bool in);
   void TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other);
-  void AddTriggerOverlap(const Collider& a, const Collider& b);
+  void AddTriggerOverlap(ObjectId a, ObjectId b);
   void CollectContacts();
   void DispatchEvents();
   void EndPairsOf(Collider& collider, bool notify);
   void DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA);
   void DeliverTrigger(Collider& self, Collider& other, bool enter);
+  static PairKey KeyOf(ObjectId a, ObjectId b);
   static PairKey KeyOf(const Collider& a, const Collider& b);
   static bool Simulated(const PhysicsEntry& e);
   static bool FollowsInBattle(const PhysicsEntry& e);
@@ -168,7 +169,9 @@ class PhysicsScene {
   std::vector<ContactEvent> _contactEvents;
   std::vector<ContactData> _contactData;
   std::vector<TriggerEvent> _triggerEvents;
+  std::vector<TriggerEvent> _triggerLeaves;  // scratch: this step's leaving pairs
   std::uint32_t _collections = 0;  // contact collections so far
+  bool _pairsEnded = false;        // a collider's pairs ended since the last collection
   long _steps = 0;
   double _bulletSeconds = 0;
   Collision _collision;

@@ -115,6 +115,25 @@ TEST(PhysicsRegistration, APairEndedByOneSideGoingAwayIsToldToTheOtherAndStartsA
   }
 }
 
+TEST(PhysicsRegistration, ATriggerMeetsTheColliderABodyHasNow) {
+  TestEngine engine;
+  SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+  zone->GetComponent<Collider>()->SetIsTrigger(true);
+  SceneObject* ball = MakeBall("Ball", Vector3(0, 0, 0), 0.25f);
+  ball->GetComponent<RigidBody>()->SetUseGravity(false);
+  auto* onBall = ball->AddComponent<NoticeRecorder>();
+  engine.Step(2);
+  // Its one collider gives way to another of another kind, and that one to a third: each is inside.
+  ball->GetComponent<SphereCollider>()->SetEnabled(false);
+  ball->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+  engine.Step(2);
+  ball->GetComponent<BoxCollider>()->SetEnabled(false);
+  ball->GetComponent<SphereCollider>()->SetEnabled(true);
+  engine.Step(2);
+  EXPECT_EQ(onBall->triggerLog, (std::vector<std::string>{"enter Zone", "exit Zone", "enter Zone", "exit Zone",
+                                                          "enter Zone"}));
+}
+
 TEST(PhysicsRegistration, ACollisionSwitchedOffAndOnInOneFrameIsANewContact) {
   TestEngine engine;
   MakeGround();
