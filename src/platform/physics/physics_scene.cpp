@@ -984,33 +984,50 @@ void PhysicsScene::CollectContacts() {
   _contactData.clear();
   _triggerEvents.clear();
   // A pair of the last step whose collider went away since (and may be back) starts afresh.
-  auto wasTouching = [this](const PairKey& key, const Collider& a, const Collider& b) {
-    if (a._endedAfter == _collections || b._endedAfter == _collections) return false;
+  auto wasTouching = [this](const PairKey& key) {
+    if (_pairsEnded) {
+      for (const ObjectId id : {key.a, key.b})
+        if (const auto* c = static_cast<const Collider*>(Object::Find(id)); c && c->_endedAfter == _collections)
+          return false;
+    }
     return std::binary_search(_touching.begin(), _touching.end(), key);
   };
+  // What a manifold needs is read from its two objects (their kinds, their colliders' ids); the
+  // entries, bodies and colliders behind them only for a compound's child, a pair of bodies that the
+  // simulation does not move, or a new contact.
+  auto colliderAt = [](const btCollisionObject& o, int child) {
+    if (const ObjectId id = ColliderIdOf(o)) return id;
+    const Collider* c = ColliderOf(*EntryOf(&o), child);
+    return c ? c->Id() : ObjectId{};
+  };
+  constexpr int UNMOVED = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
   btCollisionDispatcher& d = _bt->dispatcher;
   const int manifolds = d.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
-    const PhysicsEntry& ea = *EntryOf(m->getBody0());
-    const PhysicsEntry& eb = *EntryOf(m->getBody1());
+    const btCollisionObject& oa = *m->getBody0();
+    const btCollisionObject& ob = *m->getBody1();
     const btManifoldPoint& first = m->getContactPoint(0);
-    Collider* ca = ColliderOf(ea, first.m_index0);
-    Collider* cb = ColliderOf(eb, first.m_index1);
-    if (!ca || !cb) continue;
+    const ObjectId ia = colliderAt(oa, first.m_index0), ib = colliderAt(ob, first.m_index1);
+    if (!ia || !ib) continue;
     float closest = std::numeric_limits<float>::max();
     for (int p = 0; p < n; ++p) closest = std::min(closest, m->getContactPoint(p).getDistance());
-    const bool swap = cb->Id().index < ca->Id().index;
-    const PairKey key = KeyOf(*ca, *cb);
-    if (ca->IsTrigger() || cb->IsTrigger()) {
+    const bool swap = ib.index < ia.index;
+    const PairKey key = KeyOf(ia, ib);
+    if ((oa.getUserIndex() | ob.getUserIndex()) & TRIGGER_OBJECT) {
       if (closest <= 0) _triggersNow.push_back(key);
       continue;
     }
-    if (!InContact(ea, eb) || closest > TOUCH_DISTANCE) continue;
+    if (closest > TOUCH_DISTANCE) continue;
+    // A solid's object is static or kinematic exactly when the simulation does not move its body.
+    const bool simulated = !(oa.getCollisionFlags() & UNMOVED) || !(ob.getCollisionFlags() & UNMOVED);
+    const PhysicsEntry& ea = *EntryOf(&oa);
+    const PhysicsEntry& eb = *EntryOf(&ob);
+    if (!simulated && !InContact(ea, eb)) continue;
     _touchingNow.push_back(key);
-    if (wasTouching(key, *ca, *cb)) continue;
+    if (wasTouching(key)) continue;
     // Compound bodies can bring one pair of colliders in more than one manifold: one notice.
     if (std::any_of(_contactEvents.begin(), _contactEvents.end(), [&](const ContactEvent& e) { return e.pair == key; }))
       continue;
@@ -1028,8 +1045,8 @@ void PhysicsScene::CollectContacts() {
       _contactData.push_back(cd);
       ++e.contactCount;
     }
-    const Vector3 va = ea.body ? FromBt(_bt->world.VelocityBefore(*m->getBody0())) : Vector3(0);
-    const Vector3 vb = eb.body ? FromBt(_bt->world.VelocityBefore(*m->getBody1())) : Vector3(0);
+    const Vector3 va = ea.body ? FromBt(_bt->world.VelocityBefore(oa)) : Vector3(0);
+    const Vector3 vb = eb.body ? FromBt(_bt->world.VelocityBefore(ob)) : Vector3(0);
     e.velocityA = swap ? vb : va;
     e.velocityB = swap ? va : vb;
     _contactEvents.push_back(e);
@@ -1073,6 +1090,7 @@ void PhysicsScene::CollectContacts() {
     _bySecondStale = true;
   }
   ++_collections;
+  _pairsEnded = false;
 }
 
 // ---- notices -----------------------------------------------------------------------------------
@@ -1146,6 +1164,7 @@ void PhysicsScene::DispatchEvents() {
 void PhysicsScene::EndPairsOf(Collider& collider, bool notify) {
   // Pairs of the last step that it touched start afresh if it comes back before the next one.
   collider._endedAfter = _collections;
+  _pairsEnded = true;
   // The collider is going (disabled, deactivated or destroyed): whoever it was inside hears it leave.
   const ObjectId id = collider.Id();
   if (_bySecondStale) {

@@ -171,6 +171,7 @@ class PhysicsScene {
   std::vector<TriggerEvent> _triggerEvents;
   std::vector<TriggerEvent> _triggerLeaves;  // scratch: this step's leaving pairs
   std::uint32_t _collections = 0;  // contact collections so far
+  bool _pairsEnded = false;        // a collider's pairs ended since the last collection
   long _steps = 0;
   double _bulletSeconds = 0;
   Collision _collision;

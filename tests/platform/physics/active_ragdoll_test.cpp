@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_scene.h"
 #include "platform/content/resources.h"
 #include "platform/instantiate.h"
@@ -272,4 +274,27 @@ TEST(ActiveRagdoll, ItsBonesMeetOnlyOtherBodiesUntilItLetsThemGo) {
   h.ragdoll->SetEnabled(false);  // lets its bodies go
   engine.Advance(Time::FixedDeltaTime());  // the next step finds their pairs
   EXPECT_GT(PhysicsWorld::Get().Stats().pairs, withRagdoll) << "bodies no ragdoll holds meet each other";
+}
+
+TEST(ActiveRagdoll, HeldOnItsAnimationItMeetsTheStaticWorldOnlyInBattle) {
+  // Sunk a little into the ground, so that its feet touch it; a kinematic ball likewise beside it.
+  for (RagdollMode mode : {RagdollMode::Active, RagdollMode::Disabled}) {
+    SCOPED_TRACE(mode == RagdollMode::Active ? "in battle" : "switched off");
+    TestEngine engine;
+    auto* onGround = MakeGround()->AddComponent<NoticeRecorder>();
+    Humanoid h = Spawn(engine, Vector3(0, -0.1f, 0));
+    h.ragdoll->SetMappingWeight(0);
+    h.ragdoll->SetMode(mode);
+    SceneObject* ball = MakeBall("Ball", Vector3(3, 0.4f, 0));
+    ball->GetComponent<RigidBody>()->SetIsKinematic(true);
+    engine.Advance(0.5f);
+    ASSERT_TRUE(h.ragdoll->FollowsAnimation());
+    std::vector<SceneObject*> met;
+    for (const NoticeRecorder::Contact& c : onGround->collisions) met.push_back(c.otherObject);
+    EXPECT_EQ(std::count(met.begin(), met.end(), ball), 0) << "two bodies the simulation does not move";
+    const bool feet = std::any_of(met.begin(), met.end(), [&](SceneObject* o) {
+      return o && o->GetTransform().IsChildOf(h.root->GetTransform());
+    });
+    EXPECT_EQ(feet, mode == RagdollMode::Active);
+  }
 }
