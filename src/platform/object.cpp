@@ -51,10 +51,14 @@ Object::~Object() {
   s.object = nullptr;
   s.alive = false;
   ++s.generation;
+  ++detail::g_objectsDestroyed;
   r.free.push_back(_id.index);
 }
 
-void Object::MarkDestroyed() { Reg().slots[_id.index].alive = false; }
+void Object::MarkDestroyed() {
+  Reg().slots[_id.index].alive = false;
+  ++detail::g_objectsDestroyed;
+}
 
 Object* Object::FindAllocated(ObjectId id) {
   if (!id) return nullptr;

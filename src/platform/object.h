@@ -36,6 +36,7 @@ struct ObjectSlots {
   std::uint32_t size = 0;
 };
 inline constinit ObjectSlots g_objectSlots;
+inline constinit std::uint64_t g_objectsDestroyed = 0;
 }  // namespace detail
 
 class Object {
@@ -54,6 +55,9 @@ class Object {
   static Object* Find(ObjectId id);
   // The object while its memory lives, even after Destroy was asked for (engine bookkeeping).
   static Object* FindAllocated(ObjectId id);
+  // Grows whenever an object begins to be destroyed: while it stands still, every object found
+  // since it last moved is still there.
+  static std::uint64_t Destructions() { return detail::g_objectsDestroyed; }
 
  protected:
   friend class Engine;

@@ -23,9 +23,10 @@ void ActiveRagdoll::SetMode(RagdollMode mode) {
   if (_mode == mode) return;
   _mode = mode;
   ApplyMotion();
+  LookUpBodies();
   // What a following body meets depends on the mode: the pair filter needs a fresh look.
   for (Bone& bone : _bones)
-    if (RigidBody* b = bone.body.Get(); b && b->_world) b->_world->ReaddBody(*b);
+    if (RigidBody* b = bone.body; b && b->_world) b->_world->ReaddBody(*b);
 }
 
 void ActiveRagdoll::SetState(RagdollState state) {
@@ -54,9 +55,10 @@ void ActiveRagdoll::ApplyMotion() {
   // Switched at once, so that a push given together with a hit finds its body dynamic.
   const bool kinematic = FollowsAnimation();
   if (_motionApplied && _appliedKinematic == kinematic) return;
+  LookUpBodies();
   bool changed = false, all = true;
   for (Bone& bone : _bones) {
-    RigidBody* b = bone.body.Get();
+    RigidBody* b = bone.body;
     if (!b) continue;
     if (!b->InWorld()) {
       all = false;  // switched once it is in
@@ -73,13 +75,13 @@ void ActiveRagdoll::ApplyMotion() {
   if (!changed) return;
   _followingDue = true;
   for (Bone& bone : _bones)
-    if (RigidBody* b = bone.body.Get(); b && b->_world) b->_world->RefreshJointsOf(*b);
+    if (RigidBody* b = bone.body; b && b->_world) b->_world->RefreshJointsOf(*b);
 }
 
 std::vector<RigidBody*> ActiveRagdoll::Bodies() const {
   std::vector<RigidBody*> out;
-  for (const Bone& b : _bones)
-    if (RigidBody* body = b.body.Get()) out.push_back(body);
+  for (const Handle<RigidBody>& h : _bodyHandles)
+    if (RigidBody* body = h.Get()) out.push_back(body);
   return out;
 }
 
@@ -90,6 +92,7 @@ void ActiveRagdoll::EnsureBones() {
   _animatedPosesDue = false;
   _followingDue = true;
   _bones.clear();
+  _bodyHandles.clear();
   _rootParents.clear();
   for (RigidBody* b : GetSceneObject().GetComponentsInChildren<RigidBody>()) {
     if (b->_ragdoll && b->_ragdoll != this) continue;
@@ -112,14 +115,22 @@ void ActiveRagdoll::EnsureBones() {
       _rootParents.emplace_back(1);
     }
     _bones.push_back(bone);
+    _bodyHandles.emplace_back(b);
     // Bones of one ragdoll do not collide with each other; the pair filter needs a fresh look.
     if (b->_world) b->_world->ReaddBody(*b);
   }
+  _bodiesLookedUp = Object::Destructions();
+}
+
+void ActiveRagdoll::LookUpBodies() {
+  if (_bodiesLookedUp == Object::Destructions()) return;
+  _bodiesLookedUp = Object::Destructions();
+  for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i].body = _bodyHandles[i].Get();
 }
 
 void ActiveRagdoll::Release() {
-  for (const Bone& bone : _bones) {
-    RigidBody* b = bone.body.Get();
+  for (const Handle<RigidBody>& h : _bodyHandles) {
+    RigidBody* b = h.Get();
     if (!b) continue;
     b->_ragdoll = nullptr;
     b->_ragdollKinematic = false;
@@ -130,6 +141,7 @@ void ActiveRagdoll::Release() {
     b->_world->ReaddBody(*b);
   }
   _bones.clear();
+  _bodyHandles.clear();
   _rootParents.clear();
   _bonesReady = false;
   _motionApplied = false;
@@ -138,16 +150,17 @@ void ActiveRagdoll::Release() {
 void ActiveRagdoll::BeforePhysicsStep(float dt) {
   EnsureBones();
   ApplyMotion();
+  LookUpBodies();
   if (FollowsAnimation()) {
     PlaceFollowingBodies();
   } else if (_state == RagdollState::Alive && _pinWeight > 0) {
     AnimatedPoses();
     for (Bone& bone : _bones)
-      if (RigidBody* b = bone.body.Get(); b && b->InWorld()) Drive(bone, *b, dt);
+      if (RigidBody* b = bone.body; b && b->InWorld()) Drive(bone, *b, dt);
   } else if (_state == RagdollState::Dead) {
     const bool fallen = _deadFor > RagdollSettling::FALL_TIME;
     for (Bone& bone : _bones) {
-      RigidBody* b = bone.body.Get();
+      RigidBody* b = bone.body;
       if (!b || !b->InWorld()) continue;
       // An asleep body is still (the world stops it as it falls asleep) and keeps its thresholds.
       if (bone.settling && !b->_body->isActive()) continue;
@@ -165,7 +178,7 @@ void ActiveRagdoll::PlaceFollowingBodies() {
   AnimatedPoses();
   bool all = true;
   for (Bone& bone : _bones) {
-    RigidBody* b = bone.body.Get();
+    RigidBody* b = bone.body;
     if (!b) continue;
     if (!b->InWorld()) {
       all = false;  // placed once it is in
@@ -209,8 +222,9 @@ void ActiveRagdoll::Drive(Bone& bone, RigidBody& body, float dt) const {
 
 void ActiveRagdoll::BeforeAnimation() {
   EnsureBones();
+  LookUpBodies();
   for (Bone& bone : _bones) {
-    RigidBody* b = bone.body.Get();
+    RigidBody* b = bone.body;
     if (!b) continue;
     Transform& t = *bone.transform;
     bone.untouched = t.Version() == bone.writtenVersion;
@@ -235,11 +249,11 @@ bool ActiveRagdoll::Rests(const Bone& bone, const RigidBody& body) const {
 }
 
 void ActiveRagdoll::AfterAnimation() {
-  // Each body looked up once for both passes: nothing else runs between them.
+  LookUpBodies();
   _passing.resize(_bones.size());
   for (std::size_t i = 0; i < _bones.size(); ++i) {
     Bone& bone = _bones[i];
-    RigidBody* b = _passing[i].body = bone.body.Get();
+    RigidBody* b = bone.body;
     _passing[i].posed = false;
     bone.fromParent = false;
     if (!b) continue;
@@ -250,7 +264,7 @@ void ActiveRagdoll::AfterAnimation() {
     // transform's matrices: later, if anything needs it.
     const auto p = static_cast<std::size_t>(bone.parent);
     const Vector3 ps = bone.parent >= 0 ? _bones[p].animatedScale : Vector3(0);
-    bone.fromParent = bone.parent >= 0 && _passing[p].body && ps.x == ps.y && ps.y == ps.z;
+    bone.fromParent = bone.parent >= 0 && _bones[p].body && ps.x == ps.y && ps.y == ps.z;
     if (bone.fromParent) {
       bone.animatedScale = ps * t.LocalScale();
     } else {
@@ -264,7 +278,7 @@ void ActiveRagdoll::AfterAnimation() {
   if (mapping > 0 && mapping < 1) AnimatedPoses();
   for (std::size_t i = 0; i < _bones.size(); ++i) {
     Bone& bone = _bones[i];
-    RigidBody* b = _passing[i].body;
+    RigidBody* b = bone.body;
     bone.held = false;
     if (!b) continue;
     Transform& t = *bone.transform;

@@ -62,8 +62,8 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
  private:
   // Two cache lines a bone: the passes over the bones each frame read most of it.
   struct alignas(64) Bone {
-    Handle<RigidBody> body;
-    Transform* transform = nullptr;    // the body's own object's: a live body handle vouches for it
+    RigidBody* body = nullptr;         // nullptr once it is gone (see LookUpBodies)
+    Transform* transform = nullptr;    // the body's own object's: a live body vouches for it
     std::uint32_t writtenVersion = 0;  // the bone's version after our last write
     std::int16_t parent = -1;          // the bone whose transform is this one's parent, if any
     std::int16_t root = -1;            // for a bone whose parent is no bone: its entry in _rootParents
@@ -86,6 +86,8 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void BeforeAnimation() override;
   void AfterAnimation() override;
   void EnsureBones();
+  // The bones' bodies from their handles, again only after some object began to be destroyed.
+  void LookUpBodies();
   // The animated world poses of the bones below a bone of theirs, worked out when first needed
   // after the animation (a dead ragdoll never needs them, and most frames step no physics).
   void AnimatedPoses();
@@ -102,11 +104,12 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   float _pinWeight = 1;
   float _mappingWeight = 1;
   std::vector<Bone> _bones;
+  std::vector<Handle<RigidBody>> _bodyHandles;  // beside _bones
+  std::uint64_t _bodiesLookedUp = 0;            // Object::Destructions() then
   std::vector<Matrix4> _rootParents;  // for a bone whose parent is no bone: that parent's world pose when shown
-  // The bones during one pass: the body (nullptr: gone), and the world pose shown from it if the
-  // bone showed its body's pose worked out afresh.
+  // The bones during one pass: the world pose a bone showed, if it showed its body's pose worked
+  // out afresh.
   struct Passing {
-    RigidBody* body = nullptr;
     bool posed = false;
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};

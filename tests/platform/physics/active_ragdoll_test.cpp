@@ -298,3 +298,32 @@ TEST(ActiveRagdoll, HeldOnItsAnimationItMeetsTheStaticWorldOnlyInBattle) {
     EXPECT_EQ(feet, mode == RagdollMode::Active);
   }
 }
+
+TEST(ActiveRagdoll, ABoneWhoseBodyIsDestroyedIsLeftAloneFromThenOn) {
+  // The ragdoll keeps its bodies as pointers between look-ups: a body destroyed at any time, with
+  // or without its object, must be dropped before the next pass touches it.
+  for (const bool withObject : {false, true}) {
+    SCOPED_TRACE(withObject ? "the bone's object destroyed" : "the body alone destroyed");
+    TestEngine engine;
+    MakeGround();
+    Humanoid h = Spawn(engine);
+    h.ragdoll->SetMappingWeight(1);
+    h.ragdoll->SetState(RagdollState::Dead);
+    engine.Step(10);
+    RigidBody* arm = h.ragdoll->Bodies()[4];
+    ASSERT_EQ(&arm->GetTransform(), &h.Bone("Hips/Spine/LeftUpperArm/LeftLowerArm"));
+    if (withObject)
+      Destroy(&arm->GetSceneObject());
+    else
+      Destroy(arm);
+    engine.Step(20);
+    EXPECT_EQ(h.ragdoll->Bodies().size(), 10u);
+    if (!withObject) {
+      // The bone stays where it is put: no body shows through it any more.
+      Transform& lower = h.Bone("Hips/Spine/LeftUpperArm/LeftLowerArm");
+      lower.SetLocalPosition(Vector3(0, -0.3f, 0));
+      engine.Step(5);
+      EXPECT_EQ(lower.LocalPosition(), Vector3(0, -0.3f, 0));
+    }
+  }
+}
