@@ -59,12 +59,17 @@ constexpr int CONVEX_OBJECT = 2;
 
 // A ragdoll's bodies carry its number in the upper half of their broadphase proxies' filter group
 // (0: none, or a number too large for it), set as they enter the world; its bones never meet each
-// other. The broadphase offers a pair with both proxies at hand, so this is told without a look at
-// the two objects. Bullet's own uses of the group and mask (the sweeps of fast bodies) see its
-// usual values in the lower halves: the masks leave the upper half out.
+// other. A body that the simulation does not move says so in the upper half of its proxy's mask:
+// two such bodies have nothing to tell each other. The broadphase offers a pair with both proxies
+// at hand, so these are told without a look at the two objects. Bullet's own uses of the group and
+// mask (the sweeps of fast bodies, always simulated ones) see its usual values in the lower halves.
 constexpr int RAGDOLL_SHIFT = 16;
 constexpr int RAGDOLL_NUMBERS = 1 << (31 - RAGDOLL_SHIFT);
 constexpr int FILTER_BITS = (1 << RAGDOLL_SHIFT) - 1;
+constexpr int HELD_BODY = 1 << RAGDOLL_SHIFT;
+bool BothHeld(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  return a->m_collisionFilterMask & b->m_collisionFilterMask & HELD_BODY;
+}
 int RagdollNumber(const RigidBody& b) {
   const std::uint32_t n = b.Ragdoll() ? b.Ragdoll()->Id().index : 0;
   return n < RAGDOLL_NUMBERS ? static_cast<int>(n) : 0;
@@ -213,9 +218,10 @@ struct PhysicsScene::Bullet {
       // The broadphase offers every pair it still finds overlapping each time a proxy moves. One
       // that is known stays as it is (Bullet keeps it too, whatever its filter says now; a change
       // that matters to the filter readds the object, which ends its pairs): no second look.
-      // Most of what a crowd offers is its ragdolls' bones meeting their own: told from the two
-      // objects alone, before a look-up (such a pair is never known: the filter refuses it).
-      if (BonesOfOneRagdoll(a, b)) return nullptr;
+      // Most of what a crowd offers is its ragdolls' bones meeting their own, and much of the rest
+      // bodies held on their animation meeting each other: told from the two proxies alone, before
+      // a look-up (such a pair is never known: the filter refuses it).
+      if (BonesOfOneRagdoll(a, b) || BothHeld(a, b)) return nullptr;
       if (btBroadphasePair* known = findPair(a, b)) return known;
       const int before = getNumOverlappingPairs();
       btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
@@ -599,7 +605,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
 void PhysicsScene::RefilterCollider(Collider& c) {
   if (c.Standalone() && c._object->getBroadphaseHandle()) {
     _bt->world.removeCollisionObject(c._object.get());
-    _bt->world.addCollisionObject(c._object.get());
+    AddStandaloneObject(c);
   }
 }
 
@@ -622,6 +628,12 @@ void PhysicsScene::AddStandalone(Collider& c) {
   Describe(*c._object, c._isTrigger, &c);
   _collidersToEnter.emplace_back(&c);
   _walksStale = true;
+}
+
+void PhysicsScene::AddStandaloneObject(Collider& c) {
+  // Bullet's own group and mask for an object of its own, in their lower halves only.
+  _bt->world.addCollisionObject(c._object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter & FILTER_BITS);
 }
 
 void PhysicsScene::RemoveStandalone(Collider& c) {
@@ -695,11 +707,13 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
-  // Bullet's own group and mask for the body, with its ragdoll's number (a change of ragdoll readds it).
+  // Bullet's own group and mask for the body, with its ragdoll's number and whether the simulation
+  // moves it (a change of either readds it).
   const bool dynamic = !b._body->isStaticOrKinematicObject();
   const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
   const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
-  _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT), mask & FILTER_BITS);
+  _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT),
+                          (mask & FILTER_BITS) | (dynamic ? 0 : HELD_BODY));
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
 }
@@ -717,7 +731,7 @@ void PhysicsScene::EnterPending() {
     Collider* c = h.Get();
     if (!c || c->_world != this || !c->Standalone() || c->_object->getBroadphaseHandle()) continue;
     PlaceStandalone(*c);
-    _bt->world.addCollisionObject(c->_object.get());
+    AddStandaloneObject(*c);
   }
   _collidersToEnter.clear();
 }
