@@ -35,12 +35,29 @@ Quaternion AnimationCurve::SampleRotation(float time) const {
     _keyRotations.clear();
     for (const AnimationKey& k : keys) {
       const Quaternion q = Math::Euler(k.value);
-      _keyRotations.push_back({q, Math::Slerp(q, q, 0)});
+      _keyRotations.push_back({q, Math::Slerp(q, q, 0), q});
+    }
+    // The spherical blend's own steps that depend on the two keys alone, as Math::Slerp takes them.
+    for (std::size_t i = 0; i + 1 < _keyRotations.size(); ++i) {
+      KeyRotation& k = _keyRotations[i];
+      k.next = _keyRotations[i + 1].rotation;
+      float cosTheta = glm::dot(k.rotation, k.next);
+      if (cosTheta < 0) {
+        k.next = -k.next;
+        cosTheta = -cosTheta;
+      }
+      if (cosTheta <= 1 - glm::epsilon<float>()) {
+        k.angle = std::acos(cosTheta);
+        k.sinAngle = std::sin(k.angle);
+      }
     }
   }
   const KeySpan k = Around(keys, time);
-  if (k.from == k.to) return _keyRotations[k.from].alone;
-  return Math::Slerp(_keyRotations[k.from].rotation, _keyRotations[k.to].rotation, k.t);
+  const KeyRotation& from = _keyRotations[k.from];
+  if (k.from == k.to) return from.alone;
+  if (from.sinAngle == 0) return Math::Slerp(from.rotation, _keyRotations[k.to].rotation, k.t);
+  const float a = Math::Clamp01(k.t);
+  return (std::sin((1 - a) * from.angle) * from.rotation + std::sin(a * from.angle) * from.next) / from.sinAngle;
 }
 
 float AnimationClip::ClipTime(float stateTime) const {

@@ -52,10 +52,15 @@ struct AnimationCurve {
   // The keys' rotations as quaternions, made at the first sample (content does not change keys
   // after loading): a sample then costs one blend, not two conversions from Euler angles. A sample
   // on a key itself (before the first, after the last, or of a one-key curve) is the blend of that
-  // key with itself, made here once as well.
+  // key with itself, made here once as well. So is what a blend toward the next key needs of the
+  // two keys alone: the next key on this key's side of the sphere, the angle between them and its
+  // sine (zero when the two are so close that the blend is linear).
   struct KeyRotation {
     Quaternion rotation;
     Quaternion alone;
+    Quaternion next;
+    float angle = 0;
+    float sinAngle = 0;
   };
   mutable std::vector<KeyRotation> _keyRotations;
 };

@@ -438,10 +438,6 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(*this)) {
   // Bullet refreshes the bounds of awake objects only; whatever the layer moves itself (bodies,
   // standalone colliders) has its bounds refreshed where it is placed.
   _bt->world.setForceUpdateAllAabbs(false);
-  // The broadphase looks for the new pairs of everything that moved in one walk of its trees a step,
-  // instead of one walk for each moved object as its bounds change: a crowd running moves thousands
-  // of bones a step.
-  _bt->broadphase.m_deferedcollide = true;
   gDeactivationTime = STILL_TIME_TO_SLEEP;
   for (auto* v : {&_touching, &_touchingNow, &_touchingOrder, &_triggersNow, &_triggersOrder}) v->reserve(256);
   _triggers.reserve(256);

@@ -136,3 +136,20 @@ TEST(Animator, TransitionsOnAParameterOrFromAStateTheControllerLacksNeverFire) {
   EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
   EXPECT_FALSE(r.animator->IsInTransition());
 }
+
+TEST(AnimationCurve, ABlendBetweenKeysIsTheSphericalBlendOfTheTwoKeysBitForBit) {
+  // The curve keeps what a blend needs of each pair of keys; the poses must stay those of the
+  // blend itself, with the next key on the far side of the sphere and two keys almost alike.
+  AnimationCurve curve;
+  curve.keys = {{0, {0, 0, 10}}, {1, {0, 0, 50}}, {2, {0, 0, 300}}, {3, {0, 0, 300.001f}}, {4, {170, 20, -60}}};
+  std::vector<Quaternion> keyRotations;
+  for (const AnimationKey& k : curve.keys) keyRotations.push_back(Math::Euler(k.value));
+  for (std::size_t i = 0; i + 1 < curve.keys.size(); ++i)
+    for (float t : {0.001f, 0.25f, 0.5f, 0.9f, 0.999f}) {
+      const float time = curve.keys[i].time + t;
+      const Quaternion sampled = curve.SampleRotation(time);
+      const float along = (time - curve.keys[i].time) / (curve.keys[i + 1].time - curve.keys[i].time);
+      const Quaternion blended = Math::Slerp(keyRotations[i], keyRotations[i + 1], along);
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(sampled[c], blended[c]) << "keys " << i << "-" << i + 1 << " at " << t;
+    }
+}
