@@ -138,9 +138,20 @@ btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVect
   return (p1 + d1 * s - (p2 + d2 * t)).length2();
 }
 
-// Whether two convex shapes overlap: spheres and capsules by the distance of their segments,
-// other shapes by a distance test on their cores, which stops at the first proof of overlap instead
-// of measuring how deep it goes.
+// A sphere and a box: the sphere's centre against the box's core (the box less its margin), within
+// both margins (a sphere's margin is its radius), as the distance test on the cores measures it.
+bool SphereBoxOverlap(const btSphereShape& s, const btTransform& ts, const btBoxShape& box, const btTransform& tb) {
+  const btVector3 p = tb.invXform(ts.getOrigin());
+  const btVector3& core = box.getHalfExtentsWithoutMargin();
+  const btVector3 nearest(btClamped(p.x(), -core.x(), core.x()), btClamped(p.y(), -core.y(), core.y()),
+                          btClamped(p.z(), -core.z(), core.z()));
+  const btScalar reach = s.getMargin() + box.getMargin();
+  return (p - nearest).length2() <= reach * reach;
+}
+
+// Whether two convex shapes overlap: spheres and capsules by the distance of their segments, a
+// sphere and a box by the sphere's distance from the box, other shapes by a distance test on their
+// cores, which stops at the first proof of overlap instead of measuring how deep it goes.
 bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
   btVector3 fromA, toA, fromB, toB;
   btScalar radiusA, radiusB;
@@ -148,6 +159,11 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
     const btScalar reach = radiusA + radiusB;
     return SegmentDistance2(fromA, toA, fromB, toB) <= reach * reach;
   }
+  const int kindA = a.getShapeType(), kindB = b.getShapeType();
+  if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape&>(a), ta, static_cast<const btBoxShape&>(b), tb);
+  if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape&>(b), tb, static_cast<const btBoxShape&>(a), ta);
   const btVector3 between = tb.getOrigin() - ta.getOrigin();
   btGjkEpaSolver2::sResults result;
   if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, between, result)) return true;  // the cores meet
