@@ -59,12 +59,17 @@ constexpr int CONVEX_OBJECT = 2;
 
 // A ragdoll's bodies carry its number in the upper half of their broadphase proxies' filter group
 // (0: none, or a number too large for it), set as they enter the world; its bones never meet each
-// other. The broadphase offers a pair with both proxies at hand, so this is told without a look at
-// the two objects. Bullet's own uses of the group and mask (the sweeps of fast bodies) see its
-// usual values in the lower halves: the masks leave the upper half out.
+// other. A body that the simulation does not move says so in the upper half of its proxy's mask:
+// two such bodies have nothing to tell each other. The broadphase offers a pair with both proxies
+// at hand, so these are told without a look at the two objects. Bullet's own uses of the group and
+// mask (the sweeps of fast bodies, always simulated ones) see its usual values in the lower halves.
 constexpr int RAGDOLL_SHIFT = 16;
 constexpr int RAGDOLL_NUMBERS = 1 << (31 - RAGDOLL_SHIFT);
 constexpr int FILTER_BITS = (1 << RAGDOLL_SHIFT) - 1;
+constexpr int HELD_BODY = 1 << RAGDOLL_SHIFT;
+bool BothHeld(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  return a->m_collisionFilterMask & b->m_collisionFilterMask & HELD_BODY;
+}
 int RagdollNumber(const RigidBody& b) {
   const std::uint32_t n = b.Ragdoll() ? b.Ragdoll()->Id().index : 0;
   return n < RAGDOLL_NUMBERS ? static_cast<int>(n) : 0;
@@ -133,9 +138,20 @@ btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVect
   return (p1 + d1 * s - (p2 + d2 * t)).length2();
 }
 
-// Whether two convex shapes overlap: spheres and capsules by the distance of their segments,
-// other shapes by a distance test on their cores, which stops at the first proof of overlap instead
-// of measuring how deep it goes.
+// A sphere and a box: the sphere's centre against the box's core (the box less its margin), within
+// both margins (a sphere's margin is its radius), as the distance test on the cores measures it.
+bool SphereBoxOverlap(const btSphereShape& s, const btTransform& ts, const btBoxShape& box, const btTransform& tb) {
+  const btVector3 p = tb.invXform(ts.getOrigin());
+  const btVector3& core = box.getHalfExtentsWithoutMargin();
+  const btVector3 nearest(btClamped(p.x(), -core.x(), core.x()), btClamped(p.y(), -core.y(), core.y()),
+                          btClamped(p.z(), -core.z(), core.z()));
+  const btScalar reach = s.getMargin() + box.getMargin();
+  return (p - nearest).length2() <= reach * reach;
+}
+
+// Whether two convex shapes overlap: spheres and capsules by the distance of their segments, a
+// sphere and a box by the sphere's distance from the box, other shapes by a distance test on their
+// cores, which stops at the first proof of overlap instead of measuring how deep it goes.
 bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
   btVector3 fromA, toA, fromB, toB;
   btScalar radiusA, radiusB;
@@ -143,6 +159,11 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
     const btScalar reach = radiusA + radiusB;
     return SegmentDistance2(fromA, toA, fromB, toB) <= reach * reach;
   }
+  const int kindA = a.getShapeType(), kindB = b.getShapeType();
+  if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape&>(a), ta, static_cast<const btBoxShape&>(b), tb);
+  if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape&>(b), tb, static_cast<const btBoxShape&>(a), ta);
   const btVector3 between = tb.getOrigin() - ta.getOrigin();
   btGjkEpaSolver2::sResults result;
   if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, between, result)) return true;  // the cores meet
@@ -213,9 +234,10 @@ struct PhysicsScene::Bullet {
       // The broadphase offers every pair it still finds overlapping each time a proxy moves. One
       // that is known stays as it is (Bullet keeps it too, whatever its filter says now; a change
       // that matters to the filter readds the object, which ends its pairs): no second look.
-      // Most of what a crowd offers is its ragdolls' bones meeting their own: told from the two
-      // objects alone, before a look-up (such a pair is never known: the filter refuses it).
-      if (BonesOfOneRagdoll(a, b)) return nullptr;
+      // Most of what a crowd offers is its ragdolls' bones meeting their own, and much of the rest
+      // bodies held on their animation meeting each other: told from the two proxies alone, before
+      // a look-up (such a pair is never known: the filter refuses it).
+      if (BonesOfOneRagdoll(a, b) || BothHeld(a, b)) return nullptr;
       if (btBroadphasePair* known = findPair(a, b)) return known;
       const int before = getNumOverlappingPairs();
       btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
@@ -595,7 +617,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
 void PhysicsScene::RefilterCollider(Collider& c) {
   if (c.Standalone() && c._object->getBroadphaseHandle()) {
     _bt->world.removeCollisionObject(c._object.get());
-    _bt->world.addCollisionObject(c._object.get());
+    AddStandaloneObject(c);
   }
 }
 
@@ -618,6 +640,12 @@ void PhysicsScene::AddStandalone(Collider& c) {
   Describe(*c._object, c._isTrigger, &c);
   _collidersToEnter.emplace_back(&c);
   _walksStale = true;
+}
+
+void PhysicsScene::AddStandaloneObject(Collider& c) {
+  // Bullet's own group and mask for an object of its own, in their lower halves only.
+  _bt->world.addCollisionObject(c._object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter & FILTER_BITS);
 }
 
 void PhysicsScene::RemoveStandalone(Collider& c) {
@@ -691,11 +719,13 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 }
 
 void PhysicsScene::Enter(RigidBody& b) {
-  // Bullet's own group and mask for the body, with its ragdoll's number (a change of ragdoll readds it).
+  // Bullet's own group and mask for the body, with its ragdoll's number and whether the simulation
+  // moves it (a change of either readds it).
   const bool dynamic = !b._body->isStaticOrKinematicObject();
   const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
   const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
-  _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT), mask & FILTER_BITS);
+  _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT),
+                          (mask & FILTER_BITS) | (dynamic ? 0 : HELD_BODY));
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
 }
@@ -713,7 +743,7 @@ void PhysicsScene::EnterPending() {
     Collider* c = h.Get();
     if (!c || c->_world != this || !c->Standalone() || c->_object->getBroadphaseHandle()) continue;
     PlaceStandalone(*c);
-    _bt->world.addCollisionObject(c->_object.get());
+    AddStandaloneObject(*c);
   }
   _collidersToEnter.clear();
 }

@@ -112,6 +112,7 @@ class PhysicsScene {
   void Attach(Collider& collider);
   void Detach(Collider& collider);
   void AddStandalone(Collider& collider);
+  void AddStandaloneObject(Collider& collider);
   void RemoveStandalone(Collider& collider);
   void PlaceStandalone(Collider& collider);
   void PlaceBody(RigidBody& body);

@@ -229,6 +229,38 @@ TEST(PhysicsRegistration, RoundTriggersTellOverlapFromAGapAlongAndAcrossCapsules
   }
 }
 
+TEST(PhysicsRegistration, ARoundTriggerTellsOverlapFromAGapAtATurnedBoxsFaceEdgeAndCorner) {
+  // A sphere trigger of radius 0.25 beside a unit box turned about two axes, 0.25 + gap off the box's
+  // face, edge or corner (Bullet rounds a box's edges by its margin, 0.04: gaps clear of that).
+  const Quaternion turn = Math::Euler({30, 45, 0});
+  const Vector3 corner(0.5f, 0.5f, 0.5f);
+  struct Case {
+    const char* name;
+    Vector3 onBox;  // the nearest point of the box, in its own frame
+    Vector3 away;   // the way out of the box from there
+  };
+  const Case cases[] = {{"face", Vector3(0.5f, 0.1f, -0.2f), Vector3(1, 0, 0)},
+                        {"edge", Vector3(0.5f, 0.5f, 0.1f), Math::Normalized(Vector3(1, 1, 0))},
+                        {"corner", corner, Math::Normalized(corner)}};
+  for (const Case& c : cases) {
+    for (float gap : {0.05f, -0.05f}) {
+      SCOPED_TRACE(std::string(c.name) + " gap " + std::to_string(gap));
+      TestEngine engine;
+      SceneObject* box = MakeBox("Box", Vector3(0), Vector3(1));
+      box->GetTransform().SetRotation(turn);
+      box->AddComponent<RigidBody>()->SetIsKinematic(true);
+      SceneObject* zone = SceneObject::Create("Zone");
+      zone->GetTransform().SetPosition(turn * (c.onBox + c.away * (0.25f + gap)));
+      auto* sphere = zone->AddComponent<SphereCollider>();
+      sphere->SetRadius(0.25f);
+      sphere->SetIsTrigger(true);
+      auto* inZone = zone->AddComponent<NoticeRecorder>();
+      engine.Step(2);
+      EXPECT_EQ(inZone->triggerLog, gap < 0 ? std::vector<std::string>{"enter Box"} : std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
   TestEngine engine;
   SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 3), Vector3(1, 1, 1));
