@@ -205,10 +205,19 @@ void Animator::Apply(const ClipBinding* binding, float stateTime, float weight) 
   if (!binding || weight <= 0) return;
   const AnimationClip& clip = *binding->clip;
   const float t = clip.ClipTime(stateTime);
+  if (!binding->bonesKnown || binding->bonesLookedUp != Object::Destructions()) {
+    binding->bones.clear();
+    for (const Handle<SceneObject>& h : binding->targets) {
+      SceneObject* o = h.Get();
+      binding->bones.push_back(o ? &o->GetTransform() : nullptr);
+    }
+    binding->bonesLookedUp = Object::Destructions();
+    binding->bonesKnown = true;
+  }
   for (std::size_t i = 0; i < clip.curves.size(); ++i) {
-    SceneObject* o = binding->targets[i].Get();
-    if (!o) continue;
-    Transform& bone = o->GetTransform();
+    Transform* target = binding->bones[i];
+    if (!target) continue;
+    Transform& bone = *target;
     const AnimationCurve& curve = clip.curves[i];
     if (curve.property == AnimatedProperty::Position) {
       const Vector3 v = curve.SamplePosition(t);

@@ -71,6 +71,11 @@ class Animator : public Component {
   struct ClipBinding {
     const AnimationClip* clip = nullptr;
     std::vector<Handle<SceneObject>> targets;
+    // The targets' transforms (nullptr: gone), looked up again only after some object began to be
+    // destroyed.
+    mutable std::vector<Transform*> bones;
+    mutable std::uint64_t bonesLookedUp = 0;
+    mutable bool bonesKnown = false;
   };
   // A layer's states and transitions with their names looked up once, when the controller is bound.
   struct BoundCondition {

@@ -153,3 +153,20 @@ TEST(AnimationCurve, ABlendBetweenKeysIsTheSphericalBlendOfTheTwoKeysBitForBit) 
       for (int c = 0; c < 4; ++c) EXPECT_EQ(sampled[c], blended[c]) << "keys " << i << "-" << i + 1 << " at " << t;
     }
 }
+
+TEST(Animator, ABoneDestroyedWhileItsClipPlaysIsNoLongerWritten) {
+  // The animator keeps its bones' transforms between look-ups: once a bone is destroyed its clip
+  // must leave it, and whatever takes its memory afterwards, alone.
+  TestEngine engine(Content());
+  Rig r = MakeRig();
+  r.animator->SetBool("Moving", true);
+  engine.Advance(0.5f);
+  ASSERT_GT(ArmAngle(r), 20);
+  Destroy(&r.arm->GetSceneObject());
+  engine.Step();
+  std::vector<Transform*> fresh;
+  for (int i = 0; i < 4; ++i) fresh.push_back(&SceneObject::Create("Fresh")->GetTransform());
+  engine.Advance(0.5f);
+  for (Transform* t : fresh) EXPECT_EQ(t->LocalRotation(), Quaternion(1, 0, 0, 0));
+  EXPECT_EQ(r.animator->CurrentStateName(), "Run");
+}
