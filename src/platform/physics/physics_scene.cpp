@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btHashMap.h>
 
 #include <algorithm>
 #include <chrono>
@@ -388,6 +389,55 @@ struct PhysicsScene::Bullet {
       islands.SolveBatch();
       m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
     }
+
+    // Bullet finds a body in its list of moving bodies, and a joint in its list of joints, by a walk
+    // from the start, which made taking a crowd out of the world quadratic. Each one's place is kept
+    // here instead; a removal swaps the last one into it as Bullet's own does, so both lists keep the
+    // order Bullet gives them.
+    template <class T>
+    struct Places {
+      void Added(const btAlignedObjectArray<T*>& list, int sizeBefore) {
+        if (list.size() > sizeBefore) at.insert(btHashPtr(list[list.size() - 1]), list.size() - 1);
+      }
+      void Remove(btAlignedObjectArray<T*>& list, T* item) {
+        const int* found = at.find(btHashPtr(item));
+        if (!found) return;
+        const int i = *found, last = list.size() - 1;
+        at.remove(btHashPtr(item));
+        if (i != last) {
+          list.swap(i, last);
+          at.insert(btHashPtr(list[i]), i);
+        }
+        list.pop_back();
+      }
+      btHashMap<btHashPtr, int> at;
+    };
+    void addRigidBody(btRigidBody* body) override {
+      const int before = m_nonStaticRigidBodies.size();
+      btDiscreteDynamicsWorld::addRigidBody(body);
+      bodyPlaces.Added(m_nonStaticRigidBodies, before);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+      const int before = m_nonStaticRigidBodies.size();
+      btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+      bodyPlaces.Added(m_nonStaticRigidBodies, before);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+      bodyPlaces.Remove(m_nonStaticRigidBodies, body);
+      btCollisionWorld::removeCollisionObject(body);
+    }
+    void addConstraint(btTypedConstraint* joint, bool disableCollisionsBetweenLinkedBodies) override {
+      const int before = m_constraints.size();
+      btDiscreteDynamicsWorld::addConstraint(joint, disableCollisionsBetweenLinkedBodies);
+      jointPlaces.Added(m_constraints, before);
+    }
+    void removeConstraint(btTypedConstraint* joint) override {
+      jointPlaces.Remove(m_constraints, joint);
+      joint->getRigidBodyA().removeConstraintRef(joint);
+      joint->getRigidBodyB().removeConstraintRef(joint);
+    }
+    Places<btRigidBody> bodyPlaces;
+    Places<btTypedConstraint> jointPlaces;
 
     // Bullet's walk over the objects before a step, which also keeps each object's velocity from
     // before the step by its index in the world (a new contact tells it), without a walk of its own.

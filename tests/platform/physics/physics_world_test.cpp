@@ -2,6 +2,7 @@
 
 #include "physics_scene.h"
 #include "platform/content/resources.h"
+#include "platform/physics/character_joint.h"
 #include "platform/physics/layer_table.h"
 #include "platform/physics/physics.h"
 #include "platform/time.h"
@@ -473,4 +474,32 @@ TEST(PhysicsWorld, APlaneFloorBelowABodyStaysStaticAndSaysSo) {
   SceneObject* ball = MakeBall("Ball", Vector3(1, 3, 0));
   engine.Advance(3);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << "the plane still holds what falls on it";
+}
+
+TEST(PhysicsWorld, BodiesAndJointsTakenOutInAnyOrderLeaveTheRestAsTheyWere) {
+  TestEngine engine;
+  // Eight balls, each hanging by a joint from a held ball above it.
+  std::vector<SceneObject*> anchors, hanging;
+  std::vector<CharacterJoint*> joints;
+  for (int i = 0; i < 8; ++i) {
+    anchors.push_back(MakeBall("Anchor", Vector3(3.0f * i, 10, 0), 0.25f));
+    anchors.back()->GetComponent<RigidBody>()->SetIsKinematic(true);
+    hanging.push_back(MakeBall("Hanging", Vector3(3.0f * i, 9.4f, 0), 0.25f));
+    auto* joint = hanging.back()->AddComponent<CharacterJoint>();
+    joint->connectedBody = anchors.back()->GetComponent<RigidBody>();
+    joint->anchor = Vector3(0, 0.6f, 0);
+    joints.push_back(joint);
+  }
+  engine.Advance(Time::FixedDeltaTime());
+  // Out of the world: the first pair, the last and one between them, and the joints of two more.
+  for (int i : {0, 7, 4}) {
+    Destroy(hanging[i]);
+    Destroy(anchors[i]);
+  }
+  Destroy(joints[2]);
+  Destroy(joints[5]);
+  engine.Advance(1);
+  for (int i : {1, 3, 6}) EXPECT_NEAR(hanging[i]->GetTransform().Position().y, 9.4f, 0.1f) << "still hangs: " << i;
+  for (int i : {2, 5}) EXPECT_LT(hanging[i]->GetTransform().Position().y, 6.0f) << "let go, it falls: " << i;
+  for (int i : {1, 2, 3, 5, 6}) EXPECT_FLOAT_EQ(anchors[i]->GetTransform().Position().y, 10) << "held: " << i;
 }
