@@ -1,6 +1,7 @@
 #include "platform/object_store.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "platform/log.h"
@@ -37,6 +38,16 @@ void ObjectStore::Erase(SceneObject* object) {
   }
   // Remove from the vector first, delete afterwards, so destructors never see a half-erased store.
   std::vector<std::unique_ptr<SceneObject>> dying;
+  // A tree made at once (a character from its template) lies together from its root on: it goes as
+  // one run, without a look at every object of the scene.
+  const auto root = std::find_if(_objects.begin(), _objects.end(), [&](const auto& o) { return o.get() == object; });
+  const auto count = static_cast<std::ptrdiff_t>(doomed.size());
+  if (_objects.end() - root >= count &&
+      std::all_of(root, root + count, [&](const auto& o) { return doomed.count(o.get()) > 0; })) {
+    std::move(root, root + count, std::back_inserter(dying));
+    _objects.erase(root, root + count);
+    return;
+  }
   auto it = std::stable_partition(_objects.begin(), _objects.end(),
                                   [&](const std::unique_ptr<SceneObject>& o) { return !doomed.count(o.get()); });
   for (auto i = it; i != _objects.end(); ++i) dying.push_back(std::move(*i));

@@ -455,3 +455,23 @@ TEST_P(EngineAssertTest, ABrokenInvariantStopsTheProgramWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineAssertTest, ::testing::ValuesIn(kBrokenInvariants),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ObjectStoreTest, ErasingATreeTakesItAllAndLeavesTheRestInOrder) {
+  struct Case {
+    const char* name;
+    bool childAddedLater;  // the tree's objects do not lie together in the store
+  };
+  for (const Case& c : {Case{"made at once", false}, Case{"a child added later", true}}) {
+    SCOPED_TRACE(c.name);
+    ObjectStore store(false);
+    store.Create("Before");
+    SceneObject* tree = ProbeTree(store);
+    store.Create("Between");
+    if (c.childAddedLater) store.Create("Late", &tree->GetTransform());
+    store.Create("After");
+    store.Erase(tree);
+    std::vector<std::string> names;
+    for (const auto& o : store.Objects()) names.push_back(o->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Before", "Between", "After"}));
+  }
+}
