@@ -83,6 +83,10 @@ bool BonesOfOneRagdoll(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
 PhysicsEntry* EntryOf(const btBroadphaseProxy* p) { return EntryOf(static_cast<btCollisionObject*>(p->m_clientObject)); }
 
+void EmptyCompound(btCompoundShape& compound) {
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+}
+
 // The collider of an entry that a Bullet contact or hit refers to (a child index for compound bodies).
 Collider* ColliderOf(const PhysicsEntry& e, int childIndex) {
   if (e.collider) return e.collider;
@@ -222,14 +226,41 @@ struct PhysicsScene::Bullet {
   };
 
   // Bullet's pair cache finds the pairs of one object by a walk over every pair; this one keeps
-  // each object's partners, so that adding and removing an object costs in its own pairs only.
+  // each object's partners, so that adding and removing an object costs in its own pairs only. Each
+  // side of a pair keeps where it stands in the other's list: the ground is a partner of every body
+  // standing on it, and a body leaving it is found in its own short list, not the ground's long one.
   struct PairCache : btHashedOverlappingPairCache {
-    static void Unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
-      auto& list = EntryOf(from)->partners;
-      const auto it = std::find(list.begin(), list.end(), partner);
-      if (it == list.end()) return;
-      *it = list.back();
+    using Partners = std::vector<PhysicsEntry::Partner>;
+    static Partners& PartnersOf(const btBroadphaseProxy* p) { return EntryOf(p)->partners; }
+    // Takes the partner at i out of the list, the last one moving into its place.
+    static void DropAt(Partners& list, std::size_t i) {
+      list[i] = list.back();
       list.pop_back();
+      if (i < list.size()) PartnersOf(list[i].proxy)[list[i].back].back = static_cast<std::uint32_t>(i);
+    }
+    static void Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+      Partners& la = PartnersOf(a);
+      Partners& lb = PartnersOf(b);
+      la.push_back({b, static_cast<std::uint32_t>(lb.size())});
+      lb.push_back({a, static_cast<std::uint32_t>(la.size() - 1)});
+    }
+    static void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+      Partners& la = PartnersOf(a);
+      Partners& lb = PartnersOf(b);
+      const bool fromA = la.size() <= lb.size();
+      Partners& shorter = fromA ? la : lb;
+      const btBroadphaseProxy* other = fromA ? b : a;
+      const auto it = std::find_if(shorter.begin(), shorter.end(), [other](const auto& p) { return p.proxy == other; });
+      if (it == shorter.end()) return;
+      const std::size_t inShorter = static_cast<std::size_t>(it - shorter.begin()), inLonger = it->back;
+      // Each list as it was when every pair's two places were looked up with a walk: a first, then b.
+      if (fromA) {
+        DropAt(la, inShorter);
+        DropAt(lb, inLonger);
+      } else {
+        DropAt(la, inLonger);
+        DropAt(lb, inShorter);
+      }
     }
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
       // The broadphase offers every pair it still finds overlapping each time a proxy moves. One
@@ -242,32 +273,27 @@ struct PhysicsScene::Bullet {
       if (btBroadphasePair* known = findPair(a, b)) return known;
       const int before = getNumOverlappingPairs();
       btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
-      if (pair && getNumOverlappingPairs() != before) {
-        EntryOf(a)->partners.push_back(b);
-        EntryOf(b)->partners.push_back(a);
-      }
+      if (pair && getNumOverlappingPairs() != before) Link(a, b);
       return pair;
     }
     void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
       const int before = getNumOverlappingPairs();
       void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
-      if (getNumOverlappingPairs() != before) {
-        Unlink(a, b);
-        Unlink(b, a);
-      }
+      if (getNumOverlappingPairs() != before) Unlink(a, b);
       return info;
     }
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-      auto& list = EntryOf(proxy)->partners;
+      Partners& list = PartnersOf(proxy);
       while (!list.empty()) {
         const std::size_t left = list.size();
-        removeOverlappingPair(proxy, list.back(), dispatcher);
-        if (list.size() == left) list.pop_back();  // a partner Bullet no longer pairs with
+        btBroadphaseProxy* partner = list.back().proxy;
+        removeOverlappingPair(proxy, partner, dispatcher);
+        if (list.size() == left) Unlink(proxy, partner);  // a partner Bullet no longer pairs with
       }
     }
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-      for (btBroadphaseProxy* partner : EntryOf(proxy)->partners)
-        if (btBroadphasePair* pair = findPair(proxy, partner)) cleanOverlappingPair(*pair, dispatcher);
+      for (const PhysicsEntry::Partner& partner : PartnersOf(proxy))
+        if (btBroadphasePair* pair = findPair(proxy, partner.proxy)) cleanOverlappingPair(*pair, dispatcher);
     }
   };
 
@@ -532,7 +558,8 @@ void PhysicsScene::SetGravity(const Vector3& g) {
 void PhysicsScene::AddStepListener(PhysicsStepListener* listener) { _listeners.push_back(listener); }
 
 void PhysicsScene::RemoveStepListener(PhysicsStepListener* listener) {
-  _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+  // Each listens once; a crowd leaving in the order it came finds each one near the front.
+  if (auto it = std::find(_listeners.begin(), _listeners.end(), listener); it != _listeners.end()) _listeners.erase(it);
 }
 
 // ---- structure ---------------------------------------------------------------------------------
@@ -610,8 +637,9 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
   for (Collider* c : _below) {
     if (c->_body != &body) continue;
     if (c->Standalone()) RemoveStandalone(*c);
-    c->_body = FindBody(*c);
-    Attach(*c);
+    // One destroyed with it is on its way out too: it moves to no other body.
+    c->_body = c->IsAlive() ? FindBody(*c) : nullptr;
+    if (c->IsAlive()) Attach(*c);
   }
   body._colliders.clear();
   body._compound.reset();
@@ -636,8 +664,20 @@ void PhysicsScene::Detach(Collider& c) {
   } else if (c._body) {
     auto& list = c._body->_colliders;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-    RebuildBody(*c._body);
+    if (c._body->IsAlive()) RebuildBody(*c._body);
+    else Strip(*c._body);
   }
+}
+
+void PhysicsScene::Strip(RigidBody& b) {
+  // A body destroyed with its colliders is not made again around what is left of them, nor put back
+  // into Bullet's world just before it goes: it leaves now, shapeless, and RemoveBody ends the rest.
+  if (!b._body) return;
+  DropJointsOf(b);
+  if (b._body->isInWorld()) _bt->world.removeRigidBody(b._body);
+  EmptyCompound(*b._compound);
+  b._shape = b._compound.get();
+  b._body->setCollisionShape(b._shape);
 }
 
 void PhysicsScene::AddCollider(Collider& c) {
@@ -728,7 +768,7 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
   DropJointsOf(b);  // their frames depend on where the body's centre sits
   const bool inWorld = b._body->isInWorld();
   if (inWorld) _bt->world.removeRigidBody(b._body);
-  while (b._compound->getNumChildShapes() > 0) b._compound->removeChildShapeByIndex(b._compound->getNumChildShapes() - 1);
+  EmptyCompound(*b._compound);
 
   const Transform& t = b.GetTransform();
   const bool single = b._colliders.size() == 1 && &b._colliders[0]->GetSceneObject() == &b.GetSceneObject();

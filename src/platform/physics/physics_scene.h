@@ -4,6 +4,7 @@
 // removing an object costs in its own shapes, pairs and joints, never in the size of the world:
 // objects enter Bullet at the next step (or query), where their transforms have them, so a crowd
 // made and placed in one frame is added once, each at its place.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,12 @@ struct btDispatcherInfo;
 struct PhysicsEntry {
   RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
   Collider* collider = nullptr;  // set for colliders with their own object
-  std::vector<btBroadphaseProxy*> partners;  // the objects whose bounds overlap this one's
+  // The objects whose bounds overlap this one's, each with where this one stands in its list.
+  struct Partner {
+    btBroadphaseProxy* proxy;
+    std::uint32_t back;
+  };
+  std::vector<Partner> partners;
   SceneObject& Owner() const;
   bool IsTrigger() const;
 };
@@ -111,6 +117,7 @@ class PhysicsScene {
   RigidBody* FindBody(Collider& collider) const;
   void Attach(Collider& collider);
   void Detach(Collider& collider);
+  void Strip(RigidBody& body);  // out of Bullet's world without its shapes, on its way out
   void AddStandalone(Collider& collider);
   void AddStandaloneObject(Collider& collider);
   void RemoveStandalone(Collider& collider);

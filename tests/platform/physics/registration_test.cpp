@@ -276,3 +276,113 @@ TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
   engine.Step(2);
   EXPECT_EQ(inZone->triggerLog, std::vector<std::string>{"enter Front"});
 }
+
+TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndItsPairsAsTheyWere) {
+  // A row of walkers on the ground: a ball body, a box below it on a child (one compound shape) and
+  // a trigger riding on another child. Each meets the ground twice: its body and its trigger.
+  enum class Goes { Walker, BodyAndColliders, Body, Box };
+  struct Case {
+    const char* name;
+    std::vector<int> going;  // in the order they are destroyed, all in one frame
+    Goes what;
+    bool stepping;  // a physics step in the frame they go in; without one their hooks take them out
+  };
+  const std::vector<Case> cases = {
+      {"first made first", {0, 2, 3, 6}, Goes::Walker, true},
+      {"last made first", {7, 5, 2, 1}, Goes::Walker, true},
+      {"without a step", {1, 6, 0, 4}, Goes::Walker, false},
+      {"colliders and body one by one", {3, 0, 7}, Goes::BodyAndColliders, true},
+      {"colliders and body one by one, without a step", {4, 2, 7}, Goes::BodyAndColliders, false},
+      {"the body alone: its colliders stay, static", {2, 5}, Goes::Body, true},
+      {"the box alone: the body stays, without it", {1, 6}, Goes::Box, true},
+  };
+  constexpr int WALKERS = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine;
+    SceneObject* ground = MakeGround();
+    std::vector<SceneObject*> walkers;
+    for (int i = 0; i < WALKERS; ++i) {
+      SceneObject* w = MakeBall("Walker" + std::to_string(i), Vector3(i * 3.0f - 10, 1.0f, 0), 0.25f);
+      SceneObject* box = SceneObject::Create("Box", &w->GetTransform());
+      box->GetTransform().SetLocalPosition(Vector3(0, -0.5f, 0));
+      box->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+      SceneObject* sense = SceneObject::Create("Sense", &w->GetTransform());
+      sense->GetTransform().SetLocalPosition(Vector3(0, -0.5f, 0));
+      auto* trigger = sense->AddComponent<SphereCollider>();
+      trigger->SetRadius(0.5f);
+      trigger->SetIsTrigger(true);
+      walkers.push_back(w);
+    }
+    engine.Advance(1.5f);
+    ASSERT_EQ(PhysicsWorld::Get().Stats().pairs, 2 * WALKERS);
+    const float restingY = walkers[0]->GetTransform().Position().y;
+    ASSERT_NEAR(restingY, 0.75f, 0.05f) << "the box stands on the ground";
+
+    engine.Get().SetPaused(Engine::PauseSource::Game, !c.stepping);
+    for (int i : c.going) {
+      SceneObject* w = walkers[static_cast<std::size_t>(i)];
+      SceneObject& box = w->GetTransform().Children()[0]->GetSceneObject();
+      switch (c.what) {
+        case Goes::Walker: Destroy(w); break;
+        case Goes::BodyAndColliders:
+          Destroy(box.GetComponent<BoxCollider>());
+          Destroy(w->GetComponent<SphereCollider>());
+          Destroy(w->GetComponent<RigidBody>());
+          break;
+        case Goes::Body: Destroy(w->GetComponent<RigidBody>()); break;
+        case Goes::Box: Destroy(box.GetComponent<BoxCollider>()); break;
+      }
+    }
+    engine.Step();
+    engine.Get().SetPaused(Engine::PauseSource::Game, false);
+    engine.Advance(1.0f);
+
+    int pairs = 0;
+    for (int i = 0; i < WALKERS; ++i) {
+      const bool went = std::find(c.going.begin(), c.going.end(), i) != c.going.end();
+      SceneObject* w = walkers[static_cast<std::size_t>(i)];
+      const float x = i * 3.0f - 10;
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(Ray{Vector3(x, 5, 0), Vector3(0, -1, 0)}, hit));
+      if (!went) {
+        pairs += 2;
+        EXPECT_NEAR(w->GetTransform().Position().y, restingY, 0.01f) << "walker " << i << " still stands";
+        EXPECT_NEAR(hit.point.y, restingY + 0.25f, 0.01f) << "walker " << i << " is where it was";
+        continue;
+      }
+      switch (c.what) {
+        case Goes::Walker:
+        case Goes::BodyAndColliders:
+          // With the body and colliders gone, the trigger stays, static: it meets nothing static.
+          EXPECT_NEAR(hit.point.y, 0, 0.01f) << "nothing solid is left of walker " << i;
+          break;
+        case Goes::Body:
+          // Its colliders stay where they were, static, and static colliders never meet.
+          EXPECT_NEAR(hit.point.y, restingY + 0.25f, 0.01f) << "walker " << i << "'s ball stays where it was";
+          break;
+        case Goes::Box: {
+          // The body is its ball alone now, whose bounds end above the ground; its trigger stays on it.
+          RaycastHit side;
+          EXPECT_FALSE(Physics::Raycast(Ray{Vector3(x - 2, 0.25f, 0), Vector3(1, 0, 0)}, side, 3))
+              << "walker " << i << "'s box is gone";
+          EXPECT_NEAR(hit.point.y, w->GetTransform().Position().y + 0.25f, 0.01f) << "walker " << i << "'s ball stays";
+          pairs += 1;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(PhysicsWorld::Get().Stats().pairs, pairs);
+
+    // The ground, the partner of all of them, takes every pair it has with it; then nothing is left.
+    Destroy(ground);
+    engine.Step();
+    EXPECT_EQ(PhysicsWorld::Get().Stats().pairs, 0);
+    for (int i = 0; i < WALKERS; ++i)
+      if (c.what != Goes::Walker || std::find(c.going.begin(), c.going.end(), i) == c.going.end())
+        Destroy(walkers[static_cast<std::size_t>(i)]);
+    engine.Step();
+    EXPECT_EQ(PhysicsWorld::Get().Stats().bodies, 0);
+    EXPECT_EQ(PhysicsWorld::Get().Stats().colliders, 0);
+  }
+}
