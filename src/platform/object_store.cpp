@@ -36,33 +36,52 @@ void ObjectStore::Erase(SceneObject* object) {
     auto& siblings = parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->GetTransform()), siblings.end());
   }
-  // Remove from the vector first, delete afterwards, so destructors never see a half-erased store.
+  // Out of the list first, deleted afterwards, so destructors never see a half-erased store.
   std::vector<std::unique_ptr<SceneObject>> dying;
   // A tree made at once (a character from its template) lies together from its root on: it goes as
   // one run, without a look at every object of the scene.
-  const auto root = std::find_if(_objects.begin(), _objects.end(), [&](const auto& o) { return o.get() == object; });
+  const auto isRoot = [&](const auto& o) { return o.get() == object; };
+  const auto hint = _objects.begin() + static_cast<std::ptrdiff_t>(std::min(_nextErase, _objects.size()));
+  auto root = std::find_if(hint, _objects.end(), isRoot);
+  if (root == _objects.end()) root = std::find_if(_objects.begin(), hint, isRoot);
   const auto count = static_cast<std::ptrdiff_t>(doomed.size());
-  if (_objects.end() - root >= count &&
+  if (root != _objects.end() && _objects.end() - root >= count &&
       std::all_of(root, root + count, [&](const auto& o) { return doomed.count(o.get()) > 0; })) {
     std::move(root, root + count, std::back_inserter(dying));
-    _objects.erase(root, root + count);
+    _gaps += doomed.size();
+    _nextErase = static_cast<std::size_t>(root - _objects.begin()) + doomed.size();
+    if (2 * _gaps >= _objects.size()) CloseGaps();
     return;
   }
   auto it = std::stable_partition(_objects.begin(), _objects.end(),
                                   [&](const std::unique_ptr<SceneObject>& o) { return !doomed.count(o.get()); });
   for (auto i = it; i != _objects.end(); ++i) dying.push_back(std::move(*i));
   _objects.erase(it, _objects.end());
+  _nextErase = 0;
+}
+
+void ObjectStore::CloseGaps() const {
+  std::size_t kept = 0, nextErase = 0;
+  for (std::size_t i = 0; i < _objects.size(); ++i) {
+    if (i == _nextErase) nextErase = kept;
+    if (_objects[i]) _objects[kept++] = std::move(_objects[i]);
+  }
+  _nextErase = _nextErase < _objects.size() ? nextErase : kept;
+  _objects.resize(kept);
+  _gaps = 0;
 }
 
 void ObjectStore::Clear() {
   std::vector<std::unique_ptr<SceneObject>> dying = std::move(_objects);
   _objects.clear();
+  _gaps = 0;
+  _nextErase = 0;
   dying.clear();
 }
 
 std::vector<SceneObject*> ObjectStore::Roots() const {
   std::vector<SceneObject*> roots;
-  for (const auto& o : _objects)
+  for (const auto& o : Objects())
     if (!o->GetTransform().Parent()) roots.push_back(o.get());
   return roots;
 }

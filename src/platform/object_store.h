@@ -22,10 +22,22 @@ class ObjectStore {
   void Erase(SceneObject* object);
   void Clear();
   std::vector<SceneObject*> Roots() const;
-  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return _objects; }
+  // In the order they were made.
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const {
+    if (_gaps) CloseGaps();
+    return _objects;
+  }
 
  private:
+  void CloseGaps() const;
+
   bool _live;
   bool _refuseCreation = false;
-  std::vector<std::unique_ptr<SceneObject>> _objects;
+  // Erasing leaves a gap where its objects were, closed when the objects are next looked at or when
+  // gaps are half of the list: taking a crowd out one by one moves the rest of the list a few times,
+  // not once for each of its members.
+  mutable std::vector<std::unique_ptr<SceneObject>> _objects;
+  mutable std::size_t _gaps = 0;
+  // Where the last erased run ended: a crowd tends to go in the order it came.
+  mutable std::size_t _nextErase = 0;
 };

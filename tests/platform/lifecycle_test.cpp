@@ -475,3 +475,51 @@ TEST(ObjectStoreTest, ErasingATreeTakesItAllAndLeavesTheRestInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Before", "Between", "After"}));
   }
 }
+
+TEST(ObjectStoreTest, ACrowdErasedOneByOneInAnyOrderLeavesTheRestInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> order;  // which trees go, one after the other
+    int lookAfter;           // the objects are looked at after this many have gone (-1: never)
+  };
+  const std::vector<Case> cases = {
+      {"first made first", {0, 1, 2, 3, 4, 5}, -1},
+      {"first made first, looked at on the way", {0, 1, 2, 3, 4, 5}, 2},
+      {"last made first", {7, 6, 5, 4, 3}, -1},
+      {"from both ends, looked at on the way", {0, 7, 1, 6, 2}, 3},
+      {"every other one", {1, 3, 5, 7}, -1},
+      {"all of them", {3, 4, 2, 5, 1, 6, 0, 7}, 1},
+  };
+  constexpr int TREES = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectStore store(false);
+    store.Create("Before");
+    std::vector<SceneObject*> trees;
+    for (int i = 0; i < TREES; ++i) {
+      trees.push_back(ProbeTree(store));
+      trees.back()->SetName("Tree" + std::to_string(i));
+    }
+    auto names = [&] {
+      std::vector<std::string> out;
+      for (const auto& o : store.Objects()) out.push_back(o->Name());
+      return out;
+    };
+    auto expected = [&](std::size_t gone) {
+      std::vector<std::string> out{"Before"};
+      for (int i = 0; i < TREES; ++i)
+        if (std::find(c.order.begin(), c.order.begin() + static_cast<long>(gone), i) == c.order.begin() + static_cast<long>(gone))
+          out.insert(out.end(), {"Tree" + std::to_string(i), "Child", "Grandchild"});
+      return out;
+    };
+    for (std::size_t k = 0; k < c.order.size(); ++k) {
+      store.Erase(trees[static_cast<std::size_t>(c.order[k])]);
+      if (static_cast<int>(k) + 1 == c.lookAfter) EXPECT_EQ(names(), expected(k + 1)) << "after " << k + 1;
+    }
+    store.Create("After");
+    std::vector<std::string> all = expected(c.order.size());
+    all.push_back("After");
+    EXPECT_EQ(names(), all);
+    EXPECT_EQ(store.Roots().size(), TREES - c.order.size() + 2);
+  }
+}
