@@ -14,11 +14,15 @@ void AnimationSystem::Animate(float dt) {
   for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->AfterAnimation();
 }
 
+namespace {
+// Each is added once; a crowd leaving in the order it came finds each one near the front.
+template <class T>
+void RemoveOnce(std::vector<T*>& list, T* item) {
+  if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+}
+}  // namespace
+
 void AnimationSystem::Add(Animator* animator) { _animators.push_back(animator); }
-void AnimationSystem::Remove(Animator* animator) {
-  _animators.erase(std::remove(_animators.begin(), _animators.end(), animator), _animators.end());
-}
+void AnimationSystem::Remove(Animator* animator) { RemoveOnce(_animators, animator); }
 void AnimationSystem::Add(PoseStage* stage) { _stages.push_back(stage); }
-void AnimationSystem::Remove(PoseStage* stage) {
-  _stages.erase(std::remove(_stages.begin(), _stages.end(), stage), _stages.end());
-}
+void AnimationSystem::Remove(PoseStage* stage) { RemoveOnce(_stages, stage); }
