@@ -34,6 +34,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return _started; }
+  // Whether the class overrides OnCollisionEnter: physics makes no contacts that nobody hears
+  // between two things it does not move.
+  bool HearsCollisions() const { return _hearsCollisions; }
 
   // Runs a routine on this component: its first step runs now, later ones after the frame's updates.
   // Routines end with the component and stop while its object is inactive.
@@ -54,6 +57,8 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
   // The object's physics layer changed.
   virtual void OnLayerChanged() {}
+  // A component that hears collisions came onto the object.
+  virtual void OnCollisionListenerAdded() {}
   virtual void OnApplicationPause(bool) {}
 
   static void Reflect(TypeBuilder<Component>& t);
@@ -74,6 +79,7 @@ class Component : public Object {
   bool _started = false;
   bool _doomed = false;  // destroyed, hooks pending: no more updates
   std::uint8_t _frameHooks = 0xff;  // FrameHook bits; all of them unless the class is known
+  bool _hearsCollisions = true;      // unless the class is known not to
 };
 
 template <class T>
@@ -83,4 +89,9 @@ constexpr std::uint8_t FrameHooksOf() {
   return (std::is_same_v<decltype(&T::Update), Hook> ? 0 : FRAME_UPDATE) |
          (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : FRAME_LATE_UPDATE) |
          (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : FRAME_FIXED_UPDATE);
+}
+
+template <class T>
+constexpr bool HearsCollisionsOf() {
+  return !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
 }

@@ -1,5 +1,6 @@
 #include "platform/scene_object.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/engine.h"
@@ -49,6 +50,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c(static_cast<Component*>(type.create()));
   Component* raw = c.get();
   raw->_frameHooks = type.frameHooks;
+  raw->_hearsCollisions = type.hearsCollisions;
   Attach(std::move(c));
   return raw;
 }
@@ -65,6 +67,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   _components.push_back(std::move(component));
   if (!IsLive()) return;
   Engine::Current().RegisterComponent(c);
+  if (c->_hearsCollisions)
+    for (std::size_t i = 0; i + 1 < _components.size(); ++i)
+      if (_components[i]->IsAlive()) _components[i]->OnCollisionListenerAdded();
   if (_activeInHierarchy) {
     c->RunAwake();
     c->RefreshRunning();
@@ -82,6 +87,11 @@ ProcessMode SceneObject::EffectiveProcessMode() const {
   for (const Transform* t = &_transform; t; t = t->Parent())
     if (const ProcessMode m = t->GetSceneObject()._processMode; m != ProcessMode::Inherit) return m;
   return ProcessMode::Pausable;
+}
+
+bool SceneObject::HearsCollisions() const {
+  return std::any_of(_components.begin(), _components.end(),
+                     [](const std::unique_ptr<Component>& c) { return c->IsAlive() && c->HearsCollisions(); });
 }
 
 void SceneObject::SetLayer(int layer) {

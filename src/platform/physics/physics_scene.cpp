@@ -203,8 +203,9 @@ bool PhysicsScene::FollowsInBattle(const PhysicsEntry& e) {
 
 bool PhysicsScene::InContact(const PhysicsEntry& a, const PhysicsEntry& b) {
   if (Simulated(a) || Simulated(b)) return true;
-  // A running ragdoll that follows its animation still meets the static world (lethal scenery).
-  return (FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body);
+  // A running ragdoll that follows its animation still meets the static world where that is heard
+  // (lethal scenery); nothing else comes of such a contact.
+  return (a.heard || b.heard) && ((FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body));
 }
 
 struct PhysicsScene::Bullet {
@@ -675,6 +676,19 @@ void PhysicsScene::RefilterCollider(Collider& c) {
   }
 }
 
+void PhysicsScene::ListenerAdded(RigidBody& b) {
+  // The pairs that nobody heard were refused: entering again, the body meets them.
+  if (b._entry && !b._entry->heard && b._body->isInWorld() && !b.Simulated()) ReaddBody(b);
+}
+
+void PhysicsScene::ListenerAdded(Collider& c) {
+  if (!c.Standalone()) {
+    if (c._body) ListenerAdded(*c._body);
+  } else if (!c._entry->heard && !Simulated(*c._entry)) {
+    RefilterCollider(c);
+  }
+}
+
 void PhysicsScene::AddStandalone(Collider& c) {
   c._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{c._body, &c, {}});
   c._entry->partners.reserve(PARTNERS_RESERVED);
@@ -697,6 +711,7 @@ void PhysicsScene::AddStandalone(Collider& c) {
 }
 
 void PhysicsScene::AddStandaloneObject(Collider& c) {
+  c._entry->heard = c.GetSceneObject().HearsCollisions() || (c._body && c._body->GetSceneObject().HearsCollisions());
   // Bullet's own group and mask for an object of its own, in their lower halves only.
   _bt->world.addCollisionObject(c._object.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter & FILTER_BITS);
@@ -776,6 +791,9 @@ void PhysicsScene::Enter(RigidBody& b) {
   // Bullet's own group and mask for the body, with its ragdoll's number and whether the simulation
   // moves it (a change of either readds it).
   const bool dynamic = !b._body->isStaticOrKinematicObject();
+  b._entry->heard = b.GetSceneObject().HearsCollisions() ||
+                    std::any_of(b._colliders.begin(), b._colliders.end(),
+                                [](const Collider* c) { return c->GetSceneObject().HearsCollisions(); });
   const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
   const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT),

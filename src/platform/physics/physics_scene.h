@@ -31,6 +31,7 @@ struct PhysicsEntry {
   RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
   Collider* collider = nullptr;  // set for colliders with their own object
   std::vector<btBroadphaseProxy*> partners;  // the objects whose bounds overlap this one's
+  bool heard = false;  // a component on its objects hears its collisions (as of its entry into the world)
   SceneObject& Owner() const;
   bool IsTrigger() const;
 };
@@ -57,6 +58,9 @@ class PhysicsScene {
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RefilterCollider(Collider& collider);
+  // A component that hears collisions came onto the object of the body or collider.
+  void ListenerAdded(RigidBody& body);
+  void ListenerAdded(Collider& collider);
   void AddJoint(CharacterJoint& joint);
   void RemoveJoint(CharacterJoint& joint);
   // Joints between two bodies that do not move by the simulation are left out of Bullet's world.
@@ -68,7 +72,7 @@ class PhysicsScene {
   void SyncBodyToTransform(RigidBody& body);
 
   // Whether a pair of solids can touch: one is simulated, or a ragdoll in battle that follows its
-  // animation meets a static collider.
+  // animation meets a static collider and a component of either hears it.
   static bool InContact(const PhysicsEntry& a, const PhysicsEntry& b);
 
   // Told by Bullet about every pair of overlapping bounds that it is about to test.
