@@ -1,6 +1,5 @@
 #include "platform/scene_object.h"
 
-#include <algorithm>
 #include <deque>
 
 #include "platform/engine.h"
@@ -50,7 +49,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c(static_cast<Component*>(type.create()));
   Component* raw = c.get();
   raw->_frameHooks = type.frameHooks;
-  raw->_hearsCollisions = type.hearsCollisions;
+  raw->_physicsNotices = type.physicsNotices;
   Attach(std::move(c));
   return raw;
 }
@@ -67,9 +66,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   _components.push_back(std::move(component));
   if (!IsLive()) return;
   Engine::Current().RegisterComponent(c);
-  if (c->_hearsCollisions)
+  if (c->_physicsNotices)
     for (std::size_t i = 0; i + 1 < _components.size(); ++i)
-      if (_components[i]->IsAlive()) _components[i]->OnCollisionListenerAdded();
+      if (_components[i]->IsAlive()) _components[i]->OnPhysicsListenerAdded();
   if (_activeInHierarchy) {
     c->RunAwake();
     c->RefreshRunning();
@@ -89,9 +88,11 @@ ProcessMode SceneObject::EffectiveProcessMode() const {
   return ProcessMode::Pausable;
 }
 
-bool SceneObject::HearsCollisions() const {
-  return std::any_of(_components.begin(), _components.end(),
-                     [](const std::unique_ptr<Component>& c) { return c->IsAlive() && c->HearsCollisions(); });
+std::uint8_t SceneObject::PhysicsNotices() const {
+  std::uint8_t notices = 0;
+  for (const auto& c : _components)
+    if (c->IsAlive()) notices |= c->PhysicsNotices();
+  return notices;
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -43,8 +43,8 @@ class SceneObject final : public Object {
 
   int Layer() const { return _layer; }
   void SetLayer(int layer);
-  // Whether a component on the object hears its collisions.
-  bool HearsCollisions() const;
+  // The physics notices (PhysicsNotice bits) that the object's components hear.
+  std::uint8_t PhysicsNotices() const;
 
   bool IsPrototype() const;
   bool IsLive() const { return !IsPrototype(); }
@@ -59,7 +59,7 @@ class SceneObject final : public Object {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     static_cast<Component*>(raw)->_frameHooks = FrameHooksOf<T>();
-    static_cast<Component*>(raw)->_hearsCollisions = HearsCollisionsOf<T>();
+    static_cast<Component*>(raw)->_physicsNotices = PhysicsNoticesOf<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -55,7 +55,7 @@ class TypeInfo {
   std::function<Object*()> create;        // components and assets that can be made; empty otherwise
   void* (*fromObject)(Object*) = nullptr;  // Object* -> pointer to this type, for field access
   std::uint8_t frameHooks = 0xff;          // components: the per-frame hooks the class overrides
-  bool hearsCollisions = true;             // components: whether the class overrides OnCollisionEnter
+  std::uint8_t physicsNotices = 0xff;      // components: the physics notices the class overrides
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   std::vector<std::string> FieldNames() const;
@@ -74,12 +74,12 @@ class TypeInfo {
 template <class T>
 const TypeInfo& TypeOf();
 
-// The per-frame hooks (FrameHook bits) that a component class overrides, and whether it hears
-// collisions; defined with Component.
+// The per-frame hooks (FrameHook bits) and the physics notices (PhysicsNotice bits) that a
+// component class overrides; defined with Component.
 template <class T>
 constexpr std::uint8_t FrameHooksOf();
 template <class T>
-constexpr bool HearsCollisionsOf();
+constexpr std::uint8_t PhysicsNoticesOf();
 
 template <class T>
 class TypeBuilder {
@@ -375,7 +375,7 @@ void BuildTypeInfo(TypeInfo& info) {
       info.create = []() -> Object* { return new T(); };
     if constexpr (std::is_base_of_v<Component, T>) {
       info.frameHooks = FrameHooksOf<T>();
-      info.hearsCollisions = HearsCollisionsOf<T>();
+      info.physicsNotices = PhysicsNoticesOf<T>();
     }
   }
   if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {

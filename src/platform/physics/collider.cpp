@@ -64,7 +64,7 @@ void Collider::OnLayerChanged() {
   else if (_body) _world->ReaddBody(*_body);
 }
 
-void Collider::OnCollisionListenerAdded() {
+void Collider::OnPhysicsListenerAdded() {
   if (_world) _world->ListenerAdded(*this);
 }
 

@@ -205,7 +205,8 @@ bool PhysicsScene::InContact(const PhysicsEntry& a, const PhysicsEntry& b) {
   if (Simulated(a) || Simulated(b)) return true;
   // A running ragdoll that follows its animation still meets the static world where that is heard
   // (lethal scenery); nothing else comes of such a contact.
-  return (a.heard || b.heard) && ((FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body));
+  if (!((a.hears | b.hears) & HEARS_COLLISIONS)) return false;
+  return (FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body);
 }
 
 struct PhysicsScene::Bullet {
@@ -216,8 +217,11 @@ struct PhysicsScene::Bullet {
       if (!a.body && !b.body) return false;  // two static colliders never meet
       if (a.body == b.body) return false;    // a trigger riding on its own body
       if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
-      // Two solids that the simulation does not move have nothing to tell each other.
-      if (!a.IsTrigger() && !b.IsTrigger() && !PhysicsScene::InContact(a, b)) return false;
+      if (a.IsTrigger() || b.IsTrigger()) {
+        if (!((a.hears | b.hears) & HEARS_TRIGGERS)) return false;  // an overlap that nobody hears
+      } else if (!PhysicsScene::InContact(a, b)) {
+        return false;  // two solids with nothing to tell each other
+      }
       return PhysicsLayers::Table().Collides(a.Owner().Layer(), b.Owner().Layer());
     }
   };
@@ -676,15 +680,35 @@ void PhysicsScene::RefilterCollider(Collider& c) {
   }
 }
 
+namespace {
+// The notices heard by the components of a body's objects (its own and its colliders'), or of a
+// standalone collider's (its own and the body it moves with).
+std::uint8_t NoticesOf(const RigidBody& b, const std::vector<Collider*>& colliders) {
+  std::uint8_t notices = b.GetSceneObject().PhysicsNotices();
+  for (const Collider* c : colliders) notices |= c->GetSceneObject().PhysicsNotices();
+  return notices;
+}
+std::uint8_t NoticesOf(const Collider& c, const RigidBody* body) {
+  return c.GetSceneObject().PhysicsNotices() | (body ? body->GetSceneObject().PhysicsNotices() : 0);
+}
+}  // namespace
+
+bool PhysicsScene::WouldMeetMore(const PhysicsEntry& e, std::uint8_t gained) {
+  // Trigger overlaps are refused for anything; contacts only between things the simulation does
+  // not move.
+  return (gained & HEARS_TRIGGERS) || ((gained & HEARS_COLLISIONS) && !Simulated(e));
+}
+
 void PhysicsScene::ListenerAdded(RigidBody& b) {
   // The pairs that nobody heard were refused: entering again, the body meets them.
-  if (b._entry && !b._entry->heard && b._body->isInWorld() && !b.Simulated()) ReaddBody(b);
+  if (!b._entry || !b._body->isInWorld()) return;  // it hears what it hears when it enters
+  if (WouldMeetMore(*b._entry, NoticesOf(b, b._colliders) & ~b._entry->hears)) ReaddBody(b);
 }
 
 void PhysicsScene::ListenerAdded(Collider& c) {
   if (!c.Standalone()) {
     if (c._body) ListenerAdded(*c._body);
-  } else if (!c._entry->heard && !Simulated(*c._entry)) {
+  } else if (WouldMeetMore(*c._entry, NoticesOf(c, c._body) & ~c._entry->hears)) {
     RefilterCollider(c);
   }
 }
@@ -711,7 +735,7 @@ void PhysicsScene::AddStandalone(Collider& c) {
 }
 
 void PhysicsScene::AddStandaloneObject(Collider& c) {
-  c._entry->heard = c.GetSceneObject().HearsCollisions() || (c._body && c._body->GetSceneObject().HearsCollisions());
+  c._entry->hears = NoticesOf(c, c._body);
   // Bullet's own group and mask for an object of its own, in their lower halves only.
   _bt->world.addCollisionObject(c._object.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter & FILTER_BITS);
@@ -791,9 +815,7 @@ void PhysicsScene::Enter(RigidBody& b) {
   // Bullet's own group and mask for the body, with its ragdoll's number and whether the simulation
   // moves it (a change of either readds it).
   const bool dynamic = !b._body->isStaticOrKinematicObject();
-  b._entry->heard = b.GetSceneObject().HearsCollisions() ||
-                    std::any_of(b._colliders.begin(), b._colliders.end(),
-                                [](const Collider* c) { return c->GetSceneObject().HearsCollisions(); });
+  b._entry->hears = NoticesOf(b, b._colliders);
   const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
   const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT),

@@ -31,7 +31,7 @@ struct PhysicsEntry {
   RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
   Collider* collider = nullptr;  // set for colliders with their own object
   std::vector<btBroadphaseProxy*> partners;  // the objects whose bounds overlap this one's
-  bool heard = false;  // a component on its objects hears its collisions (as of its entry into the world)
+  std::uint8_t hears = 0;  // PhysicsNotice bits its objects' components hear, as of its entry into the world
   SceneObject& Owner() const;
   bool IsTrigger() const;
 };
@@ -58,7 +58,7 @@ class PhysicsScene {
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RefilterCollider(Collider& collider);
-  // A component that hears collisions came onto the object of the body or collider.
+  // A component that hears physics notices came onto the object of the body or collider.
   void ListenerAdded(RigidBody& body);
   void ListenerAdded(Collider& collider);
   void AddJoint(CharacterJoint& joint);
@@ -139,6 +139,8 @@ class PhysicsScene {
   static PairKey KeyOf(ObjectId a, ObjectId b);
   static PairKey KeyOf(const Collider& a, const Collider& b);
   static bool Simulated(const PhysicsEntry& e);
+  // Whether an entry that hears `gained` more than before would now meet what it was refused.
+  static bool WouldMeetMore(const PhysicsEntry& e, std::uint8_t gained);
   static bool FollowsInBattle(const PhysicsEntry& e);
   // The lists of bodies, colliders and joints: each element knows its index, so it leaves in constant time.
   template <class T>

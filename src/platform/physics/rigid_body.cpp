@@ -31,7 +31,7 @@ void RigidBody::OnLayerChanged() {
   if (_world) _world->ReaddBody(*this);
 }
 
-void RigidBody::OnCollisionListenerAdded() {
+void RigidBody::OnPhysicsListenerAdded() {
   if (_world) _world->ListenerAdded(*this);
 }
 
