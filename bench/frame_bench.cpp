@@ -148,10 +148,16 @@ int main(int argc, char** argv) {
       allocs += m.allocs / ROUNDS;
       driverAllocs += m.driverAllocs / ROUNDS;
     }
-    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character, Bullet's stepping %.1f us (medians of %d "
-                "rounds); allocations a frame %.2f (the driver's %.2f)\n",
-                rounds[i].back().scene.c_str(), frame * 1e6, frame * 1e6 / n, bullet * 1e6, ROUNDS, allocs,
-                driverAllocs);
+    // The spread of the rounds shows how much the machine's load moved the figure.
+    double fastest = 1e9, slowest = 0;
+    for (const Measured& m : rounds[i]) {
+      fastest = std::min(fastest, m.frameSeconds);
+      slowest = std::max(slowest, m.frameSeconds);
+    }
+    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character (rounds %.2f-%.2f), Bullet's stepping %.1f us "
+                "(medians of %d rounds); allocations a frame %.2f (the driver's %.2f)\n",
+                rounds[i].back().scene.c_str(), frame * 1e6, frame * 1e6 / n, fastest * 1e6 / n, slowest * 1e6 / n,
+                bullet * 1e6, ROUNDS, allocs, driverAllocs);
     lowest = std::min(lowest, frame / n);
     highest = std::max(highest, frame / n);
   }
