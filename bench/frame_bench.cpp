@@ -12,6 +12,7 @@
 
 #include "alloc_counter.h"
 #include "battle_scene.h"
+#include "platform/log.h"
 #include "platform/physics/physics_world.h"
 #include "weapons/flying_bullet.h"
 
@@ -118,6 +119,8 @@ Dip MeasureDip(int repetitions) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's info lines (an axe aiming in each dip) would come between the figures.
+  Log::SetLevel(LogLevel::Warning);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
