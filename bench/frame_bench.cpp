@@ -12,6 +12,7 @@
 
 #include "alloc_counter.h"
 #include "battle_scene.h"
+#include "platform/log.h"
 #include "platform/physics/physics_world.h"
 #include "weapons/flying_bullet.h"
 
@@ -118,6 +119,8 @@ Dip MeasureDip(int repetitions) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's info lines (an axe aiming in each dip) would come between the figures.
+  Log::SetLevel(LogLevel::Warning);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
@@ -148,10 +151,16 @@ int main(int argc, char** argv) {
       allocs += m.allocs / ROUNDS;
       driverAllocs += m.driverAllocs / ROUNDS;
     }
-    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character, Bullet's stepping %.1f us (medians of %d "
-                "rounds); allocations a frame %.2f (the driver's %.2f)\n",
-                rounds[i].back().scene.c_str(), frame * 1e6, frame * 1e6 / n, bullet * 1e6, ROUNDS, allocs,
-                driverAllocs);
+    // The spread of the rounds shows how much the machine's load moved the figure.
+    double fastest = 1e9, slowest = 0;
+    for (const Measured& m : rounds[i]) {
+      fastest = std::min(fastest, m.frameSeconds);
+      slowest = std::max(slowest, m.frameSeconds);
+    }
+    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character (rounds %.2f-%.2f), Bullet's stepping %.1f us "
+                "(medians of %d rounds); allocations a frame %.2f (the driver's %.2f)\n",
+                rounds[i].back().scene.c_str(), frame * 1e6, frame * 1e6 / n, fastest * 1e6 / n, slowest * 1e6 / n,
+                bullet * 1e6, ROUNDS, allocs, driverAllocs);
     lowest = std::min(lowest, frame / n);
     highest = std::max(highest, frame / n);
   }

@@ -17,6 +17,9 @@ struct Collision;
 // The per-frame hooks, as bits: the engine calls only those a component's class overrides, so the
 // many components that only react to events cost nothing per frame.
 enum FrameHook : std::uint8_t { FRAME_UPDATE = 1, FRAME_LATE_UPDATE = 2, FRAME_FIXED_UPDATE = 4 };
+// The physics notices a component's class hears, as bits: physics leaves out the contacts and
+// trigger overlaps that nothing hears.
+enum PhysicsNotice : std::uint8_t { HEARS_COLLISIONS = 1, HEARS_TRIGGERS = 2 };
 
 class Component : public Object {
   RS_REFLECT(Component, Object)
@@ -34,6 +37,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return _started; }
+  // The PhysicsNotice bits of the notices the class overrides.
+  std::uint8_t PhysicsNotices() const { return _physicsNotices; }
 
   // Runs a routine on this component: its first step runs now, later ones after the frame's updates.
   // Routines end with the component and stop while its object is inactive.
@@ -54,6 +59,8 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
   // The object's physics layer changed.
   virtual void OnLayerChanged() {}
+  // A component that hears physics notices came onto the object.
+  virtual void OnPhysicsListenerAdded() {}
   virtual void OnApplicationPause(bool) {}
 
   static void Reflect(TypeBuilder<Component>& t);
@@ -74,6 +81,7 @@ class Component : public Object {
   bool _started = false;
   bool _doomed = false;  // destroyed, hooks pending: no more updates
   std::uint8_t _frameHooks = 0xff;  // FrameHook bits; all of them unless the class is known
+  std::uint8_t _physicsNotices = 0xff;  // PhysicsNotice bits; all of them unless the class is known
 };
 
 template <class T>
@@ -83,4 +91,14 @@ constexpr std::uint8_t FrameHooksOf() {
   return (std::is_same_v<decltype(&T::Update), Hook> ? 0 : FRAME_UPDATE) |
          (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : FRAME_LATE_UPDATE) |
          (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : FRAME_FIXED_UPDATE);
+}
+
+template <class T>
+constexpr std::uint8_t PhysicsNoticesOf() {
+  using CollisionNotice = void (Component::*)(const Collision&);
+  using TriggerNotice = void (Component::*)(Collider&);
+  const bool collisions = !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionNotice>;
+  const bool triggers = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerNotice> ||
+                        !std::is_same_v<decltype(&T::OnTriggerExit), TriggerNotice>;
+  return (collisions ? HEARS_COLLISIONS : 0) | (triggers ? HEARS_TRIGGERS : 0);
 }

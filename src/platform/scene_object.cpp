@@ -49,6 +49,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c(static_cast<Component*>(type.create()));
   Component* raw = c.get();
   raw->_frameHooks = type.frameHooks;
+  raw->_physicsNotices = type.physicsNotices;
   Attach(std::move(c));
   return raw;
 }
@@ -65,6 +66,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   _components.push_back(std::move(component));
   if (!IsLive()) return;
   Engine::Current().RegisterComponent(c);
+  if (c->_physicsNotices)
+    for (std::size_t i = 0; i + 1 < _components.size(); ++i)
+      if (_components[i]->IsAlive()) _components[i]->OnPhysicsListenerAdded();
   if (_activeInHierarchy) {
     c->RunAwake();
     c->RefreshRunning();
@@ -82,6 +86,13 @@ ProcessMode SceneObject::EffectiveProcessMode() const {
   for (const Transform* t = &_transform; t; t = t->Parent())
     if (const ProcessMode m = t->GetSceneObject()._processMode; m != ProcessMode::Inherit) return m;
   return ProcessMode::Pausable;
+}
+
+std::uint8_t SceneObject::PhysicsNotices() const {
+  std::uint8_t notices = 0;
+  for (const auto& c : _components)
+    if (c->IsAlive()) notices |= c->PhysicsNotices();
+  return notices;
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -43,6 +43,8 @@ class SceneObject final : public Object {
 
   int Layer() const { return _layer; }
   void SetLayer(int layer);
+  // The physics notices (PhysicsNotice bits) that the object's components hear.
+  std::uint8_t PhysicsNotices() const;
 
   bool IsPrototype() const;
   bool IsLive() const { return !IsPrototype(); }
@@ -57,6 +59,7 @@ class SceneObject final : public Object {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     static_cast<Component*>(raw)->_frameHooks = FrameHooksOf<T>();
+    static_cast<Component*>(raw)->_physicsNotices = PhysicsNoticesOf<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -55,6 +55,7 @@ class TypeInfo {
   std::function<Object*()> create;        // components and assets that can be made; empty otherwise
   void* (*fromObject)(Object*) = nullptr;  // Object* -> pointer to this type, for field access
   std::uint8_t frameHooks = 0xff;          // components: the per-frame hooks the class overrides
+  std::uint8_t physicsNotices = 0xff;      // components: the physics notices the class overrides
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   std::vector<std::string> FieldNames() const;
@@ -73,9 +74,12 @@ class TypeInfo {
 template <class T>
 const TypeInfo& TypeOf();
 
-// The per-frame hooks (FrameHook bits) that a component class overrides; defined with Component.
+// The per-frame hooks (FrameHook bits) and the physics notices (PhysicsNotice bits) that a
+// component class overrides; defined with Component.
 template <class T>
 constexpr std::uint8_t FrameHooksOf();
+template <class T>
+constexpr std::uint8_t PhysicsNoticesOf();
 
 template <class T>
 class TypeBuilder {
@@ -369,7 +373,10 @@ void BuildTypeInfo(TypeInfo& info) {
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.create = []() -> Object* { return new T(); };
-    if constexpr (std::is_base_of_v<Component, T>) info.frameHooks = FrameHooksOf<T>();
+    if constexpr (std::is_base_of_v<Component, T>) {
+      info.frameHooks = FrameHooksOf<T>();
+      info.physicsNotices = PhysicsNoticesOf<T>();
+    }
   }
   if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
     TypeBuilder<T> builder(info);

@@ -64,6 +64,10 @@ void Collider::OnLayerChanged() {
   else if (_body) _world->ReaddBody(*_body);
 }
 
+void Collider::OnPhysicsListenerAdded() {
+  if (_world) _world->ListenerAdded(*this);
+}
+
 void Collider::ShapeChanged() {
   if (!_world) return;
   // Leaving and coming back: the shape and the body's mass properties are made anew.

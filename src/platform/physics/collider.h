@@ -33,6 +33,7 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLayerChanged() override;
+  void OnPhysicsListenerAdded() override;
 
   static void Reflect(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);

@@ -207,7 +207,9 @@ bool PhysicsScene::FollowsInBattle(const PhysicsEntry& e) {
 
 bool PhysicsScene::InContact(const PhysicsEntry& a, const PhysicsEntry& b) {
   if (Simulated(a) || Simulated(b)) return true;
-  // A running ragdoll that follows its animation still meets the static world (lethal scenery).
+  // A running ragdoll that follows its animation still meets the static world where that is heard
+  // (lethal scenery); nothing else comes of such a contact.
+  if (!((a.hears | b.hears) & HEARS_COLLISIONS)) return false;
   return (FollowsInBattle(a) && !b.body) || (FollowsInBattle(b) && !a.body);
 }
 
@@ -219,8 +221,11 @@ struct PhysicsScene::Bullet {
       if (!a.body && !b.body) return false;  // two static colliders never meet
       if (a.body == b.body) return false;    // a trigger riding on its own body
       if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
-      // Two solids that the simulation does not move have nothing to tell each other.
-      if (!a.IsTrigger() && !b.IsTrigger() && !PhysicsScene::InContact(a, b)) return false;
+      if (a.IsTrigger() || b.IsTrigger()) {
+        if (!((a.hears | b.hears) & HEARS_TRIGGERS)) return false;  // an overlap that nobody hears
+      } else if (!PhysicsScene::InContact(a, b)) {
+        return false;  // two solids with nothing to tell each other
+      }
       return PhysicsLayers::Table().Collides(a.Owner().Layer(), b.Owner().Layer());
     }
   };
@@ -492,6 +497,10 @@ struct PhysicsScene::Bullet {
 
   explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
     pairs.setOverlapFilterCallback(&filter);
+    // A moving object's bounds in the broadphase's tree reach ahead of it by its own size, so that
+    // it is moved in the tree (and its pairs looked for) every few steps. With Bullet's default of
+    // no reach, only a 5 cm margin, a running character's bones were moved at every step.
+    broadphase.m_prediction = 2;
   }
 
   btDefaultCollisionConfiguration config;
@@ -711,6 +720,39 @@ void PhysicsScene::RefilterCollider(Collider& c) {
   }
 }
 
+namespace {
+// The notices heard by the components of a body's objects (its own and its colliders'), or of a
+// standalone collider's (its own and the body it moves with).
+std::uint8_t NoticesOf(const RigidBody& b, const std::vector<Collider*>& colliders) {
+  std::uint8_t notices = b.GetSceneObject().PhysicsNotices();
+  for (const Collider* c : colliders) notices |= c->GetSceneObject().PhysicsNotices();
+  return notices;
+}
+std::uint8_t NoticesOf(const Collider& c, const RigidBody* body) {
+  return c.GetSceneObject().PhysicsNotices() | (body ? body->GetSceneObject().PhysicsNotices() : 0);
+}
+}  // namespace
+
+bool PhysicsScene::WouldMeetMore(const PhysicsEntry& e, std::uint8_t gained) {
+  // Trigger overlaps are refused for anything; contacts only between things the simulation does
+  // not move.
+  return (gained & HEARS_TRIGGERS) || ((gained & HEARS_COLLISIONS) && !Simulated(e));
+}
+
+void PhysicsScene::ListenerAdded(RigidBody& b) {
+  // The pairs that nobody heard were refused: entering again, the body meets them.
+  if (!b._entry || !b._body->isInWorld()) return;  // it hears what it hears when it enters
+  if (WouldMeetMore(*b._entry, NoticesOf(b, b._colliders) & ~b._entry->hears)) ReaddBody(b);
+}
+
+void PhysicsScene::ListenerAdded(Collider& c) {
+  if (!c.Standalone()) {
+    if (c._body) ListenerAdded(*c._body);
+  } else if (WouldMeetMore(*c._entry, NoticesOf(c, c._body) & ~c._entry->hears)) {
+    RefilterCollider(c);
+  }
+}
+
 void PhysicsScene::AddStandalone(Collider& c) {
   c._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{c._body, &c, {}});
   c._entry->partners.reserve(PARTNERS_RESERVED);
@@ -733,6 +775,7 @@ void PhysicsScene::AddStandalone(Collider& c) {
 }
 
 void PhysicsScene::AddStandaloneObject(Collider& c) {
+  c._entry->hears = NoticesOf(c, c._body);
   // Bullet's own group and mask for an object of its own, in their lower halves only.
   _bt->world.addCollisionObject(c._object.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter & FILTER_BITS);
@@ -812,6 +855,7 @@ void PhysicsScene::Enter(RigidBody& b) {
   // Bullet's own group and mask for the body, with its ragdoll's number and whether the simulation
   // moves it (a change of either readds it).
   const bool dynamic = !b._body->isStaticOrKinematicObject();
+  b._entry->hears = NoticesOf(b, b._colliders);
   const int group = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
   const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   _bt->world.addRigidBody(b._body, group | (RagdollNumber(b) << RAGDOLL_SHIFT),

@@ -37,6 +37,7 @@ struct PhysicsEntry {
     std::uint32_t back;
   };
   std::vector<Partner> partners;
+  std::uint8_t hears = 0;  // PhysicsNotice bits its objects' components hear, as of its entry into the world
   SceneObject& Owner() const;
   bool IsTrigger() const;
 };
@@ -63,6 +64,9 @@ class PhysicsScene {
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RefilterCollider(Collider& collider);
+  // A component that hears physics notices came onto the object of the body or collider.
+  void ListenerAdded(RigidBody& body);
+  void ListenerAdded(Collider& collider);
   void AddJoint(CharacterJoint& joint);
   void RemoveJoint(CharacterJoint& joint);
   // Joints between two bodies that do not move by the simulation are left out of Bullet's world.
@@ -74,7 +78,7 @@ class PhysicsScene {
   void SyncBodyToTransform(RigidBody& body);
 
   // Whether a pair of solids can touch: one is simulated, or a ragdoll in battle that follows its
-  // animation meets a static collider.
+  // animation meets a static collider and a component of either hears it.
   static bool InContact(const PhysicsEntry& a, const PhysicsEntry& b);
 
   // Told by Bullet about every pair of overlapping bounds that it is about to test.
@@ -142,6 +146,8 @@ class PhysicsScene {
   static PairKey KeyOf(ObjectId a, ObjectId b);
   static PairKey KeyOf(const Collider& a, const Collider& b);
   static bool Simulated(const PhysicsEntry& e);
+  // Whether an entry that hears `gained` more than before would now meet what it was refused.
+  static bool WouldMeetMore(const PhysicsEntry& e, std::uint8_t gained);
   static bool FollowsInBattle(const PhysicsEntry& e);
   // The lists of bodies, colliders and joints: each element knows its index, so it leaves in constant time.
   template <class T>

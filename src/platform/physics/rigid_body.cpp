@@ -31,6 +31,10 @@ void RigidBody::OnLayerChanged() {
   if (_world) _world->ReaddBody(*this);
 }
 
+void RigidBody::OnPhysicsListenerAdded() {
+  if (_world) _world->ListenerAdded(*this);
+}
+
 Collider* RigidBody::ColliderAt(int index) const {
   if (_colliders.empty()) return nullptr;
   return index >= 0 && index < static_cast<int>(_colliders.size()) ? _colliders[static_cast<std::size_t>(index)]

@@ -77,6 +77,7 @@ class RigidBody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLayerChanged() override;
+  void OnPhysicsListenerAdded() override;
 
   static void Reflect(TypeBuilder<RigidBody>& t) {
     t.Field("mass", &RigidBody::_mass).Field("useGravity", &RigidBody::_useGravity);

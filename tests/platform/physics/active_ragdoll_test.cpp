@@ -299,6 +299,31 @@ TEST(ActiveRagdoll, HeldOnItsAnimationItMeetsTheStaticWorldOnlyInBattle) {
   }
 }
 
+TEST(ActiveRagdoll, HeldOnItsAnimationItTouchesTheStaticWorldOnlyWhereAComponentHearsIt) {
+  // Its feet sunk into the ground; what hears the contact comes only after it stands still.
+  struct Case {
+    const char* listener;
+    bool onGround;
+  };
+  for (const Case& c : {Case{"on the ground", true}, Case{"on a lower leg", false}}) {
+    SCOPED_TRACE(c.listener);
+    TestEngine engine;
+    SceneObject* ground = MakeGround();
+    Humanoid h = Spawn(engine, Vector3(0, -0.1f, 0));
+    h.ragdoll->SetMappingWeight(0);
+    engine.Advance(0.5f);
+    ASSERT_TRUE(h.ragdoll->FollowsAnimation());
+    EXPECT_EQ(PhysicsWorld::Get().Stats().manifolds, 0) << "no contact that nobody hears";
+    SceneObject& leg = h.Bone("Hips/LeftUpperLeg/LeftLowerLeg").GetSceneObject();
+    auto* recorder = (c.onGround ? ground : &leg)->AddComponent<NoticeRecorder>();
+    engine.Advance(Time::FixedDeltaTime());
+    SceneObject* expected = c.onGround ? &leg : ground;
+    EXPECT_TRUE(std::any_of(recorder->collisions.begin(), recorder->collisions.end(),
+                            [&](const NoticeRecorder::Contact& n) { return n.otherObject == expected; }))
+        << "heard from the step after the listener came";
+  }
+}
+
 TEST(ActiveRagdoll, ABoneWhoseBodyIsDestroyedIsLeftAloneFromThenOn) {
   // The ragdoll keeps its bodies as pointers between look-ups: a body destroyed at any time, with
   // or without its object, must be dropped before the next pass touches it.

@@ -178,6 +178,31 @@ TEST(PhysicsWorld, TriggerTakesNoPartInCollisionsAndCastsSkipItUnlessAsked) {
   EXPECT_FALSE(hit);
 }
 
+namespace {
+// Hears trigger overlaps only.
+struct EnterLog : Component {
+  std::vector<std::string> entered;
+  void OnTriggerEnter(Collider& other) override { entered.push_back(other.GetSceneObject().Name()); }
+};
+}  // namespace
+
+TEST(PhysicsWorld, ATriggerOverlapsOnlyWhereAComponentHearsItFromTheStepAfterOneComes) {
+  // A ball held still inside a zone: neither hears the overlap until a listener comes onto one.
+  for (const bool onZone : {true, false}) {
+    SCOPED_TRACE(onZone ? "a listener on the zone" : "a listener on the ball");
+    TestEngine engine;
+    SceneObject* zone = MakeBox("Zone", Vector3(0, 2, 0), Vector3(2, 1, 2));
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    SceneObject* ball = MakeBall("Ball", Vector3(0, 2, 0), 0.25f);
+    ball->GetComponent<RigidBody>()->SetIsKinematic(true);
+    engine.Advance(0.2f);
+    EXPECT_EQ(PhysicsWorld::Get().Stats().triggerPairs, 0) << "no overlap that nobody hears";
+    auto* log = (onZone ? zone : ball)->AddComponent<EnterLog>();
+    engine.Advance(Time::FixedDeltaTime());
+    EXPECT_EQ(log->entered, std::vector<std::string>{onZone ? "Ball" : "Zone"});
+  }
+}
+
 TEST(PhysicsWorld, CastsRespectTheMaskAndSeeALayerChangeAtOnce) {
   TestEngine engine;
   const int enemy = LayerOf("Enemy"), hitEnemy = LayerOf("HitEnemy");
