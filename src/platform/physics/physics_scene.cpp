@@ -293,7 +293,9 @@ struct PhysicsScene::Bullet {
         const std::size_t left = list.size();
         btBroadphaseProxy* partner = list.back().proxy;
         removeOverlappingPair(proxy, partner, dispatcher);
-        if (list.size() == left) Unlink(proxy, partner);  // a partner Bullet no longer pairs with
+        if (list.size() != left) continue;
+        Unlink(proxy, partner);  // a partner Bullet no longer pairs with
+        if (list.size() == left) list.pop_back();
       }
     }
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {

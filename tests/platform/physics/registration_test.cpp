@@ -279,7 +279,8 @@ TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
 
 TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndItsPairsAsTheyWere) {
   // A row of walkers on the ground: a ball body, a box below it on a child (one compound shape) and
-  // a trigger riding on another child. Each meets the ground twice: its body and its trigger.
+  // a trigger that someone hears riding on another child. Each meets the ground twice: its body and
+  // its trigger.
   enum class Goes { Walker, BodyAndColliders, Body, Box };
   struct Case {
     const char* name;
@@ -303,21 +304,22 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
     SceneObject* ground = MakeGround();
     std::vector<SceneObject*> walkers;
     for (int i = 0; i < WALKERS; ++i) {
-      SceneObject* w = MakeBall("Walker" + std::to_string(i), Vector3(i * 3.0f - 10, 1.0f, 0), 0.25f);
+      SceneObject* w = MakeBall("Walker" + std::to_string(i), Vector3(i * 3.0f - 10, 2.0f, 0), 0.25f);
       SceneObject* box = SceneObject::Create("Box", &w->GetTransform());
-      box->GetTransform().SetLocalPosition(Vector3(0, -0.5f, 0));
-      box->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+      box->GetTransform().SetLocalPosition(Vector3(0, -1, 0));
+      box->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f, 1.5f, 0.5f));
       SceneObject* sense = SceneObject::Create("Sense", &w->GetTransform());
-      sense->GetTransform().SetLocalPosition(Vector3(0, -0.5f, 0));
+      sense->GetTransform().SetLocalPosition(Vector3(0, -1.5f, 0));
       auto* trigger = sense->AddComponent<SphereCollider>();
       trigger->SetRadius(0.5f);
       trigger->SetIsTrigger(true);
+      sense->AddComponent<NoticeRecorder>();  // heard, so the broadphase keeps its pairs
       walkers.push_back(w);
     }
     engine.Advance(1.5f);
     ASSERT_EQ(PhysicsWorld::Get().Stats().pairs, 2 * WALKERS);
     const float restingY = walkers[0]->GetTransform().Position().y;
-    ASSERT_NEAR(restingY, 0.75f, 0.05f) << "the box stands on the ground";
+    ASSERT_NEAR(restingY, 1.75f, 0.05f) << "the box stands on the ground";
 
     engine.Get().SetPaused(Engine::PauseSource::Game, !c.stepping);
     for (int i : c.going) {
@@ -362,7 +364,7 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
           EXPECT_NEAR(hit.point.y, restingY + 0.25f, 0.01f) << "walker " << i << "'s ball stays where it was";
           break;
         case Goes::Box: {
-          // The body is its ball alone now, whose bounds end above the ground; its trigger stays on it.
+          // The body is its ball alone now, well above the ground; its trigger stays on it.
           RaycastHit side;
           EXPECT_FALSE(Physics::Raycast(Ray{Vector3(x - 2, 0.25f, 0), Vector3(1, 0, 0)}, side, 3))
               << "walker " << i << "'s box is gone";
