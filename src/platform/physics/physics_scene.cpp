@@ -636,14 +636,14 @@ void PhysicsScene::AddBody(RigidBody& body) {
   RebuildBody(body);
 }
 
-void PhysicsScene::RemoveBody(RigidBody& body) {
+void PhysicsScene::RemoveBody(RigidBody& body, bool collidersGone) {
   RS_ASSERT(!_stepping, "bodies cannot be removed during a physics step");
   DropJointsOf(body);
   if (body._body->isInWorld()) _bt->world.removeRigidBody(body._body);
   SwapOut(_bodies, body);
   // Its colliders fall to the next body up, or become static.
   _below.clear();
-  CollidersBelow(body.GetTransform(), body, _below);
+  if (!collidersGone) CollidersBelow(body.GetTransform(), body, _below);
   body._world = nullptr;
   for (Collider* c : _below) {
     if (c->_body != &body) continue;
@@ -1041,8 +1041,10 @@ void PhysicsScene::Step(float dt) {
   if (Engine::Current().DestructionsPending()) {
     for (std::size_t i = _colliders.size(); i-- > 0;)
       if (!_colliders[i]->IsAlive()) RemoveCollider(*_colliders[i]);
+    // Every collider below a destroyed object was destroyed with it and has just gone: no look
+    // below such a body for colliders to hand on.
     for (std::size_t i = _bodies.size(); i-- > 0;)
-      if (!_bodies[i]->IsAlive()) RemoveBody(*_bodies[i]);
+      if (RigidBody* b = _bodies[i]; !b->IsAlive()) RemoveBody(*b, !b->GetSceneObject().IsAlive());
   }
 
   _syncingForStep = true;

@@ -58,7 +58,8 @@ class PhysicsScene {
   void RemoveStepListener(PhysicsStepListener* listener);
 
   void AddBody(RigidBody& body);
-  void RemoveBody(RigidBody& body);
+  // `collidersGone`: no registered collider below it is left (all went with its destroyed object).
+  void RemoveBody(RigidBody& body, bool collidersGone = false);
   void RebuildBody(RigidBody& body);
   void ReaddBody(RigidBody& body);  // after a change of motion type or layer
   void AddCollider(Collider& collider);
