@@ -154,7 +154,7 @@ class Event {
   }
 
   static void RemoveErased(void* event, void* object, Subscription::AnyThunk thunk) {
-    static_cast<Event*>(event)->Remove({object, reinterpret_cast<Thunk>(thunk)});
+    static_cast<Event*>(event)->RemoveOne({object, reinterpret_cast<Thunk>(thunk)});
   }
   static void Release(List* list) {
     if (list && --list->refs == 0) delete list;
@@ -177,11 +177,22 @@ class Event {
   void Remove(const Handler& h) {
     if (!_list) return;
     for (std::size_t i = _list->items.size(); i-- > 0;)
-      if (_list->items[i] == h) {
-        Writable().items.erase(Writable().items.begin() + static_cast<long>(i));
-        --EventHandlers::live;
-        return;
-      }
+      if (_list->items[i] == h) return RemoveAt(i);
+  }
+  // A subscription ends one registration of its handler (an owner that connected one method twice
+  // holds two alike): looked for from both ends at once, so that a crowd whose members connected in
+  // turn finds each one at once whether it leaves in the order it came or the other way round.
+  void RemoveOne(const Handler& h) {
+    if (!_list) return;
+    const std::vector<Handler>& items = _list->items;
+    for (std::size_t front = 0, back = items.size(); front < back; ++front) {
+      if (items[--back] == h) return RemoveAt(back);
+      if (items[front] == h) return RemoveAt(front);
+    }
+  }
+  void RemoveAt(std::size_t i) {
+    Writable().items.erase(Writable().items.begin() + static_cast<long>(i));
+    --EventHandlers::live;
   }
 
   mutable List* _list = nullptr;

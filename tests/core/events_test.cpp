@@ -107,6 +107,36 @@ TEST_F(EventTest, ASubscriptionHoldsItsPlaceUntilItEnds) {
   event.Unsubscribe<&FreeHandler>();
 }
 
+TEST_F(EventTest, ACrowdsSubscriptionsEndedInAnyOrderLeaveTheRestInTheirPlaces) {
+  struct Case {
+    const char* name;
+    std::vector<int> ending;  // which listeners' subscriptions end, one after the other
+  };
+  const std::vector<Case> cases = {
+      {"first connected first", {0, 1, 2, 3}},
+      {"last connected first", {6, 5, 4}},
+      {"from the middle out", {3, 2, 4, 1, 5}},
+      {"every other one", {0, 2, 4, 6}},
+  };
+  constexpr int LISTENERS = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Listener> listeners;
+    for (int i = 0; i < LISTENERS; ++i) listeners.push_back({std::to_string(i)});
+    std::vector<Subscription> subscriptions;
+    for (Listener& l : listeners) subscriptions.push_back(event.Connect<&Listener::OnValue>(&l));
+    for (int i : c.ending) subscriptions[static_cast<std::size_t>(i)].Reset();
+    g_log.clear();
+    event.Raise(1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < LISTENERS; ++i)
+      if (std::find(c.ending.begin(), c.ending.end(), i) == c.ending.end()) expected.push_back(std::to_string(i) + ":1");
+    EXPECT_EQ(g_log, expected);
+    subscriptions.clear();
+    EXPECT_EQ(event.Count(), 0u);
+  }
+}
+
 TEST_F(EventTest, TheLiveHandlerCountFollowsEveryWayAHandlerComesAndGoes) {
   Listener a{"a"};
   const std::ptrdiff_t before = EventHandlers::Live();
