@@ -3,6 +3,7 @@
 // is linear when ten times the characters cost ten times as much per character.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -86,20 +87,29 @@ BENCHMARK(BM_LoadAndUnload)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->I
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  // Side by side: the per-character cost at 200 characters against 20 (1.0 is linear).
-  constexpr int SMALL = 20, LARGE = 200, ROUNDS = 3;
-  LoadTimes small, large;
+  // Side by side: the per-character cost at 200 characters against 20 (1.0 is linear), each the
+  // median of rounds that alternate the two sizes. Twenty characters unload in well under a
+  // millisecond, and a minute of a busy machine moves a single round by half.
+  constexpr int SMALL = 20, LARGE = 200, ROUNDS = 9;
+  std::vector<double> smallLoad, smallUnload, largeLoad, largeUnload;
   for (int r = 0; r < ROUNDS; ++r) {
     const LoadTimes s = Measure(SMALL), l = Measure(LARGE);
-    small.load += s.load;
-    small.unload += s.unload;
-    large.load += l.load;
-    large.unload += l.unload;
+    smallLoad.push_back(s.load);
+    smallUnload.push_back(s.unload);
+    largeLoad.push_back(l.load);
+    largeUnload.push_back(l.unload);
   }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
   std::printf("load and unload, %d and %d Enemy characters (12 bodies, 11 joints, 1 trigger each) on a ground box\n",
               SMALL, LARGE);
+  std::printf("medians of %d alternating rounds, us a character: unload %.1f at %d, %.1f at %d\n", ROUNDS,
+              median(smallUnload) / SMALL * 1e6, SMALL, median(largeUnload) / LARGE * 1e6, LARGE);
   std::printf("per character at %d against %d: load %.2f, unload %.2f (linear: 1.0, budget 1.2)\n", LARGE, SMALL,
-              (large.load / LARGE) / (small.load / SMALL), (large.unload / LARGE) / (small.unload / SMALL));
+              (median(largeLoad) / LARGE) / (median(smallLoad) / SMALL),
+              (median(largeUnload) / LARGE) / (median(smallUnload) / SMALL));
   benchmark::Shutdown();
   return 0;
 }
