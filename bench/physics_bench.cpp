@@ -60,7 +60,8 @@ struct LayerBattle {
 };
 
 // The same bodies, shapes and joints made with Bullet alone, from the same template, with the same
-// collision filter (the bones of one ragdoll never meet each other) and the same settling of the dead
+// collision filter (the bones of one ragdoll never meet each other), the same reach of the bounds in
+// the broadphase (BROADPHASE_REACH) and the same settling of the dead
 // (RagdollSettling): the sleeping speeds of a dead ragdoll's bodies, and once the fall is over, still
 // bodies losing part of their speed per step.
 struct RawBattle {
@@ -89,6 +90,7 @@ struct RawBattle {
 
   RawBattle() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.m_prediction = BROADPHASE_REACH;
     world.setGravity(btVector3(0, -9.81f, 0));
     shapes.push_back(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0));
     Add(0, btTransform::getIdentity(), shapes.back().get(), 0);

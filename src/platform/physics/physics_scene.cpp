@@ -499,10 +499,9 @@ struct PhysicsScene::Bullet {
 
   explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
     pairs.setOverlapFilterCallback(&filter);
-    // A moving object's bounds in the broadphase's tree reach ahead of it by its own size, so that
-    // it is moved in the tree (and its pairs looked for) every few steps. With Bullet's default of
-    // no reach, only a 5 cm margin, a running character's bones were moved at every step.
-    broadphase.m_prediction = 2;
+    // With Bullet's default of no reach, only a 5 cm margin, a running character's bones were moved
+    // in the tree (and their pairs looked for) at every step.
+    broadphase.m_prediction = BROADPHASE_REACH;
   }
 
   btDefaultCollisionConfiguration config;
