@@ -647,9 +647,10 @@ void PhysicsScene::RemoveBody(RigidBody& body, bool collidersGone) {
   for (Collider* c : _below) {
     if (c->_body != &body) continue;
     if (c->Standalone()) RemoveStandalone(*c);
-    // One destroyed with it is on its way out too: it moves to no other body.
-    c->_body = c->IsAlive() ? FindBody(*c) : nullptr;
-    if (c->IsAlive()) Attach(*c);
+    c->_body = nullptr;
+    if (!c->IsAlive()) continue;  // destroyed with it, on its way out too: it moves to no other body
+    c->_body = FindBody(*c);
+    Attach(*c);
   }
   body._colliders.clear();
   body._compound.reset();
