@@ -685,7 +685,10 @@ void PhysicsScene::Strip(RigidBody& b) {
   // into Bullet's world just before it goes: it leaves now, shapeless, and RemoveBody ends the rest.
   if (!b._body) return;
   DropJointsOf(b);
-  if (b._body->isInWorld()) _bt->world.removeRigidBody(b._body);
+  if (b._body->isInWorld()) {
+    WakeBodiesBeside(*b._entry);
+    _bt->world.removeRigidBody(b._body);
+  }
   EmptyCompound(*b._compound);
   b._shape = b._compound.get();
   b._body->setCollisionShape(b._shape);
@@ -783,8 +786,19 @@ void PhysicsScene::AddStandaloneObject(Collider& c) {
                                 btBroadphaseProxy::AllFilter & FILTER_BITS);
 }
 
+void PhysicsScene::WakeBodiesBeside(const PhysicsEntry& entry) {
+  // Bullet leaves a body asleep when what it lies on goes: it would hang in the air.
+  for (const PhysicsEntry::Partner& p : entry.partners) {
+    const PhysicsEntry& other = *EntryOf(p.proxy);
+    if (!other.collider && other.body->Simulated()) other.body->_body->activate(true);
+  }
+}
+
 void PhysicsScene::RemoveStandalone(Collider& c) {
-  if (c._object->getBroadphaseHandle()) _bt->world.removeCollisionObject(c._object.get());
+  if (c._object->getBroadphaseHandle()) {
+    if (!c._isTrigger) WakeBodiesBeside(*c._entry);
+    _bt->world.removeCollisionObject(c._object.get());
+  }
   c._object.reset();
   c._entry.reset();
   _walksStale = true;
@@ -812,7 +826,10 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
   if (!b._body) return;
   DropJointsOf(b);  // their frames depend on where the body's centre sits
   const bool inWorld = b._body->isInWorld();
-  if (inWorld) _bt->world.removeRigidBody(b._body);
+  if (inWorld) {
+    WakeBodiesBeside(*b._entry);  // what lay on a part it lost
+    _bt->world.removeRigidBody(b._body);
+  }
   EmptyCompound(*b._compound);
 
   const Transform& t = b.GetTransform();

@@ -126,6 +126,8 @@ class PhysicsScene {
   void AddStandalone(Collider& collider);
   void AddStandaloneObject(Collider& collider);
   void RemoveStandalone(Collider& collider);
+  // Wakes the simulated bodies whose bounds overlap an object that leaves the world or changes shape.
+  static void WakeBodiesBeside(const PhysicsEntry& entry);
   void PlaceStandalone(Collider& collider);
   void PlaceBody(RigidBody& body);
   void RefreshBounds(btCollisionObject& object);

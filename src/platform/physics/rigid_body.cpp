@@ -55,7 +55,10 @@ void RigidBody::ApplyMotionType() {
       inertia = btVector3(1, 1, 1) * mass;
     _body->setMassProps(mass, inertia);
     // Forced: Bullet keeps DISABLE_DEACTIVATION (left by a kinematic spell) against a plain set.
+    // Awake with its stillness counted afresh: a body asleep on a collider it has just lost would
+    // otherwise fall asleep again at once, in the air.
     _body->forceActivationState(ACTIVE_TAG);
+    _body->setDeactivationTime(0);
   } else {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     _body->setMassProps(0, btVector3(0, 0, 0));

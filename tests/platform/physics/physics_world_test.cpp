@@ -46,6 +46,45 @@ TEST(PhysicsWorld, ABodyAtRestSleepsAlsoAfterASpellAsKinematic) {
   }
 }
 
+// A ball asleep on a block: the block a collider of the ball's body, a static collider, or a body of
+// its own. The block goes, whichever way, and the ball falls to the ground.
+TEST(PhysicsWorld, ASleepingBodyThatLosesWhatItLiesOnFalls) {
+  enum class Block { OfTheBallsBody, Static, ABodyOfItsOwn };
+  struct Way {
+    const char* name;
+    void (*takeAway)(SceneObject& block);
+  };
+  const Way ways[] = {
+      {"collider disabled", [](SceneObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"collider destroyed", [](SceneObject& b) { Destroy(b.GetComponent<BoxCollider>()); }},
+      {"object destroyed", [](SceneObject& b) { Destroy(&b); }},
+  };
+  const std::pair<Block, const char*> blocks[] = {
+      {Block::OfTheBallsBody, "the ball's own block"}, {Block::Static, "a static block"}, {Block::ABodyOfItsOwn, "a block body"}};
+  for (const auto& [kind, kindName] : blocks)
+    for (const Way& way : ways) {
+      const std::string name = std::string(kindName) + ", " + way.name;
+      TestEngine engine;
+      MakeGround();
+      SceneObject* ball = SceneObject::Create("Ball");
+      ball->GetTransform().SetPosition(Vector3(0, 1.5f, 0));
+      ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+      SceneObject* block = SceneObject::Create("Block");
+      if (kind == Block::OfTheBallsBody) block->GetTransform().SetParent(&ball->GetTransform());
+      block->GetTransform().SetPosition(Vector3(0, 0.5f, 0));
+      block->AddComponent<BoxCollider>()->SetSize(Vector3(1));
+      if (kind == Block::ABodyOfItsOwn) block->AddComponent<RigidBody>();
+      ball->AddComponent<RigidBody>();
+      engine.Advance(4);
+      ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping()) << name;
+      ASSERT_NEAR(ball->GetTransform().Position().y, 1.5f, 0.05f) << name;
+
+      way.takeAway(*block);
+      engine.Advance(2);
+      EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << name << ": the ball lies on the ground";
+    }
+}
+
 TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
   TestEngine engine;
   SceneObject* ground = MakeGround();

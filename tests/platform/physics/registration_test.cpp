@@ -280,7 +280,7 @@ TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
 TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndItsPairsAsTheyWere) {
   // A row of walkers on the ground: a ball body, a box below it on a child (one compound shape) and
   // a trigger that someone hears riding on another child. Each meets the ground twice: its body and
-  // its trigger.
+  // its trigger. They stand far enough apart that their bounds, fattened as they move, never meet.
   enum class Goes { Walker, BodyAndColliders, Body, Box };
   struct Case {
     const char* name;
@@ -295,16 +295,17 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
       {"colliders and body one by one", {3, 0, 7}, Goes::BodyAndColliders, true},
       {"colliders and body one by one, without a step", {4, 2, 7}, Goes::BodyAndColliders, false},
       {"the body alone: its colliders stay, static", {2, 5}, Goes::Body, true},
-      {"the box alone: the body stays, without it", {1, 6}, Goes::Box, true},
+      {"the box alone: the body falls on its ball", {1, 6}, Goes::Box, true},
   };
   constexpr int WALKERS = 8;
+  constexpr float SPACING = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
     SceneObject* ground = MakeGround();
     std::vector<SceneObject*> walkers;
     for (int i = 0; i < WALKERS; ++i) {
-      SceneObject* w = MakeBall("Walker" + std::to_string(i), Vector3(i * 3.0f - 10, 2.0f, 0), 0.25f);
+      SceneObject* w = MakeBall("Walker" + std::to_string(i), Vector3(i * SPACING - 14, 2.0f, 0), 0.25f);
       SceneObject* box = SceneObject::Create("Box", &w->GetTransform());
       box->GetTransform().SetLocalPosition(Vector3(0, -1, 0));
       box->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f, 1.5f, 0.5f));
@@ -344,7 +345,7 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
     for (int i = 0; i < WALKERS; ++i) {
       const bool went = std::find(c.going.begin(), c.going.end(), i) != c.going.end();
       SceneObject* w = walkers[static_cast<std::size_t>(i)];
-      const float x = i * 3.0f - 10;
+      const float x = i * SPACING - 14;
       RaycastHit hit;
       ASSERT_TRUE(Physics::Raycast(Ray{Vector3(x, 5, 0), Vector3(0, -1, 0)}, hit));
       if (!went) {
@@ -364,12 +365,13 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
           EXPECT_NEAR(hit.point.y, restingY + 0.25f, 0.01f) << "walker " << i << "'s ball stays where it was";
           break;
         case Goes::Box: {
-          // The body is its ball alone now, well above the ground; its trigger stays on it.
+          // The body is its ball alone now, woken to fall on it; its trigger stays on it.
           RaycastHit side;
-          EXPECT_FALSE(Physics::Raycast(Ray{Vector3(x - 2, 0.25f, 0), Vector3(1, 0, 0)}, side, 3))
+          EXPECT_FALSE(Physics::Raycast(Ray{Vector3(x - 2, 1, 0), Vector3(1, 0, 0)}, side, 3))
               << "walker " << i << "'s box is gone";
-          EXPECT_NEAR(hit.point.y, w->GetTransform().Position().y + 0.25f, 0.01f) << "walker " << i << "'s ball stays";
-          pairs += 1;
+          EXPECT_NEAR(w->GetTransform().Position().y, 0.25f, 0.01f) << "walker " << i << "'s ball lies on the ground";
+          EXPECT_NEAR(hit.point.y, 0.5f, 0.01f) << "walker " << i << "'s ball is all that is left of it";
+          pairs += 2;
           break;
         }
       }
