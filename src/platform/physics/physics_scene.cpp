@@ -451,6 +451,12 @@ struct PhysicsScene::Bullet {
       bodyPlaces.Added(m_nonStaticRigidBodies, before);
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
+      // Bullet's walks over its moving bodies (gravity, integration, sleeping, motion states,
+      // forces) pass a kinematic body by, as it never sleeps: it stays out of their list.
+      if (body->isKinematicObject()) {
+        addCollisionObject(body, group, mask);
+        return;
+      }
       const int before = m_nonStaticRigidBodies.size();
       btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
       bodyPlaces.Added(m_nonStaticRigidBodies, before);
