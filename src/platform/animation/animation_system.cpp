@@ -9,8 +9,10 @@ void AnimationSystem::Animate(float dt) {
   // Index loops: a hook may add or remove entries.
   for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->BeforeAnimation();
   const Engine& engine = Engine::Current();
-  for (std::size_t i = 0; i < _animators.size(); ++i)
-    _animators[i]->Evaluate(engine.Processes(*_animators[i]) ? dt : 0.0f);
+  for (std::size_t i = 0; i < _animators.size(); ++i) {
+    // One destroyed in this frame is gone before the frame is drawn: nothing would show its pose.
+    if (Animator* a = _animators[i]; a->IsAlive()) a->Evaluate(engine.Processes(*a) ? dt : 0.0f);
+  }
   for (std::size_t i = 0; i < _stages.size(); ++i) _stages[i]->AfterAnimation();
 }
 

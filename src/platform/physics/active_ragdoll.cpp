@@ -148,6 +148,7 @@ void ActiveRagdoll::Release() {
 }
 
 void ActiveRagdoll::BeforePhysicsStep(float dt) {
+  if (!IsAlive()) return;
   EnsureBones();
   ApplyMotion();
   LookUpBodies();
@@ -221,6 +222,7 @@ void ActiveRagdoll::Drive(Bone& bone, RigidBody& body, float dt) const {
 }
 
 void ActiveRagdoll::BeforeAnimation() {
+  if (!IsAlive()) return;
   EnsureBones();
   LookUpBodies();
   for (Bone& bone : _bones) {
@@ -249,6 +251,7 @@ bool ActiveRagdoll::Rests(const Bone& bone, const RigidBody& body) const {
 }
 
 void ActiveRagdoll::AfterAnimation() {
+  if (!IsAlive()) return;
   LookUpBodies();
   _passing.resize(_bones.size());
   for (std::size_t i = 0; i < _bones.size(); ++i) {

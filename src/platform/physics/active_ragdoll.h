@@ -82,6 +82,8 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
     Quaternion shownLocalRotation{1, 0, 0, 0};
   };
 
+  // Each does nothing for a ragdoll destroyed in this frame: its bodies are gone or going, and it
+  // is gone before the frame is drawn.
   void BeforePhysicsStep(float dt) override;
   void BeforeAnimation() override;
   void AfterAnimation() override;
