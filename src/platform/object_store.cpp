@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_set>
 
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -22,15 +21,23 @@ SceneObject* ObjectStore::Create(std::string name, Transform* parent) {
 }
 
 namespace {
-void Collect(Transform& t, std::unordered_set<const SceneObject*>& out) {
-  out.insert(&t.GetSceneObject());
-  for (Transform* c : t.Children()) Collect(*c, out);
+void Collect(const Transform& t, std::vector<const SceneObject*>& out) {
+  out.push_back(&t.GetSceneObject());
+  for (const Transform* c : t.Children()) Collect(*c, out);
 }
 }  // namespace
 
 void ObjectStore::Erase(SceneObject* object) {
-  std::unordered_set<const SceneObject*> doomed;
-  Collect(object->GetTransform(), doomed);
+  // The tree's objects, sorted to be looked up: kept from erase to erase, where a set would make
+  // and free a node for each object.
+  std::vector<const SceneObject*>& tree = _erasing;
+  tree.clear();
+  Collect(object->GetTransform(), tree);
+  std::sort(tree.begin(), tree.end());
+  const auto doomed = [&](const std::unique_ptr<SceneObject>& o) {
+    return std::binary_search(tree.begin(), tree.end(), o.get());
+  };
+  const auto count = static_cast<std::ptrdiff_t>(tree.size());
   // Detach from the surviving parent without running hooks: the object is gone.
   if (Transform* parent = object->GetTransform().Parent()) {
     auto& siblings = parent->_children;
@@ -44,17 +51,15 @@ void ObjectStore::Erase(SceneObject* object) {
   const auto hint = _objects.begin() + static_cast<std::ptrdiff_t>(std::min(_nextErase, _objects.size()));
   auto root = std::find_if(hint, _objects.end(), isRoot);
   if (root == _objects.end()) root = std::find_if(_objects.begin(), hint, isRoot);
-  const auto count = static_cast<std::ptrdiff_t>(doomed.size());
-  if (root != _objects.end() && _objects.end() - root >= count &&
-      std::all_of(root, root + count, [&](const auto& o) { return doomed.count(o.get()) > 0; })) {
+  if (root != _objects.end() && _objects.end() - root >= count && std::all_of(root, root + count, doomed)) {
     std::move(root, root + count, std::back_inserter(dying));
-    _gaps += doomed.size();
-    _nextErase = static_cast<std::size_t>(root - _objects.begin()) + doomed.size();
+    _gaps += static_cast<std::size_t>(count);
+    _nextErase = static_cast<std::size_t>(root - _objects.begin() + count);
     if (2 * _gaps >= _objects.size()) CloseGaps();
     return;
   }
   auto it = std::stable_partition(_objects.begin(), _objects.end(),
-                                  [&](const std::unique_ptr<SceneObject>& o) { return !doomed.count(o.get()); });
+                                  [&](const std::unique_ptr<SceneObject>& o) { return !doomed(o); });
   for (auto i = it; i != _objects.end(); ++i) dying.push_back(std::move(*i));
   _objects.erase(it, _objects.end());
   _nextErase = 0;

@@ -40,4 +40,5 @@ class ObjectStore {
   mutable std::size_t _gaps = 0;
   // Where the last erased run ended: a crowd tends to go in the order it came.
   mutable std::size_t _nextErase = 0;
+  std::vector<const SceneObject*> _erasing;  // scratch: the tree being erased
 };
