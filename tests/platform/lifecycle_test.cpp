@@ -514,7 +514,9 @@ TEST(ObjectStoreTest, ACrowdErasedOneByOneInAnyOrderLeavesTheRestInOrder) {
     };
     for (std::size_t k = 0; k < c.order.size(); ++k) {
       store.Erase(trees[static_cast<std::size_t>(c.order[k])]);
-      if (static_cast<int>(k) + 1 == c.lookAfter) EXPECT_EQ(names(), expected(k + 1)) << "after " << k + 1;
+      if (static_cast<int>(k) + 1 == c.lookAfter) {
+        EXPECT_EQ(names(), expected(k + 1)) << "after " << k + 1;
+      }
     }
     store.Create("After");
     std::vector<std::string> all = expected(c.order.size());

@@ -154,7 +154,9 @@ TEST(GameDataManager, ShippedCatalogue) {
       EXPECT_FALSE(w->GetSprite(false).empty()) << w->Name();
       // A second hand shows only in the player's hands, never in the store's preview or on a thrown copy.
       const WeaponModel* model = w->Template() ? w->Template()->GetComponent<WeaponModel>() : nullptr;
-      if (model && model->LeftHand) EXPECT_FALSE(model->LeftHand->ActiveSelf()) << w->Name();
+      if (model && model->LeftHand) {
+        EXPECT_FALSE(model->LeftHand->ActiveSelf()) << w->Name();
+      }
     }
   }
   EXPECT_GE(storeWeapons.size(), 6u);
