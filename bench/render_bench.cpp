@@ -165,6 +165,8 @@ BENCHMARK(BM_RenderShippedBattleFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The level's own lines (its config, its loading) would come between the figures.
+  Log::SetLevel(LogLevel::Error);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
