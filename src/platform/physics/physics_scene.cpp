@@ -1017,6 +1017,16 @@ void PhysicsScene::SyncBodyToTransform(RigidBody& b) {
   RefreshBounds(*b._body);
 }
 
+void PhysicsScene::FitBounds(btCollisionObject& o) {
+  // A body's bounds in the broadphase reach ahead of it while it moves (BROADPHASE_REACH): once it
+  // is asleep they shrink to the body, as Bullet's own update would make them, so that the pairs
+  // found while it moved end.
+  btVector3 low, high;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  _bt->broadphase.setAabbForceUpdate(o.getBroadphaseHandle(), low - threshold, high + threshold, &_bt->dispatcher);
+}
+
 void PhysicsScene::RefreshBounds(btCollisionObject& o) {
   // A step refreshes the bounds of every awake object before it looks for pairs, and whatever the
   // layer moves is awake: moves that bring Bullet in line for a step leave their bounds to it.
@@ -1096,10 +1106,16 @@ void PhysicsScene::Step(float dt) {
 
   for (RigidBody* b : _simulatedBodies) {
     btRigidBody& rb = *b->_body;
+    if (!rb.isActive()) {
+      if (!b->_boundsFitted) FitBounds(rb);
+      b->_boundsFitted = true;
+      continue;
+    }
+    b->_boundsFitted = false;
     const btVector3 w = rb.getAngularVelocity();
     if (w.length2() > b->_maxAngularVelocity * b->_maxAngularVelocity)
       rb.setAngularVelocity(w * (b->_maxAngularVelocity / w.length()));
-    if (!b->_ragdoll && rb.isActive()) {
+    if (!b->_ragdoll) {
       Transform& t = b->GetTransform();
       t.SetPositionAndRotation(b->Position(), b->Rotation());
       b->_syncedPosition = t.Position();

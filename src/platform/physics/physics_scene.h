@@ -131,6 +131,7 @@ class PhysicsScene {
   void PlaceStandalone(Collider& collider);
   void PlaceBody(RigidBody& body);
   void RefreshBounds(btCollisionObject& object);
+  void FitBounds(btCollisionObject& object);  // of a body fallen asleep
   void Enter(RigidBody& body);
   void EnterPending();
   void RefreshWalks();

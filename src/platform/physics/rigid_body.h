@@ -117,4 +117,5 @@ class RigidBody : public Component {
   Quaternion _syncedRotation{1, 0, 0, 0};
   ActiveRagdoll* _ragdoll = nullptr;   // the ragdoll that moves this body and its bone, if any
   bool _ragdollKinematic = false;      // held on the animation by a disabled ragdoll
+  bool _boundsFitted = false;          // asleep, its broadphase bounds fitted to it
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_scene.h"
 #include "platform/content/resources.h"
 #include "platform/physics/character_joint.h"
@@ -83,6 +85,26 @@ TEST(PhysicsWorld, ASleepingBodyThatLosesWhatItLiesOnFalls) {
       engine.Advance(2);
       EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << name << ": the ball lies on the ground";
     }
+}
+
+TEST(PhysicsWorld, ABodyAsleepKeepsNoPairsThatItsBoundsFoundWhileItMoved) {
+  // A ball dropped beside one at rest: as it falls, its bounds reach ahead of it and over the other
+  // ball. Both asleep, 20 cm apart, each meets the ground alone.
+  TestEngine engine;
+  MakeGround();
+  SceneObject* resting = MakeBall("Resting", Vector3(0, 0.5f, 0));
+  SceneObject* dropped = MakeBall("Dropped", Vector3(-1.2f, 3, 0));
+  int most = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.Step();
+    most = std::max(most, PhysicsWorld::Get().Stats().pairs);
+  }
+  ASSERT_EQ(most, 3) << "falling, the dropped ball's bounds reach the other";
+  engine.Advance(4);
+  ASSERT_TRUE(resting->GetComponent<RigidBody>()->IsSleeping());
+  ASSERT_TRUE(dropped->GetComponent<RigidBody>()->IsSleeping());
+  EXPECT_NEAR(dropped->GetTransform().Position().y, 0.5f, 0.01f);
+  EXPECT_EQ(PhysicsWorld::Get().Stats().pairs, 2);
 }
 
 TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
