@@ -73,28 +73,17 @@ void BM_RaiseEventToOutOfLineHandlers(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseEventToOutOfLineHandlers);
 
-// Both timed loops live in functions of their own, aligned alike, so that where the linker happens
-// to put each loop does not tilt the ratio: a loop this small runs faster or slower by a fifth with
-// its place in the instruction cache's lines.
 double NanosecondsPerCall(const std::chrono::steady_clock::time_point start, int calls) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-[[gnu::noinline, gnu::aligned(64)]] double TimeDirectCalls(Targets& t, int calls) {
+// Each timed loop lives in a function of its own, all aligned alike, so that where the linker
+// happens to put a loop does not tilt the ratio: a loop this small runs faster or slower by a fifth
+// with its place in the instruction cache's lines.
+template <void (Targets::*Call)()>
+[[gnu::noinline, gnu::aligned(64)]] double Time(Targets& t, int calls) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) t.CallDirectly();
-  return NanosecondsPerCall(start, calls);
-}
-
-[[gnu::noinline, gnu::aligned(64)]] double TimeRaises(Targets& t, int calls) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) t.Raise();
-  return NanosecondsPerCall(start, calls);
-}
-
-[[gnu::noinline, gnu::aligned(64)]] double TimeJumpingRaises(Targets& t, int calls) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) t.RaiseJumping();
+  for (int i = 0; i < calls; ++i) (t.*Call)();
   return NanosecondsPerCall(start, calls);
 }
 
@@ -111,9 +100,9 @@ int main(int argc, char** argv) {
   Targets t;
   std::vector<double> direct, raise, jumping, ratio, jumpingRatio;
   for (int r = 0; r < REPETITIONS; ++r) {
-    direct.push_back(TimeDirectCalls(t, CALLS));
-    raise.push_back(TimeRaises(t, CALLS));
-    jumping.push_back(TimeJumpingRaises(t, CALLS));
+    direct.push_back(Time<&Targets::CallDirectly>(t, CALLS));
+    raise.push_back(Time<&Targets::Raise>(t, CALLS));
+    jumping.push_back(Time<&Targets::RaiseJumping>(t, CALLS));
     ratio.push_back(raise.back() / direct.back());
     jumpingRatio.push_back(jumping.back() / direct.back());
   }

@@ -686,16 +686,22 @@ void PhysicsScene::Detach(Collider& c) {
   }
 }
 
+bool PhysicsScene::TakeApart(RigidBody& b) {
+  DropJointsOf(b);  // their frames depend on where the body's centre sits
+  const bool inWorld = b._body->isInWorld();
+  if (inWorld) {
+    WakeBodiesBeside(*b._entry);  // what lay on a part it loses
+    _bt->world.removeRigidBody(b._body);
+  }
+  EmptyCompound(*b._compound);
+  return inWorld;
+}
+
 void PhysicsScene::Strip(RigidBody& b) {
   // A body destroyed with its colliders is not made again around what is left of them, nor put back
   // into Bullet's world just before it goes: it leaves now, shapeless, and RemoveBody ends the rest.
   if (!b._body) return;
-  DropJointsOf(b);
-  if (b._body->isInWorld()) {
-    WakeBodiesBeside(*b._entry);
-    _bt->world.removeRigidBody(b._body);
-  }
-  EmptyCompound(*b._compound);
+  TakeApart(b);
   b._shape = b._compound.get();
   b._body->setCollisionShape(b._shape);
 }
@@ -830,13 +836,7 @@ void PhysicsScene::PlaceBody(RigidBody& b) {
 
 void PhysicsScene::RebuildBody(RigidBody& b) {
   if (!b._body) return;
-  DropJointsOf(b);  // their frames depend on where the body's centre sits
-  const bool inWorld = b._body->isInWorld();
-  if (inWorld) {
-    WakeBodiesBeside(*b._entry);  // what lay on a part it lost
-    _bt->world.removeRigidBody(b._body);
-  }
-  EmptyCompound(*b._compound);
+  const bool inWorld = TakeApart(b);
 
   const Transform& t = b.GetTransform();
   const bool single = b._colliders.size() == 1 && &b._colliders[0]->GetSceneObject() == &b.GetSceneObject();

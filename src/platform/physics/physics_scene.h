@@ -122,6 +122,9 @@ class PhysicsScene {
   RigidBody* FindBody(Collider& collider) const;
   void Attach(Collider& collider);
   void Detach(Collider& collider);
+  // Out of Bullet's world without its joints and shapes, the simulated bodies beside it woken:
+  // whether it was in the world.
+  bool TakeApart(RigidBody& body);
   void Strip(RigidBody& body);  // out of Bullet's world without its shapes, on its way out
   void AddStandalone(Collider& collider);
   void AddStandaloneObject(Collider& collider);

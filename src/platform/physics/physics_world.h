@@ -23,11 +23,11 @@ class PhysicsStepListener {
 
 enum class QueryTriggers { Ignore, Collide };
 
-// What the world holds and has done, for benchmarks and diagnostics.
 // How far ahead of a moving object its bounds in the broadphase's tree reach, in its half sizes
 // (Bullet's prediction), so that it is moved in the tree every few steps rather than at every one.
 constexpr float BROADPHASE_REACH = 2;
 
+// What the world holds and has done, for benchmarks and diagnostics.
 struct PhysicsStats {
   int bodies = 0;         // registered rigid bodies
   int simulated = 0;      // of those, moved by the simulation right now
