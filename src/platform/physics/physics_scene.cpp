@@ -478,18 +478,34 @@ struct PhysicsScene::Bullet {
     Places<btRigidBody> bodyPlaces;
     Places<btTypedConstraint> jointPlaces;
 
-    // Bullet's walk over the objects before a step, which also keeps each object's velocity from
-    // before the step by its index in the world (a new contact tells it), without a walk of its own.
+    // Before a step Bullet walks every object to work out the kinematic bodies' velocities from
+    // their moves, and then again to refresh the bounds of the awake ones. Nothing in between reads
+    // a kinematic body (gravity and the prediction of motion move only the simulated ones), so both
+    // happen in the one walk over the bounds, in the same order. The simulated bodies' velocities
+    // from before the step (a new contact tells them) are kept here, before gravity changes them;
+    // the others' in that walk, each by its index in the world.
     void saveKinematicState(btScalar timeStep) override {
       velocitiesBefore.resize(m_collisionObjects.size());
-      for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body) continue;
-        velocitiesBefore[i] = body->getLinearVelocity();
-        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-          body->saveKinematicState(timeStep);
+      for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        const btRigidBody* body = m_nonStaticRigidBodies[i];
+        velocitiesBefore[body->getWorldArrayIndex()] = body->getLinearVelocity();
       }
-      velocitiesKept = true;
+      kinematicStep = timeStep;
+      kinematicStateDue = velocitiesKept = true;
+    }
+    void updateAabbs() override {
+      const bool kinematicState = kinematicStateDue;
+      kinematicStateDue = false;
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (kinematicState && o->isStaticOrKinematicObject())
+          if (btRigidBody* body = btRigidBody::upcast(o)) {
+            velocitiesBefore[i] = body->getLinearVelocity();
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+              body->saveKinematicState(kinematicStep);
+          }
+        if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+      }
     }
     // The linear velocity of a body of the world before the last step.
     btVector3 VelocityBefore(const btCollisionObject& o) const {
@@ -501,6 +517,8 @@ struct PhysicsScene::Bullet {
     Islands islands;
     btAlignedObjectArray<btVector3> velocitiesBefore;
     bool velocitiesKept = false;  // a step that moves nothing keeps none
+    bool kinematicStateDue = false;  // from the step's start to its walk over the bounds
+    btScalar kinematicStep = 0;
   };
 
   explicit Bullet(PhysicsScene& scene) : dispatcher(&config, scene) {
