@@ -343,7 +343,14 @@ struct PhysicsScene::Bullet {
   // along the joints sorted by island (Bullet walks all of them for every island it solves, which
   // grows with the square of a crowd), with the batches' room reserved like the solver's.
   struct World : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+          btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islandManager(*this) {
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+      m_islandManager = &islandManager;
+      m_ownsIslandManager = false;
+    }
 
     static int IslandOf(const btTypedConstraint* c) {
       const int a = c->getRigidBodyA().getIslandTag();
@@ -445,6 +452,64 @@ struct PhysicsScene::Bullet {
       }
       btHashMap<btHashPtr, int> at;
     };
+    // Bullet's island manager walks every object of the world twice a step to number the moving
+    // ones and to store their islands, although a static or kinematic object never joins an
+    // island. This one walks the simulated bodies only, in the world's order as Bullet's does (the
+    // numbers decide the order in which islands are solved); the others get Bullet's marks for
+    // "no island" once, as they enter the world.
+    struct IslandManager : btSimulationIslandManager {
+      explicit IslandManager(World& world) : world(world) {}
+      void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+        const btAlignedObjectArray<btCollisionObject*>& moving = world.Moving();
+        for (int i = 0; i < moving.size(); ++i) {
+          btCollisionObject* o = moving[i];
+          RS_ASSERT(!o->isStaticOrKinematicObject(), "a body changed its motion without leaving the world");
+          o->setIslandTag(i);
+          o->setCompanionId(-1);
+          o->setHitFraction(1);
+        }
+        initUnionFind(moving.size());
+        findUnions(dispatcher, colWorld);
+      }
+      void storeIslandActivationState(btCollisionWorld*) override {
+        const btAlignedObjectArray<btCollisionObject*>& moving = world.Moving();
+        for (int i = 0; i < moving.size(); ++i) {
+          btCollisionObject* o = moving[i];
+          o->setIslandTag(getUnionFind().find(i));
+          getUnionFind().getElement(i).m_sz = o->getWorldArrayIndex();
+          o->setCompanionId(-1);
+        }
+      }
+      World& world;
+    };
+    // The simulated bodies in the order of the world's objects.
+    const btAlignedObjectArray<btCollisionObject*>& Moving() {
+      if (!movingStale) return moving;
+      movingStale = false;
+      moving.resize(0);
+      for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) moving.push_back(m_nonStaticRigidBodies[i]);
+      moving.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+      });
+      return moving;
+    }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+      btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+      movingStale = true;
+      if (!o->isStaticOrKinematicObject()) return;
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      o->setHitFraction(1);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+      movingStale = true;  // the last object takes the place of the one that leaves
+      btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    IslandManager islandManager;
+    btAlignedObjectArray<btCollisionObject*> moving;
+    bool movingStale = true;
+
     void addRigidBody(btRigidBody* body) override {
       const int before = m_nonStaticRigidBodies.size();
       btDiscreteDynamicsWorld::addRigidBody(body);
@@ -463,6 +528,7 @@ struct PhysicsScene::Bullet {
     }
     void removeRigidBody(btRigidBody* body) override {
       bodyPlaces.Remove(m_nonStaticRigidBodies, body);
+      movingStale = true;
       btCollisionWorld::removeCollisionObject(body);
     }
     void addConstraint(btTypedConstraint* joint, bool disableCollisionsBetweenLinkedBodies) override {
