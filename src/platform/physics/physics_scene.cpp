@@ -339,9 +339,11 @@ struct PhysicsScene::Bullet {
     }
   };
 
-  // Bullet's world, solving its islands as Bullet does, but finding each island's joints in one walk
-  // along the joints sorted by island (Bullet walks all of them for every island it solves, which
-  // grows with the square of a crowd), with the batches' room reserved like the solver's.
+  // Bullet's world, solving its islands in Bullet's order, but finding each island's joints in one
+  // walk along the joints sorted by island (Bullet walks all of them for every island it solves,
+  // which grows with the square of a crowd). Each island is solved on its own: Bullet gathers small
+  // islands into batches of its minimum batch size, and a battle's islands are whole ragdolls, so a
+  // batch held a dozen of them and outgrew the cache between the solver's passes over it.
   struct World : btDiscreteDynamicsWorld {
     World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
           btCollisionConfiguration* config)
@@ -357,8 +359,7 @@ struct PhysicsScene::Bullet {
       return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
     }
 
-    // Islands are solved in batches of at least the solver's minimum batch size, in rising island
-    // order, the order in which Bullet's island manager visits them.
+    // Islands come in rising island order, the order in which Bullet's island manager visits them.
     struct Islands : btSimulationIslandManager::IslandCallback {
       void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
                          int island) override {
@@ -370,23 +371,8 @@ struct PhysicsScene::Bullet {
         while (next < jointCount && IslandOf(joints[next]) < island) ++next;
         const int first = next;
         while (next < jointCount && IslandOf(joints[next]) == island) ++next;
-        if (info->m_minimumSolverBatchSize <= 1) {
-          solver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, next > first ? &joints[first] : nullptr,
-                             next - first, *info, nullptr, dispatcher);
-          return;
-        }
-        for (int i = 0; i < bodyCount; ++i) batchBodies.push_back(bodies[i]);
-        for (int i = 0; i < manifoldCount; ++i) batchManifolds.push_back(manifolds[i]);
-        for (int i = first; i < next; ++i) batchJoints.push_back(joints[i]);
-        if (batchJoints.size() + batchManifolds.size() > info->m_minimumSolverBatchSize) SolveBatch();
-      }
-      void SolveBatch() {
-        solver->solveGroup(batchBodies.size() ? &batchBodies[0] : nullptr, batchBodies.size(),
-                           batchManifolds.size() ? &batchManifolds[0] : nullptr, batchManifolds.size(),
-                           batchJoints.size() ? &batchJoints[0] : nullptr, batchJoints.size(), *info, nullptr, dispatcher);
-        batchBodies.resize(0);
-        batchManifolds.resize(0);
-        batchJoints.resize(0);
+        solver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, next > first ? &joints[first] : nullptr,
+                           next - first, *info, nullptr, dispatcher);
       }
 
       btContactSolverInfo* info = nullptr;
@@ -395,18 +381,12 @@ struct PhysicsScene::Bullet {
       btTypedConstraint** joints = nullptr;
       int jointCount = 0;
       int next = 0;
-      btAlignedObjectArray<btCollisionObject*> batchBodies;
-      btAlignedObjectArray<btPersistentManifold*> batchManifolds;
-      btAlignedObjectArray<btTypedConstraint*> batchJoints;
     };
 
-    void Reserve(int bodies, int manifolds) {
+    void Reserve() {
       auto atLeast = [](auto& array, int n) {
         if (array.capacity() < n) array.reserve(n + n / 2);
       };
-      atLeast(islands.batchBodies, bodies);
-      atLeast(islands.batchManifolds, manifolds);
-      atLeast(islands.batchJoints, getNumConstraints());
       atLeast(m_sortedConstraints, getNumConstraints());
       atLeast(velocitiesBefore, getNumCollisionObjects());
     }
@@ -421,12 +401,8 @@ struct PhysicsScene::Bullet {
       islands.joints = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
       islands.jointCount = m_sortedConstraints.size();
       islands.next = 0;
-      islands.batchBodies.resize(0);
-      islands.batchManifolds.resize(0);
-      islands.batchJoints.resize(0);
       m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
       m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
-      islands.SolveBatch();
       m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
     }
 
@@ -1175,7 +1151,7 @@ void PhysicsScene::Step(float dt) {
   _triggersNow.clear();
   _bt->solver.Reserve(simulated, _bt->dispatcher.getNumManifolds(), _bt->world.getNumConstraints(),
                       _bt->world.getNumCollisionObjects());
-  _bt->world.Reserve(_bt->world.getNumCollisionObjects(), std::max(_bt->dispatcher.getNumManifolds(), 3 * simulated));
+  _bt->world.Reserve();
   _stepping = true;
   _bt->world.velocitiesKept = false;
   const auto start = std::chrono::steady_clock::now();
