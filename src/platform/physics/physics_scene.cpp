@@ -575,6 +575,7 @@ struct PhysicsScene::Bullet {
   Filter filter;
   PairCache pairs;
   btDbvtBroadphase broadphase{&pairs};
+  btCompoundShape shapeless{false};  // the shape of every body without colliders
   Solver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
 };
@@ -682,8 +683,7 @@ void PhysicsScene::AddBody(RigidBody& body) {
   body._world = this;
   body._entry = std::make_unique<PhysicsEntry>(PhysicsEntry{&body, nullptr, {}});
   body._entry->partners.reserve(PARTNERS_RESERVED);
-  body._compound = std::make_unique<btCompoundShape>();
-  btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, body._compound.get());
+  btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, &_bt->shapeless);
   body._body = new btRigidBody(info);
   body._body->setUserPointer(body._entry.get());
   PushIn(_bodies, body);
@@ -753,7 +753,7 @@ bool PhysicsScene::TakeApart(RigidBody& b) {
     WakeBodiesBeside(*b._entry);  // what lay on a part it loses
     _bt->world.removeRigidBody(b._body);
   }
-  EmptyCompound(*b._compound);
+  if (b._compound) EmptyCompound(*b._compound);
   return inWorld;
 }
 
@@ -762,7 +762,7 @@ void PhysicsScene::Strip(RigidBody& b) {
   // into Bullet's world just before it goes: it leaves now, shapeless, and RemoveBody ends the rest.
   if (!b._body) return;
   TakeApart(b);
-  b._shape = b._compound.get();
+  b._shape = &_bt->shapeless;
   b._body->setCollisionShape(b._shape);
 }
 
@@ -907,15 +907,21 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
     b._comOffset = t.LossyScale() * c._center;
     b._comRotation = c.ShapeRotation();
   } else {
-    const Vector3 pos = t.Position();
-    const Quaternion invRot = glm::inverse(t.Rotation());
-    for (Collider* c : b._colliders) {
-      const Transform& ct = c->GetTransform();
-      const Vector3 centre = ct.Position() + ct.Rotation() * (ct.LossyScale() * c->_center);
-      b._compound->addChildShape(ToBt(invRot * (centre - pos), invRot * ct.Rotation() * c->ShapeRotation()),
-                                 c->_shape.get());
+    b._shape = &_bt->shapeless;
+    if (!b._colliders.empty()) {
+      // Colliders on objects below the body, or more than one: a compound of them, made the first
+      // time the body needs one.
+      if (!b._compound) b._compound = std::make_unique<btCompoundShape>();
+      const Vector3 pos = t.Position();
+      const Quaternion invRot = glm::inverse(t.Rotation());
+      for (Collider* c : b._colliders) {
+        const Transform& ct = c->GetTransform();
+        const Vector3 centre = ct.Position() + ct.Rotation() * (ct.LossyScale() * c->_center);
+        b._compound->addChildShape(ToBt(invRot * (centre - pos), invRot * ct.Rotation() * c->ShapeRotation()),
+                                   c->_shape.get());
+      }
+      b._shape = b._compound.get();
     }
-    b._shape = b._compound.get();
     b._comOffset = Vector3(0);
     b._comRotation = Quaternion(1, 0, 0, 0);
   }

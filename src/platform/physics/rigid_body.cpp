@@ -49,7 +49,10 @@ void RigidBody::ApplyMotionType() {
   if (Simulated()) {
     const float mass = std::max(_mass, MIN_MASS);
     btVector3 inertia(0, 0, 0);
-    if (_shape && !(_shape == _compound.get() && _compound->getNumChildShapes() == 0))
+    // A body without colliders has an empty compound for its shape, and no inertia of its own.
+    const bool shapeless =
+        !_shape || (_shape->isCompound() && static_cast<const btCompoundShape*>(_shape)->getNumChildShapes() == 0);
+    if (!shapeless)
       _shape->calculateLocalInertia(mass, inertia);
     else
       inertia = btVector3(1, 1, 1) * mass;

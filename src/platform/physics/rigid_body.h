@@ -107,8 +107,8 @@ class RigidBody : public Component {
   std::size_t _worldIndex = 0;
   std::unique_ptr<PhysicsEntry> _entry;
   btRigidBody* _body = nullptr;
-  std::unique_ptr<btCompoundShape> _compound;
-  btCollisionShape* _shape = nullptr;  // the compound, or the single collider's own shape
+  std::unique_ptr<btCompoundShape> _compound;  // once the body needs one
+  btCollisionShape* _shape = nullptr;  // the compound, the single collider's own shape, or the world's empty one
   std::vector<Collider*> _colliders;   // in the order of the compound's children
   std::vector<CharacterJoint*> _joints;  // built joints that hold this body
   Vector3 _comOffset{0};               // body frame relative to the object frame
