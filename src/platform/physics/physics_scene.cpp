@@ -535,11 +535,20 @@ struct PhysicsScene::Bullet {
       kinematicStep = timeStep;
       kinematicStateDue = velocitiesKept = true;
     }
+    // A crowd's objects are more than the cache holds, each a few lines of its own somewhere in
+    // memory: the walk asks for those of an object some places ahead while it works on this one.
+    static constexpr int PREFETCH_AHEAD = 6;
+    static void Prefetch(const btCollisionObject& o) {
+      // Its transforms, velocities from moves, shape and proxy, flags and activation.
+      constexpr int LINES = 5, LINE = 64;
+      for (int line = 0; line < LINES; ++line) __builtin_prefetch(reinterpret_cast<const char*>(&o) + line * LINE);
+    }
     void updateAabbs() override {
       const bool kinematicState = kinematicStateDue;
       kinematicStateDue = false;
       for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
+        if (i + PREFETCH_AHEAD < m_collisionObjects.size()) Prefetch(*m_collisionObjects[i + PREFETCH_AHEAD]);
         if (kinematicState && o->isStaticOrKinematicObject())
           if (btRigidBody* body = btRigidBody::upcast(o)) {
             velocitiesBefore[i] = body->getLinearVelocity();
