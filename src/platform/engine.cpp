@@ -200,31 +200,20 @@ void Engine::RunFixedUpdates() {
     if (Component* comp = _ticking[i]; Runs(comp, FRAME_FIXED_UPDATE)) comp->FixedUpdate();
 }
 
-namespace {
-void MarkSubtree(SceneObject& o, std::vector<Component*>& marked) {
-  for (const auto& c : o.Components())
-    if (c->IsAlive()) marked.push_back(c.get());
-  for (Transform* child : o.GetTransform().Children()) MarkSubtree(child->GetSceneObject(), marked);
-}
-}  // namespace
-
 void Engine::Destroy(SceneObject* object) {
   if (!object || !object->IsAlive()) return;
   if (object->IsPrototype()) return;  // prototypes belong to their file
-  // Everything below reads as absent from now on; hooks run at the end of the frame.
-  std::vector<Component*> comps;
-  MarkSubtree(*object, comps);
-  std::vector<SceneObject*> stack{object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    o->MarkDestroyed();
-    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
-  }
-  for (Component* c : comps) {
-    c->MarkDestroyed();
-    c->_doomed = true;
-  }
+  // Everything below reads as absent from now on, in one walk down; hooks run at the end of the frame.
+  auto mark = [](auto& self, SceneObject& o) -> void {
+    for (const auto& c : o.Components())
+      if (c->IsAlive()) {
+        c->MarkDestroyed();
+        c->_doomed = true;
+      }
+    o.MarkDestroyed();
+    for (Transform* child : o.GetTransform().Children()) self(self, child->GetSceneObject());
+  };
+  mark(mark, *object);
   _pendingObjects.push_back(object->Id());
 }
 
