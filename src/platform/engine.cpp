@@ -232,10 +232,11 @@ void Engine::DestroyImmediate(SceneObject* object) {
   }
   // Hooks may hang more under the object; what they bring gets its hooks too, until nothing is left.
   std::vector<Component*> comps;
+  std::vector<SceneObject*> stack;
   for (bool hooksRan = true; hooksRan;) {
     hooksRan = false;
     comps.clear();
-    std::vector<SceneObject*> stack{object};
+    stack.assign(1, object);
     while (!stack.empty()) {
       SceneObject* o = stack.back();
       stack.pop_back();
