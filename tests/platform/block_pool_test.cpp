@@ -72,6 +72,23 @@ TEST(BlockPool, BlocksPastTheLargestClassGoBackToTheHeap) {
   EXPECT_EQ(BlockPool::MadeBlocks(), made) << "the pool does not count what it never keeps";
 }
 
+TEST(BlockPool, AContainerHoldsOneBlockAndGivesTheBuffersItOutgrewBack) {
+  struct Entry {
+    std::byte bytes[48];
+  };
+  using List = std::vector<Entry, BlockPool::Allocator<Entry>>;
+  const std::size_t inUse = BlockPool::BlocksInUse();
+  List list;
+  for (int i = 0; i < 64; ++i) list.push_back({});  // buffers of 48, 96 ... 3072 bytes
+  EXPECT_EQ(BlockPool::BlocksInUse(), inUse + 1) << "only the buffer it holds now";
+  const Entry* buffer = list.data();
+  list = List();
+  EXPECT_EQ(BlockPool::BlocksInUse(), inUse);
+  List next;
+  next.reserve(64);
+  EXPECT_EQ(next.data(), buffer) << "a freed buffer serves the next list of its size";
+}
+
 namespace {
 Routine Blink(int frames, int* ended) {
   for (int f = 0; f < frames; ++f) co_await NextFrame{};

@@ -235,7 +235,7 @@ struct PhysicsScene::Bullet {
   // side of a pair keeps where it stands in the other's list: the ground is a partner of every body
   // standing on it, and a body leaving it is found in its own short list, not the ground's long one.
   struct PairCache : btHashedOverlappingPairCache {
-    using Partners = std::vector<PhysicsEntry::Partner>;
+    using Partners = decltype(PhysicsEntry::partners);
     static Partners& PartnersOf(const btBroadphaseProxy* p) { return EntryOf(p)->partners; }
     // Takes the partner at i out of the list, the last one moving into its place.
     static void DropAt(Partners& list, std::size_t i) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/physics/collision.h"
@@ -31,12 +32,13 @@ struct btDispatcherInfo;
 struct PhysicsEntry {
   RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
   Collider* collider = nullptr;  // set for colliders with their own object
-  // The objects whose bounds overlap this one's, each with where this one stands in its list.
+  // The objects whose bounds overlap this one's, each with where this one stands in its list. The
+  // ground's grows with the crowd on it, into the pool's blocks that other lists outgrew.
   struct Partner {
     btBroadphaseProxy* proxy;
     std::uint32_t back;
   };
-  std::vector<Partner> partners;
+  std::vector<Partner, BlockPool::Allocator<Partner>> partners;
   std::uint8_t hears = 0;  // PhysicsNotice bits its objects' components hear, as of its entry into the world
   SceneObject& Owner() const;
   bool IsTrigger() const;
