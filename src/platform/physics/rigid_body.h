@@ -27,7 +27,7 @@ RS_ENUM_NAMES(CollisionDetectionMode, {"Discrete", CollisionDetectionMode::Discr
               {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
               {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative})
 
-class RigidBody : public Component {
+class alignas(64) RigidBody : public Component {
   RS_REFLECT(RigidBody, Component)
 
  public:
@@ -97,25 +97,27 @@ class RigidBody : public Component {
   float _mass = 1;
   bool _useGravity = true;
   bool _isKinematic = false;
-  float _drag = 0;
-  float _angularDrag = 0.05f;
-  float _maxAngularVelocity = 7;
-  CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Discrete;
 
-  // Owned by the physics world while the body is enabled.
+  // Owned by the physics world while the body is enabled. What the ragdoll's passes read of every
+  // bone's body each frame, the Bullet body and the body frame, fills the second cache line.
+  btRigidBody* _body = nullptr;
+  Vector3 _comOffset{0};  // body frame relative to the object frame
+  Quaternion _comRotation{1, 0, 0, 0};
+  ActiveRagdoll* _ragdoll = nullptr;  // the ragdoll that moves this body and its bone, if any
   PhysicsScene* _world = nullptr;
   std::size_t _worldIndex = 0;
   std::unique_ptr<PhysicsEntry> _entry;
-  btRigidBody* _body = nullptr;
   std::unique_ptr<btCompoundShape> _compound;  // once the body needs one
   btCollisionShape* _shape = nullptr;  // the compound, the single collider's own shape, or the world's empty one
   std::vector<Collider*> _colliders;   // in the order of the compound's children
   std::vector<CharacterJoint*> _joints;  // built joints that hold this body
-  Vector3 _comOffset{0};               // body frame relative to the object frame
-  Quaternion _comRotation{1, 0, 0, 0};
   Vector3 _syncedPosition{0};          // the object's pose when body and transform last agreed
   Quaternion _syncedRotation{1, 0, 0, 0};
-  ActiveRagdoll* _ragdoll = nullptr;   // the ragdoll that moves this body and its bone, if any
   bool _ragdollKinematic = false;      // held on the animation by a disabled ragdoll
   bool _boundsFitted = false;          // asleep, its broadphase bounds fitted to it
+
+  float _drag = 0;
+  float _angularDrag = 0.05f;
+  float _maxAngularVelocity = 7;
+  CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Discrete;
 };
