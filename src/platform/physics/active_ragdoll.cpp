@@ -1,5 +1,6 @@
 #include "platform/physics/active_ragdoll.h"
 
+#include "platform/animation/animator.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_scene.h"
 
@@ -220,6 +221,8 @@ void ActiveRagdoll::Drive(Bone& bone, RigidBody& body, float dt) const {
   rb.setAngularVelocity(rb.getAngularVelocity().lerp(wantW, p));
   rb.activate(true);
 }
+
+const Animator* ActiveRagdoll::PosedAnimator() const { return GetSceneObject().GetComponent<Animator>(); }
 
 void ActiveRagdoll::BeforeAnimation() {
   if (!IsAlive()) return;

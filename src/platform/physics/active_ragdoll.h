@@ -87,6 +87,8 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void BeforePhysicsStep(float dt) override;
   void BeforeAnimation() override;
   void AfterAnimation() override;
+  // The controller on the ragdoll's own object poses its bones.
+  const Animator* PosedAnimator() const override;
   void EnsureBones();
   // The bones' bodies from their handles, again only after some object began to be destroyed.
   void LookUpBodies();
