@@ -535,6 +535,17 @@ struct PhysicsScene::Bullet {
       kinematicStep = timeStep;
       kinematicStateDue = velocitiesKept = true;
     }
+    // Bullet damps every simulated body's speeds before it predicts its motion, with two powers a
+    // body, although a body at rest (most of a battle's fallen) has no speed to damp: damping zero
+    // would give zero again, so such a body is passed by there. Its motion is predicted as before.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+      for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (!body->getLinearVelocity().isZero() || !body->getAngularVelocity().isZero()) body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      }
+    }
     // A crowd's objects are more than the cache holds, each a few lines of its own somewhere in
     // memory: the walk asks for those of an object some places ahead while it works on this one.
     static constexpr int PREFETCH_AHEAD = 6;

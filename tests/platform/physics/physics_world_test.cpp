@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "physics_scene.h"
 #include "platform/content/resources.h"
@@ -378,6 +379,26 @@ TEST(PhysicsWorld, ForceModesChangeVelocityAsTheirNamesSay) {
   body->AddForce(Vector3(0, 10, 0), ForceMode::Acceleration);
   engine.Advance(Time::FixedDeltaTime());
   EXPECT_NEAR(body->Velocity().y, 10 * Time::FixedDeltaTime(), 1e-3f);
+}
+
+TEST(PhysicsWorld, DragSlowsWhatMovesAndLeavesWhatRestsAtRest) {
+  TestEngine engine;
+  RigidBody* moving = MakeBall("Moving", Vector3(0), 0.5f)->GetComponent<RigidBody>();
+  RigidBody* resting = MakeBall("Resting", Vector3(0, 0, 5), 0.5f)->GetComponent<RigidBody>();
+  for (RigidBody* b : {moving, resting}) {
+    b->SetUseGravity(false);
+    b->SetDrag(0.5f);
+    b->SetAngularDrag(1);
+  }
+  engine.Step();
+  moving->SetVelocity({4, 0, 0});
+  moving->SetAngularVelocity({0, 2, 0});
+  engine.Advance(1);
+  // A drag of d keeps e^-d of a speed each second.
+  EXPECT_NEAR(moving->Velocity().x, 4 * std::exp(-0.5f), 1e-3f);
+  EXPECT_NEAR(moving->AngularVelocity().y, 2 * std::exp(-1.0f), 1e-3f);
+  EXPECT_EQ(resting->Velocity(), Vector3(0));
+  EXPECT_EQ(resting->Position(), Vector3(0, 0, 5));
 }
 
 TEST(PhysicsWorld, TransformsTeleportBodiesAndCarryKinematicAndStaticColliders) {
