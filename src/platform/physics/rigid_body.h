@@ -27,7 +27,7 @@ RS_ENUM_NAMES(CollisionDetectionMode, {"Discrete", CollisionDetectionMode::Discr
               {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
               {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative})
 
-class alignas(64) RigidBody : public Component {
+class RigidBody : public Component {
   RS_REFLECT(RigidBody, Component)
 
  public:
@@ -99,7 +99,9 @@ class alignas(64) RigidBody : public Component {
   bool _isKinematic = false;
 
   // Owned by the physics world while the body is enabled. What the ragdoll's passes read of every
-  // bone's body each frame, the Bullet body and the body frame, fills the second cache line.
+  // bone's body each frame, the Bullet body and the body frame, sits together: 36 bytes, in one
+  // cache line or two as the heap places the component. (Aligned to a line, the component would
+  // make it one always, but the heap's aligned blocks cost more to free than that saves.)
   btRigidBody* _body = nullptr;
   Vector3 _comOffset{0};  // body frame relative to the object frame
   Quaternion _comRotation{1, 0, 0, 0};
