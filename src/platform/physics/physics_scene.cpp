@@ -535,13 +535,15 @@ struct PhysicsScene::Bullet {
       kinematicStep = timeStep;
       kinematicStateDue = velocitiesKept = true;
     }
-    // Bullet damps every simulated body's speeds before it predicts its motion, with two powers a
-    // body, although a body at rest (most of a battle's fallen) has no speed to damp: damping zero
-    // would give zero again, so such a body is passed by there. Its motion is predicted as before.
+    // Bullet damps every simulated body's speeds and predicts its motion before a step, asleep or
+    // not, although most of a battle's fallen lie asleep. An asleep body is passed by: it does not
+    // move in the step, and what the prediction writes (the pose it would reach) is read only for
+    // an awake body, whose pose is predicted afresh at the start of every step it is awake. A body
+    // at rest has no speed to damp either: damping zero would give zero again.
     void predictUnconstraintMotion(btScalar timeStep) override {
       for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->isStaticOrKinematicObject()) continue;
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
         if (!body->getLinearVelocity().isZero() || !body->getAngularVelocity().isZero()) body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
       }
