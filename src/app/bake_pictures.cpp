@@ -145,10 +145,11 @@ int RunBakePictures(const Options& options) {
     Frame(*camera, shown->GetSceneObject());
     engine.Step(FRAME_TIME);
     const WeaponPictures pictures = WeaponPictures::From(renderer->ReadTexture(target), OVERSAMPLE);
-    const bool ok = Write(pictures.unlocked, dir, w.GetSprite(false), w.Name(), "_unLockedSprite") &
-                    Write(pictures.locked, dir, w.GetSprite(true), w.Name(), "_lockedSprite") &
-                    Write(pictures.outline, dir, w.NextUnlockWeaponSpriteConture(), w.Name(), "nextUnlockWeaponSpriteConture");
-    if (!ok) ++failures;
+    // Each picture is written even when another of the weapon's fails.
+    const bool unlocked = Write(pictures.unlocked, dir, w.GetSprite(false), w.Name(), "_unLockedSprite");
+    const bool locked = Write(pictures.locked, dir, w.GetSprite(true), w.Name(), "_lockedSprite");
+    const bool outline = Write(pictures.outline, dir, w.NextUnlockWeaponSpriteConture(), w.Name(), "nextUnlockWeaponSpriteConture");
+    if (!unlocked || !locked || !outline) ++failures;
   }
   Progress(weapons.size(), weapons.size(), failures ? "with errors" : "done");
   std::printf("bake-pictures: %zu weapons, %zu pictures in %s\n", weapons.size() - std::size_t(failures),
