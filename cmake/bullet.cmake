@@ -1,4 +1,4 @@
-# Bullet built from its source (Debian's source package of the installed version, which ./dev
+# Bullet built from its source (Debian's source package, which ./dev setup
 # unpacks) as one static library: the parts the physics layer uses (rigid bodies, their shapes and
 # constraints; no multibodies, vehicles, characters or GImpact meshes). Linked into the program, its
 # calls go without the shared library's indirections, and a start-up has three libraries fewer to load.

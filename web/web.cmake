@@ -1,17 +1,13 @@
 # The browser build: the same game and content as a WebAssembly page (railshot.js, railshot.wasm,
-# railshot.data) built with emscripten. Configured by `./dev web`, which unpacks Debian's Bullet
-# source into the build tree first and passes it as RAILSHOT_BULLET_SOURCE.
-set(RAILSHOT_BULLET_SOURCE "" CACHE PATH "Bullet's source tree (Debian's source package of the installed version)")
-if(NOT EXISTS "${RAILSHOT_BULLET_SOURCE}/src/btBulletDynamicsCommon.h")
-  message(FATAL_ERROR "RAILSHOT_BULLET_SOURCE does not hold Bullet's source: \"${RAILSHOT_BULLET_SOURCE}\" (run ./dev web)")
-endif()
+# railshot.data) built with emscripten. Configured by `./dev web`; Bullet is the same source tree as
+# the desktop build's.
 
 # Exceptions are caught where content text is parsed, so they are built in.
 set(WEB_COMPILE_OPTIONS -fexceptions)
 # clang warns of `&` between booleans, which the code uses where both sides must run.
 add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers -Wno-bitwise-instead-of-logical)
 
-include(cmake/bullet.cmake)
+include(cmake/third_party.cmake)
 
 # The header-only libraries are Debian's, as on the desktop. Each gets a folder of its own so that
 # the rest of /usr/include (the desktop's C library) stays out of the browser build.
@@ -78,27 +74,17 @@ foreach(page index.html page.js)
 endforeach()
 
 # The battle frame benchmark in the browser (`./dev web bench`): the desktop's frame_bench on the
-# same battle scene, with Google Benchmark built from Debian's source package of the installed
-# version, which `./dev web bench` unpacks and passes as RAILSHOT_BENCHMARK_SOURCE. Not part of the
-# default build.
-set(RAILSHOT_BENCHMARK_SOURCE "" CACHE PATH "Google Benchmark's source tree (Debian's source package of the installed version)")
-if(EXISTS "${RAILSHOT_BENCHMARK_SOURCE}/include/benchmark/benchmark.h")
-  file(GLOB BENCHMARK_SOURCES ${RAILSHOT_BENCHMARK_SOURCE}/src/*.cc)
-  list(REMOVE_ITEM BENCHMARK_SOURCES ${RAILSHOT_BENCHMARK_SOURCE}/src/benchmark_main.cc)
-  add_library(benchmark STATIC EXCLUDE_FROM_ALL ${BENCHMARK_SOURCES})
-  target_include_directories(benchmark SYSTEM PUBLIC ${RAILSHOT_BENCHMARK_SOURCE}/include)
-  target_compile_definitions(benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX HAVE_STEADY_CLOCK)
-  target_compile_options(benchmark PRIVATE -w)
-
-  add_executable(frame_bench EXCLUDE_FROM_ALL
-    bench/frame_bench.cpp bench/battle_scene.cpp bench/alloc_counter.cpp)
-  target_include_directories(frame_bench PRIVATE bench)
-  target_link_libraries(frame_bench PRIVATE game platform bullet benchmark)
-  target_link_options(frame_bench PRIVATE ${WEB_COMPILE_OPTIONS}
-    -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXIT_RUNTIME=1
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
-  set_property(TARGET frame_bench APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
-  configure_file(${CMAKE_SOURCE_DIR}/bench/web/frame_bench.html ${CMAKE_BINARY_DIR}/frame_bench.html COPYONLY)
-endif()
+# same battle scene and the same Google Benchmark source as the desktop's. Not part of the default
+# build.
+include(cmake/benchmark.cmake)
+add_executable(frame_bench EXCLUDE_FROM_ALL
+  bench/frame_bench.cpp bench/battle_scene.cpp bench/alloc_counter.cpp)
+target_include_directories(frame_bench PRIVATE bench)
+target_link_libraries(frame_bench PRIVATE game platform bullet benchmark)
+target_link_options(frame_bench PRIVATE ${WEB_COMPILE_OPTIONS}
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sEXIT_RUNTIME=1
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+set_property(TARGET frame_bench APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
+configure_file(${CMAKE_SOURCE_DIR}/bench/web/frame_bench.html ${CMAKE_BINARY_DIR}/frame_bench.html COPYONLY)
