@@ -50,6 +50,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsScene;
+  friend class ContactTracker;  // keeps when its pairs last ended
   friend class RigidBody;
   bool Standalone() const { return _object != nullptr; }
 

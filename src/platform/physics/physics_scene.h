@@ -4,45 +4,29 @@
 // removing an object costs in its own shapes, pairs and joints, never in the size of the world:
 // objects enter Bullet at the next step (or query), where their transforms have them, so a crowd
 // made and placed in one frame is added once, each at its place.
+//
+// Its sources, by job: physics_scene.cpp the structure (bodies, colliders and their Bullet
+// objects), physics_joints.cpp the joints, physics_step.cpp the step and what brings Bullet in line
+// with the scene before it, physics_queries.cpp the casts. Bullet's own parts that the layer
+// replaces are in physics_scene_bullet.h; the pairs that touch are the contact tracker's.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
-#include "platform/block_pool.h"
+#include "platform/assert.h"
 #include "platform/math.h"
 #include "platform/object.h"
-#include "platform/physics/collision.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_entry.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/raycast_hit.h"
 
 class CharacterJoint;
 class Collider;
 class RigidBody;
 class SceneObject;
 class Transform;
-class btBroadphaseProxy;
 class btCollisionObject;
-class btCollisionShape;
-class btTransform;
-struct btBroadphasePair;
-class btCollisionDispatcher;
-struct btDispatcherInfo;
-
-// What a Bullet object stands for: a body (with its colliders), or a collider of its own.
-struct PhysicsEntry {
-  RigidBody* body = nullptr;     // the body, or the body a standalone trigger moves with
-  Collider* collider = nullptr;  // set for colliders with their own object
-  // The objects whose bounds overlap this one's, each with where this one stands in its list. The
-  // ground's grows with the crowd on it, into the pool's blocks that other lists outgrew.
-  struct Partner {
-    btBroadphaseProxy* proxy;
-    std::uint32_t back;
-  };
-  std::vector<Partner, BlockPool::Allocator<Partner>> partners;
-  std::uint8_t hears = 0;  // PhysicsNotice bits its objects' components hear, as of its entry into the world
-  SceneObject& Owner() const;
-  bool IsTrigger() const;
-};
 
 class PhysicsScene {
  public:
@@ -80,44 +64,12 @@ class PhysicsScene {
   // Moves a body to its object's pose if the transform moved since Bullet last saw it.
   void SyncBodyToTransform(RigidBody& body);
 
-  // Whether a pair of solids can touch: one is simulated, or a ragdoll in battle that follows its
-  // animation meets a static collider and a component of either hears it.
-  static bool InContact(const PhysicsEntry& a, const PhysicsEntry& b);
-
-  // Told by Bullet about every pair of overlapping bounds that it is about to test.
-  void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
-
  private:
   friend class PhysicsWorld;  // its queries look into the Bullet world
   struct Bullet;
-  struct PairKey {
-    ObjectId a, b;  // colliders, a before b
-    // Sorted once or twice a step over every touching pair: inline, so that sorting inlines it.
-    bool operator<(const PairKey& o) const {
-      auto key = [](const ObjectId& id) { return (std::uint64_t(id.index) << 32) | id.generation; };
-      return key(a) != key(o.a) ? key(a) < key(o.a) : key(b) < key(o.b);
-    }
-    bool operator==(const PairKey& o) const = default;
-  };
-  struct TriggerPair {
-    PairKey key;
-    bool ended = false;  // left early (a collider went away); its leave notices are sent
-  };
-  struct ContactEvent {
-    PairKey pair;
-    int firstContact = 0;
-    int contactCount = 0;
-    Vector3 velocityA{0}, velocityB{0};
-  };
-  struct ContactData {
-    Vector3 pointOnA{0}, pointOnB{0}, normalOnB{0};
-    float separation = 0;
-  };
-  struct TriggerEvent {
-    PairKey pair;
-    bool enter = true;
-  };
 
+  // ---- structure (physics_scene.cpp)
+  void MakeRoom();
   RigidBody* BodyOn(const SceneObject& o) const;
   // The registered colliders of a body's shape: on its object and below, down to the next body.
   void CollidersBelow(const Transform& t, const RigidBody& body, std::vector<Collider*>& out) const;
@@ -135,35 +87,30 @@ class PhysicsScene {
   static void WakeBodiesBeside(const PhysicsEntry& entry);
   void PlaceStandalone(Collider& collider);
   void PlaceBody(RigidBody& body);
-  void RefreshBounds(btCollisionObject& object);
-  void FitBounds(btCollisionObject& object);  // of a body fallen asleep
   void Enter(RigidBody& body);
   void EnterPending();
-  void RefreshWalks();
-  void MakeRoom();
-  void BuildJoints();
-  void DropJointsOf(RigidBody& body);
-  void DropJoint(CharacterJoint& joint);
-  void PutInSolver(CharacterJoint& joint, bool in);
-  void TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other);
-  void AddTriggerOverlap(ObjectId a, ObjectId b);
-  void CollectContacts();
-  void DispatchEvents();
-  void EndPairsOf(Collider& collider, bool notify);
-  void DeliverCollision(Collider& self, Collider& other, const ContactEvent& e, bool sideA);
-  void DeliverTrigger(Collider& self, Collider& other, bool enter);
-  static PairKey KeyOf(ObjectId a, ObjectId b);
-  static PairKey KeyOf(const Collider& a, const Collider& b);
-  static bool Simulated(const PhysicsEntry& e);
-  // Whether an entry that hears `gained` more than before would now meet what it was refused.
-  static bool WouldMeetMore(const PhysicsEntry& e, std::uint8_t gained);
-  static bool FollowsInBattle(const PhysicsEntry& e);
   // The lists of bodies, colliders and joints: each element knows its index, so it leaves in constant time.
   template <class T>
   void PushIn(std::vector<T*>& list, T& item);
   template <class T>
   void SwapOut(std::vector<T*>& list, T& item);
 
+  // ---- joints (physics_joints.cpp)
+  void BuildJoints();
+  void DropJointsOf(RigidBody& body);
+  void DropJoint(CharacterJoint& joint);
+  void PutInSolver(CharacterJoint& joint, bool in);
+
+  // ---- stepping (physics_step.cpp)
+  void RefreshBounds(btCollisionObject& object);
+  void FitBounds(btCollisionObject& object);  // of a body fallen asleep
+  void RefreshWalks();
+  void RemoveDestroyed();
+  void AfterBulletStep();
+
+  static constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
+
+  ContactTracker _contacts;  // before the Bullet world, whose narrow phase tells it trigger overlaps
   std::unique_ptr<Bullet> _bt;
   Vector3 _gravity{0, -9.81f, 0};
   std::vector<RigidBody*> _bodies;     // each knows its index, for removal in constant time
@@ -181,24 +128,27 @@ class PhysicsScene {
   std::vector<Handle<Collider>> _movedStatics;  // static colliders awake for the coming step
   bool _jointsPending = false;
   std::vector<PhysicsStepListener*> _listeners;
-  std::vector<PairKey> _touching, _touchingNow;  // sorted
-  std::vector<PairKey> _touchingOrder;           // the last step's touching pairs in manifold order
-  std::vector<TriggerPair> _triggers;            // sorted by key
-  std::vector<std::uint32_t> _triggersBySecond;  // indices into _triggers, sorted by (b, a)
-  bool _bySecondStale = false;                   // _triggers changed since it was sorted
-  std::vector<PairKey> _triggersNow;
-  std::vector<PairKey> _triggersOrder;  // the last step's trigger overlaps in the order they were found
-  bool _triggerEnded = false;           // a pair of _triggers ended since the last step
-  std::vector<ContactEvent> _contactEvents;
-  std::vector<ContactData> _contactData;
-  std::vector<TriggerEvent> _triggerEvents;
-  std::vector<TriggerEvent> _triggerLeaves;  // scratch: this step's leaving pairs
-  std::uint32_t _collections = 0;  // contact collections so far
-  bool _pairsEnded = false;        // a collider's pairs ended since the last collection
   long _steps = 0;
   double _bulletSeconds = 0;
-  Collision _collision;
   bool _stepping = false;
   bool _syncingForStep = false;    // Step brings Bullet in line with the scene
   bool _boundsLeftToStep = false;  // objects moved then whose bounds the step refreshes
 };
+
+template <class T>
+void PhysicsScene::SwapOut(std::vector<T*>& list, T& item) {
+  _walksStale = true;
+  const std::size_t i = item._worldIndex;
+  RS_ASSERT(i < list.size() && list[i] == &item, "an object leaves a list it is not on");
+  list[i] = list.back();
+  list[i]->_worldIndex = i;
+  list.pop_back();
+  item._worldIndex = NO_INDEX;
+}
+
+template <class T>
+void PhysicsScene::PushIn(std::vector<T*>& list, T& item) {
+  _walksStale = true;
+  item._worldIndex = list.size();
+  list.push_back(&item);
+}

@@ -11,7 +11,7 @@ PhysicsStats PhysicsWorld::Stats() const { return _scene->Stats(); }
 Vector3 PhysicsWorld::Gravity() const { return _scene->Gravity(); }
 void PhysicsWorld::SetGravity(const Vector3& g) { _scene->SetGravity(g); }
 
-// The queries are in the scene's source, beside the Bullet world they look into.
+// The queries are in physics_queries.cpp, beside the scene's other sources that look into Bullet's world.
 
 void PhysicsWorld::AddStepListener(PhysicsStepListener* listener) { _scene->AddStepListener(listener); }
 void PhysicsWorld::RemoveStepListener(PhysicsStepListener* listener) { _scene->RemoveStepListener(listener); }

@@ -88,6 +88,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsScene;
+  friend class PairFilter;  // reads whether the simulation moves it
   friend class ActiveRagdoll;
   bool InWorld() const { return _body != nullptr; }
   void ApplySettings();
