@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Synthesises every sound of the game into content/sounds as 16-bit mono WAV files: the button
+"""Synthesises every sound of the game into content/sounds as mono Ogg Vorbis files: the button
 click, a shot per weapon family, impacts on flesh, wood and metal, a death, the slow-motion dip, the
 victory and defeat stings and the music loops (one per two level themes). Nothing is recorded:
-each sound is built from tones and noise here, with a fixed seed, so the files repeat exactly.
+each sound is built from tones and noise here, with a fixed seed, and encoded by oggenc
+(vorbis-tools) with a fixed stream serial number, so the files repeat exactly. `./dev sounds` runs it.
 
     tools/synth_sounds.py [OUT_DIR]"""
 import array
+import io
 import math
 import random
+import subprocess
 import sys
 import wave
+import zlib
 from pathlib import Path
 
 RATE = 22050
@@ -171,17 +175,26 @@ def music(progression, tempo, lead_scale, seconds, seed):
     return out
 
 
+# Vorbis quality (oggenc's -q): 4 keeps the transients of the shots and the music's highs; a minute
+# of music is about 250 KB.
+QUALITY = 4
+
+
 def write(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     gain = min(1.0, 0.9 / peak)
     data = array.array("h", (int(max(-1.0, min(1.0, s * gain)) * 32767) for s in samples))
     if sys.byteorder == "big":
         data.byteswap()
-    with wave.open(str(path), "wb") as w:
+    pcm = io.BytesIO()
+    with wave.open(pcm, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(data.tobytes())
+    serial = zlib.crc32(path.stem.encode())
+    subprocess.run(["oggenc", "--quiet", "-q", str(QUALITY), "-s", str(serial), "-o", str(path), "-"],
+                   input=pcm.getvalue(), check=True)
 
 
 SOUNDS = {
@@ -211,8 +224,9 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     for name, make in SOUNDS.items():
         samples = make()
-        write(out / f"{name}.wav", samples)
-        print(f"wrote {out / (name + '.wav')} ({len(samples) / RATE:.1f} s)")
+        path = out / f"{name}.ogg"
+        write(path, samples)
+        print(f"wrote {path} ({len(samples) / RATE:.1f} s, {path.stat().st_size // 1024} KiB)")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_device.h"
 
+#include <algorithm>
+
 #include "platform/time.h"
 
 AudioDevice::AudioDevice() {
@@ -11,8 +13,8 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::Play(AudioSource& source) {
-  // Read here, on the game's thread, not by the sound card's thread in the middle of mixing.
-  if (Heard() && source.clip) source.clip->Samples();
+  // Decoded here, on the game's thread, not by the sound card's thread in the middle of mixing.
+  if (Heard() && source.clip) source.clip->DecodeTo(static_cast<std::size_t>(START_LEAD * source.clip->sampleRate));
   Lock();
   _voices.Start(source);
   Unlock();
@@ -28,7 +30,11 @@ void AudioDevice::EndOfFrame() {
   Lock();
   AdvanceSilently(_voices);
   _voices.Sync();
+  if (Heard()) _voices.Wanted(LEAD, std::max(DECODE_STEP, 4.0 * Time::UnscaledDeltaTime()), _wants);
   Unlock();
+  // Outside the lock: the device mixes what is decoded already while more is.
+  for (const AudioVoices::Want& w : _wants) w.clip->DecodeTo(w.frames);
+  _wants.clear();
 }
 
 std::size_t AudioDevice::VoiceCount() {

@@ -16,14 +16,21 @@ class AudioDevice : public EngineModule, public AudioBackend {
   void EndOfFrame() override;
   std::size_t VoiceCount();
 
+  // How far ahead of a voice its clip is decoded: at a start, and from then on (decoding at most
+  // DECODE_STEP more a frame, or four frames' worth when frames are long).
+  static constexpr double START_LEAD = 0.25, LEAD = 1.0, DECODE_STEP = 0.1;
+
  protected:
   AudioDevice();
   virtual void Lock() {}
   virtual void Unlock() {}
   virtual void AdvanceSilently(AudioVoices&) {}
-  // Whether what it plays is heard: only then are a clip's samples read from its file.
+  // Whether what it plays is heard: only then are a clip's samples decoded from its file.
   virtual bool Heard() const { return true; }
   AudioVoices _voices;
+
+ private:
+  std::vector<AudioVoices::Want> _wants;
 };
 
 class SilentAudioDevice : public AudioDevice {

@@ -1,7 +1,8 @@
 #pragma once
 // The sounds being played: one voice per playing source. The game thread starts, stops and syncs
 // voices (gain from the source's volume and its mixer's "volume"; playback time back into the
-// source); the device mixes them into its output. The owner guards both sides with one lock.
+// source) and decodes their clips ahead of them; the device mixes them into its output. The owner
+// guards both sides with one lock.
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -13,7 +14,16 @@ class AudioVoices {
   // Game thread: refreshes gains and loop flags, reports playback time to the sources, drops
   // voices whose source is gone or whose clip ended.
   void Sync();
+  // Game thread: what each voice's clip needs decoded to play `seconds` further, at most `most`
+  // seconds more of it than it has (the first frame after a start does not decode a whole lead).
+  struct Want {
+    const AudioClip* clip;
+    std::size_t frames;
+  };
+  void Wanted(double seconds, double most, std::vector<Want>& wants) const;
   // Device side: adds `frames` stereo frames at `sampleRate` to `out` (interleaved left, right).
+  // A clip not decoded that far yet is silent there; a clip still awaiting its file, or not begun
+  // decoding, holds its voice at the start.
   void Mix(float* out, int frames, int sampleRate);
   // Moves every voice on by `seconds` without producing sound.
   void Advance(double seconds);

@@ -1,6 +1,7 @@
 #include "platform/content/resources.h"
 
 #include <fstream>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -17,6 +18,7 @@ struct LoaderEntry {
   const TypeInfo* type;
   std::vector<std::string> extensions;
   Resources::FileLoader load;
+  Resources::StandIn standIn;
 };
 std::vector<Resources::SceneValidator>& SceneValidators() {
   static std::vector<Resources::SceneValidator> validators;
@@ -37,6 +39,16 @@ const LoaderEntry* LoaderFor(const TypeInfo& type) {
     if (type.IsA(*e.type) || e.type->IsA(type)) return &e;
   return nullptr;
 }
+
+// Paths from content (the level list) and from the list of late files name a file inside the
+// content folder only.
+bool InsideContent(std::string_view path) {
+  const fs::path p(path);
+  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
+  for (const fs::path& part : p)
+    if (part == "..") return false;
+  return true;
+}
 }  // namespace
 
 Resources::Resources(fs::path contentDir) : _dir(std::move(contentDir)) { Index(); }
@@ -54,8 +66,9 @@ fs::path Resources::DefaultContentDir() {
   return RAILSHOT_DEFAULT_CONTENT_DIR;
 }
 
-void Resources::RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader) {
-  FileLoaders().push_back({&type, std::move(extensions), std::move(loader)});
+void Resources::RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader,
+                                   StandIn standIn) {
+  FileLoaders().push_back({&type, std::move(extensions), std::move(loader), std::move(standIn)});
 }
 
 void Resources::AddSceneValidator(SceneValidator validator) { SceneValidators().push_back(std::move(validator)); }
@@ -93,6 +106,7 @@ void Resources::Index() {
   for (auto it = fs::recursive_directory_iterator(_dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file()) continue;
     const fs::path rel = InContent(it->path());
+    if (rel == LATE_FILES) continue;
     const std::string top = rel.begin()->string();
     const std::string stem = it->path().stem().string();
     auto add = [&](auto& map) {
@@ -111,6 +125,64 @@ void Resources::Index() {
       if (!map.count(key)) map[key] = it->path();
     }
   }
+  IndexLateFiles();
+}
+
+void Resources::IndexLateFiles() {
+  std::ifstream in(_dir / LATE_FILES);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    if (!InsideContent(line)) {
+      _indexErrors.push_back(std::string(LATE_FILES) + ": \"" + line + "\" is not a path inside the content folder");
+      continue;
+    }
+    const fs::path file = _dir / line;
+    std::error_code ec;
+    if (fs::exists(file, ec)) continue;
+    const std::string key = file.stem().string() + file.extension().string();
+    if (_otherFiles.count(key)) continue;
+    _otherFiles[key] = file;
+    _late[InContent(file).generic_string()] = {};
+  }
+}
+
+void Resources::SetFetcher(Fetcher fetch) {
+  _fetch = std::move(fetch);
+  if (_fetch)
+    for (const std::string& file : std::exchange(_unasked, {})) _fetch(file);
+}
+
+void Resources::Want(const std::string& file) {
+  if (_fetch) _fetch(file);
+  else _unasked.push_back(file);
+}
+
+void Resources::Arrived(std::string_view file) {
+  auto late = _late.find(file);
+  if (late == _late.end()) return;
+  const LateFile waiting = late->second;
+  _late.erase(late);
+  if (!waiting.standIn) return;  // nothing waits: a load from now on reads the file
+  const LoaderEntry* loader = LoaderFor(*waiting.type);
+  std::string error;
+  std::unique_ptr<Object> loaded = loader->load(_dir / file, error);
+  if (!loaded) {
+    Log::Error(std::string(file) + ": " + error);
+    return;
+  }
+  loader->standIn.fill(*waiting.standIn, *loaded);
+  Log::Info(std::string(file) + " has arrived");
+}
+
+void Resources::NotFetched(std::string_view file, std::string_view why) {
+  if (_late.find(file) == _late.end()) return;
+  Log::Warning(std::string(file) + " could not be fetched (" + std::string(why) + "); the game goes on without it");
+}
+
+std::vector<std::string> Resources::LateFiles() const {
+  std::vector<std::string> files;
+  for (const auto& [file, waiting] : _late) files.push_back(file);
+  return files;
 }
 
 void Resources::Report(const std::vector<std::string>& errors) {
@@ -151,6 +223,20 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
     for (const std::string& ext : fileLoader->extensions) {
       auto it = _otherFiles.find(key + ext);
       if (it == _otherFiles.end()) continue;
+      const std::string inContent = InContent(it->second).generic_string();
+      if (auto late = _late.find(inContent); late != _late.end()) {
+        if (!fileLoader->standIn.make) {
+          errors.push_back(inContent + ": has not arrived yet, and a " + fileLoader->type->name + " cannot wait for it");
+          return nullptr;
+        }
+        std::unique_ptr<Object> o = fileLoader->standIn.make();
+        if (auto* a = dynamic_cast<Asset*>(o.get())) a->SetName(key);
+        late->second = {o.get(), fileLoader->type};
+        Object* raw = o.get();
+        _assets[key] = std::move(o);
+        Want(inContent);
+        return raw;
+      }
       std::string error;
       std::unique_ptr<Object> o = fileLoader->load(it->second, error);
       if (!o) {
@@ -220,17 +306,6 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
   _templates[key] = {std::move(store), root};
   return root;
 }
-
-namespace {
-// Scene paths come from content (the level list): they name a file inside the content folder only.
-bool InsideContent(std::string_view scenePath) {
-  const fs::path p(scenePath);
-  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
-  for (const fs::path& part : p)
-    if (part == "..") return false;
-  return true;
-}
-}  // namespace
 
 bool Resources::SceneExists(std::string_view scenePath) const {
   if (!InsideContent(scenePath)) return false;

@@ -4,6 +4,12 @@
 // (content/physics/layers.json) and files read by registered loaders (pictures, sounds).
 // Everything is validated when loaded; a broken file yields errors naming the file, the object
 // path and the field, and nothing of it is kept.
+//
+// A copy of the content folder may lack some files that come after start-up, and list them in its
+// LATE_FILES (the browser's package leaves the music out and fetches it while the first level
+// plays). Their names resolve from the start: the loader of their type gives a stand-in, the
+// fetcher is asked for the file the first time it is wanted, and when it arrives the stand-in takes
+// on what the file holds, so whoever holds the stand-in has the real thing.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,8 +61,29 @@ class Resources {
 
 
   using FileLoader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, std::string& error)>;
-  // Named resources read from files of these extensions (".png", ".wav"), by file name without extension.
-  static void RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader);
+  // How a type waits for a late file: a stand-in now, and the loaded object's content moved into it
+  // once the file is there.
+  struct StandIn {
+    std::function<std::unique_ptr<Object>()> make;
+    std::function<void(Object& standIn, Object& loaded)> fill;
+  };
+  // Named resources read from files of these extensions (".png", ".wav"), by file name without
+  // extension; without a stand-in, a late file of the type is an error until it has arrived.
+  static void RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader,
+                                 StandIn standIn = {});
+
+  // The name of the list of late files, one path relative to the content folder a line.
+  static constexpr const char* LATE_FILES = ".late-files";
+  // Asked once for each late file that is wanted (with its path relative to the content folder);
+  // wants from before it is set are asked for then.
+  using Fetcher = std::function<void(const std::string& file)>;
+  void SetFetcher(Fetcher fetch);
+  // The late file is in place now: its stand-in, if one was made, takes on what it holds.
+  void Arrived(std::string_view file);
+  // The late file cannot come: its stand-in stays as it is (a sound stays silent).
+  void NotFetched(std::string_view file, std::string_view why);
+  // The late files that have not arrived, in name order.
+  std::vector<std::string> LateFiles() const;
 
   // Checks of a whole scene that only the game knows (a level needs a start, ...): each adds its
   // problems; a scene with any is not loaded.
@@ -85,6 +112,8 @@ class Resources {
   Object* LoadAssetCollecting(std::string_view name, const TypeInfo& type, std::vector<std::string>& errors);
   SceneObject* LoadTemplateCollecting(std::string_view name, std::vector<std::string>& errors);
   void Report(const std::vector<std::string>& errors);
+  void IndexLateFiles();
+  void Want(const std::string& file);
 
   std::filesystem::path _dir;
   std::map<std::string, std::filesystem::path, std::less<>> _assetFiles, _templateFiles, _otherFiles;
@@ -93,5 +122,12 @@ class Resources {
   std::map<std::string, TemplateEntry, std::less<>> _templates;
   std::map<std::string, std::vector<std::string>, std::less<>> _failed;  // name -> its problems
   std::set<std::string, std::less<>> _loading;                           // cycle guard
+  struct LateFile {
+    Object* standIn = nullptr;  // one of _assets, once the file was wanted
+    const TypeInfo* type = nullptr;
+  };
+  std::map<std::string, LateFile, std::less<>> _late;  // path in the content folder -> its stand-in
+  std::vector<std::string> _unasked;
+  Fetcher _fetch;
   std::unique_ptr<LayerTable> _layers;
 };

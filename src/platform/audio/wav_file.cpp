@@ -1,12 +1,9 @@
-// WAV files in content load as audio clips by name, on the desktop and in the browser alike: PCM of
-// 8, 16, 24 or 32 bits or 32-bit float, mono or stereo. Loading reads the RIFF chunks' headers only;
-// the samples are read into 32-bit floats when the clip is first heard.
+#include "platform/audio/wav_file.h"
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/content/resources.h"
 #include "platform/log.h"
 
 namespace {
@@ -78,21 +75,39 @@ bool ReadHeader(std::ifstream& in, std::uintmax_t fileSize, WavData& wav, std::s
   return true;
 }
 
-std::vector<float> ReadSamples(const std::filesystem::path& file, const WavData& wav, std::size_t frames) {
-  const std::size_t step = wav.bits / 8, count = frames * wav.channels;
-  std::vector<unsigned char> bytes(count * step);
-  std::ifstream in(file, std::ios::binary);
-  in.seekg(wav.at);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Error(file.string() + ": the sound's samples cannot be read any more; it stays silent");
-    return {};
-  }
-  std::vector<float> samples(count);
-  for (std::size_t i = 0; i < count; ++i) samples[i] = Sample(bytes.data() + i * step, wav.format, wav.bits);
-  return samples;
-}
+// Reads the samples a block at a time from where they begin in the file.
+class WavDecoder : public AudioClip::Decoder {
+ public:
+  WavDecoder(std::filesystem::path file, std::ifstream in, const WavData& wav, std::size_t frames)
+      : _file(std::move(file)), _in(std::move(in)), _wav(wav), _left(frames) {}
 
-std::unique_ptr<Object> LoadWav(const std::filesystem::path& file, std::string& error) {
+  std::size_t Decode(float* out, std::size_t frames) override {
+    const std::size_t step = _wav.bits / 8, width = _wav.channels;
+    frames = std::min({frames, _left, BLOCK_FRAMES});
+    _bytes.resize(frames * width * step);
+    _in.read(reinterpret_cast<char*>(_bytes.data()), static_cast<std::streamsize>(_bytes.size()));
+    const auto got = static_cast<std::size_t>(_in.gcount()) / (width * step);
+    for (std::size_t i = 0; i < got * width; ++i) out[i] = Sample(_bytes.data() + i * step, _wav.format, _wav.bits);
+    _left -= got;
+    if (got < frames) {
+      Log::Error(_file.string() + ": the sound's samples cannot be read any more; the rest stays silent");
+      _left = 0;
+    }
+    return got;
+  }
+
+ private:
+  static constexpr std::size_t BLOCK_FRAMES = 16384;
+  std::filesystem::path _file;
+  std::ifstream _in;
+  WavData _wav;
+  std::size_t _left;
+  std::vector<unsigned char> _bytes;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string& error) {
   std::error_code sizeError;
   const std::uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
   std::ifstream in(file, std::ios::binary);
@@ -105,9 +120,13 @@ std::unique_ptr<Object> LoadWav(const std::filesystem::path& file, std::string& 
   auto clip = std::make_unique<AudioClip>();
   clip->sampleRate = int(wav.rate);
   clip->channels = wav.channels;
-  clip->ReadLater(frames, [file, wav, frames] { return ReadSamples(file, wav, frames); });
+  clip->DecodeLater(frames, [file, wav, frames]() -> std::unique_ptr<AudioClip::Decoder> {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.seekg(wav.at)) {
+      Log::Error(file.string() + ": the sound's samples cannot be read any more; it stays silent");
+      return nullptr;
+    }
+    return std::make_unique<WavDecoder>(file, std::move(in), wav, frames);
+  });
   return clip;
 }
-
-const bool registered = (Resources::RegisterFileLoader(TypeOf<AudioClip>(), {".wav"}, LoadWav), true);
-}  // namespace

@@ -1,0 +1,2 @@
+// stb's Ogg Vorbis decoder, built once here; vorbis_file.cpp uses its declarations.
+#include <stb_vorbis.h>
