@@ -96,6 +96,12 @@ TEST(ContentTest, ScenesPlaceTemplatesWithOverridesAndReplaceTheCurrentScene) {
   EXPECT_EQ(lid.GetComponents<TestMarker>()[1]->hitPoints, 8);
   EXPECT_FALSE(lid.ActiveSelf());
   EXPECT_EQ(big->GetComponent<TestMarker>()->target.Get(), &lid) << "references follow the placed copy";
+  // A placement may name its root's components without "overrides".
+  SceneObject* small = SceneObject::Find("SmallCrate");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->GetComponent<TestMarker>()->hitPoints, 5);
+  EXPECT_EQ(small->GetComponents<TestMarker>().size(), 1u) << "a root component named directly is changed, not added";
+  EXPECT_EQ(small->GetTransform().Find("Lid")->GetSceneObject().GetComponent<TestMarker>()->hitPoints, 6);
   auto* pointer = SceneObject::Find("Pointer")->GetComponent<TestMarker>();
   EXPECT_EQ(pointer->target.Get(), &lid);
   EXPECT_EQ(pointer->lidMarker.Get(), big->GetComponent<TestMarker>());
@@ -155,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "(did you mean \"TestMarker\"?)"},
                       BrokenCase{"PlaneInBody", "scenes/PlaneInBody.json: Cart/Deck: a PlaneCollider cannot be part of the body "
                                                 "on Cart (a plane is always static)"},
+                      BrokenCase{"ComponentOfAPlainObject", "scenes/ComponentOfAPlainObject.json: A: TestMarker: only a placed "
+                                                            "template's components can be changed here"},
+                      BrokenCase{"ComponentTheRootLacks", "scenes/ComponentTheRootLacks.json: A: TestMarker: no such component "
+                                                          "on the object"},
                       BrokenCase{"MisspeltKey", "scenes/MisspeltKey.json: A: postion: unknown key of an object (did you mean "
                                                 "\"position\"?)"}),
     [](const auto& info) { return std::string(info.param.scene); });

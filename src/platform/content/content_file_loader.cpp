@@ -277,11 +277,15 @@ SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* pare
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   _objectPath = path;
+  // A placed template may name its root's components directly: {"template": "T", "Label": {fields}}.
+  auto rootOverride = [&](const std::string& key) { return placed && IsComponentType(key); };
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (!OBJECT_KEYS.count(it.key())) {
+    if (!OBJECT_KEYS.count(it.key()) && !rootOverride(it.key())) {
       FieldScope scope(*this, it.key());
-      Error("unknown key of an object" +
-            DidYouMean(it.key(), std::vector<std::string>(OBJECT_KEYS.begin(), OBJECT_KEYS.end())));
+      if (IsComponentType(it.key()))
+        Error("only a placed template's components can be changed here; add components with \"components\"");
+      else
+        Error("unknown key of an object" + DidYouMean(it.key(), std::vector<std::string>(OBJECT_KEYS.begin(), OBJECT_KEYS.end())));
     }
   if (j.contains("overrides") && !placed) Error("\"overrides\" only applies to a placed template");
 
@@ -293,6 +297,9 @@ SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* pare
     o = _store->Create(name, parent);
   }
   ApplyObjectKeys(*o, &j);
+  if (placed)
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (rootOverride(it.key())) OverrideComponent(*o, it.key(), &it.value());
   if (placed && j.contains("overrides")) ApplyOverrides(*o, &j["overrides"]);
 
   if (j.contains("components")) AddComponents(*o, &j["components"], path);
@@ -343,28 +350,35 @@ void ContentFileLoader::ApplyOverrides(SceneObject& root, const void* jsonPtr) {
         _objectPath = targetPath;
         continue;
       }
-      FieldScope scope(*this, c.key());
       if (OBJECT_KEYS.count(c.key())) {
         json single = json::object({{c.key(), c.value()}});
-        _fields.pop_back();
         ApplyObjectKeys(*target, &single);
-        _fields.push_back(c.key());
         continue;
       }
-      const TypeInfo* type = TypeInfo::Find(c.key());
-      Component* comp = type ? target->GetComponent(*type) : nullptr;
-      if (!comp) {
-        Error("no such component on the object");
-        continue;
-      }
-      if (!c.value().is_object()) {
-        Error("expected an object of fields");
-        continue;
-      }
-      ReadFields(*comp, *comp->GetTypeInfo(), &c.value(), false);
+      OverrideComponent(*target, c.key(), &c.value());
     }
   }
   _objectPath = rootPath;
+}
+
+bool ContentFileLoader::IsComponentType(const std::string& name) {
+  const TypeInfo* type = TypeInfo::Find(name);
+  return type && type->kind == TypeKind::Component;
+}
+
+void ContentFileLoader::OverrideComponent(SceneObject& target, const std::string& typeName, const void* jsonPtr) {
+  FieldScope scope(*this, typeName);
+  const TypeInfo* type = TypeInfo::Find(typeName);
+  Component* comp = type ? target.GetComponent(*type) : nullptr;
+  if (!comp) {
+    Error("no such component on the object");
+    return;
+  }
+  if (!J(jsonPtr).is_object()) {
+    Error("expected an object of fields");
+    return;
+  }
+  ReadFields(*comp, *comp->GetTypeInfo(), jsonPtr, false);
 }
 
 void ContentFileLoader::CheckUniqueNames(const std::vector<SceneObject*>& siblings, const std::string& parentPath) {

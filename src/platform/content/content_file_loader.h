@@ -60,6 +60,9 @@ class ContentFileLoader final : public LoadContext {
   void AddComponents(SceneObject& object, const void* json, const std::string& path);
   void ReadFields(Object& target, const TypeInfo& type, const void* json, bool skipType);
   void ApplyOverrides(SceneObject& root, const void* json);
+  // Reads fields into the component of that type on the object (of a placed template).
+  void OverrideComponent(SceneObject& target, const std::string& typeName, const void* json);
+  static bool IsComponentType(const std::string& name);
   void ApplyObjectKeys(SceneObject& object, const void* json);
   void ResolveDeferred();
   SceneObject* ResolvePath(const std::string& path) const;
