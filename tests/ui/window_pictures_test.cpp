@@ -2,6 +2,7 @@
 // and checked by their pixels.
 #include "ui/game_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ads/test_ad_network.h"
@@ -27,7 +28,9 @@ class WindowPicturesTest : public GameFixture {
   Image Shot(const std::string& name) {
     engine.Step();
     Image image = renderer->ReadScreen();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "railshot-windows";
+    // RAILSHOT_PICTURES_DIR keeps the pictures for looking at; otherwise they go with the test's folder.
+    const char* keep = std::getenv("RAILSHOT_PICTURES_DIR");
+    const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::path(::testing::TempDir()) / "railshot-windows";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(image.WritePng(dir / (name + ".png")));
     return image;
