@@ -1,6 +1,8 @@
 // The page around the game: checks for WebGL 2, shows the download on the loading bar, passes the
 // address's parameters to the game as its command line (?autoplay=1&seed=3 is --autoplay 1
-// --seed 3), shows the game's notices and hides the loading screen at the first frame.
+// --seed 3), shows the game's notices and hides the loading screen at the first frame. It finds the
+// build's files by the hashed names that index.html lists, and once the game plays, it has the
+// service worker keep the whole build for offline play and tells when a newer build is ready.
 "use strict";
 
 const bar = document.querySelector("#bar div");
@@ -8,16 +10,27 @@ const statusLine = document.getElementById("status");
 const loading = document.getElementById("loading");
 const notices = document.getElementById("notices");
 
-// What the page knows of the game, for the people and the tests that look at it.
-window.railshotPage = { loadStart: performance.now(), firstFrameAt: null, frames: 0, notices: [], failed: null };
+// The build's files by the names the game knows them (railshot.wasm, content/sounds/...), when the
+// page comes from the site (web/site.mjs); by their own names otherwise.
+const build = window.railshotBuild ?? { id: null, files: {} };
+const located = (name) => build.files[name] ?? name;
 
-// A notice stays over the top of the game until the player taps it away.
-function notice(text) {
+// What the page knows of the game, for the people and the tests that look at it.
+window.railshotPage = {
+  loadStart: performance.now(), firstFrameAt: null, frames: 0, notices: [], failed: null, build: build.id,
+  offline: "not yet", lateFiles: [],
+};
+
+// A notice stays over the top of the game until the player taps it away (and `tapped` runs).
+function notice(text, tapped) {
   window.railshotPage.notices.push(text);
   const line = document.createElement("div");
   line.textContent = text;
   line.title = "Tap to close";
-  line.addEventListener("click", () => line.remove());
+  line.addEventListener("click", () => {
+    line.remove();
+    if (tapped) tapped();
+  });
   notices.appendChild(line);
 }
 
@@ -46,6 +59,44 @@ function commandLine(search) {
   return args;
 }
 
+// The service worker keeps this build for offline play. It is asked for once the game plays (after
+// the first late file, or a while after the first frame), so that its downloads never slow the
+// first start. A newer build that it finds later waits until the player taps to switch, or until
+// the game next starts.
+let workerAsked = false;
+function keepForOffline() {
+  if (workerAsked || !build.id || !("serviceWorker" in navigator)) return;
+  workerAsked = true;
+  const state = (text) => (window.railshotPage.offline = text);
+  const offerSwitch = (waiting) => {
+    console.log("railshot: a newer build is ready");
+    notice("A new version of Railshot is ready: tap here to play it", () => {
+      navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+      waiting.postMessage("railshot-switch");
+    });
+  };
+  navigator.serviceWorker.register("sw.js").then((registration) => {
+    const watch = (worker) => worker.addEventListener("statechange", () => {
+      if (worker.state === "installed" && navigator.serviceWorker.controller) offerSwitch(worker);
+      if (worker.state === "activated") {
+        state("kept");
+        console.log(`railshot: build ${build.id} is kept for offline play`);
+      }
+      if (worker.state === "redundant" && window.railshotPage.offline !== "kept") {
+        state("failed");
+        console.warn("railshot: the game could not be kept for offline play (not all of its files could be fetched)");
+      }
+    });
+    if (registration.waiting && navigator.serviceWorker.controller) offerSwitch(registration.waiting);
+    if (registration.active && !registration.installing) state("kept");
+    if (registration.installing) watch(registration.installing);
+    registration.addEventListener("updatefound", () => watch(registration.installing));
+  }, (e) => {
+    state("failed");
+    console.warn("railshot: the game cannot be kept for offline play: " + e);
+  });
+}
+
 function start() {
   if (!hasWebGL2()) {
     fail("Railshot needs WebGL 2, which this browser does not offer (or has switched off). " +
@@ -54,6 +105,7 @@ function start() {
   }
   window.Module = {
     canvas: document.getElementById("canvas"),
+    locateFile: (path, prefix) => prefix + located(path),
     arguments: commandLine(location.search),
     print: (text) => console.log(text),
     // The game's log: "[W] ..." and "[E] ..." lines are warnings and errors.
@@ -79,7 +131,13 @@ function start() {
       if (frame === 1) {
         window.railshotPage.firstFrameAt = performance.now();
         loading.classList.add("hidden");
+        setTimeout(keepForOffline, 20000);
       }
+    },
+    // The game's late content (the music) is in: the rest of the build may come now.
+    railshotLateFile: (file) => {
+      window.railshotPage.lateFiles.push(file);
+      keepForOffline();
     },
     onAbort: (what) => fail("The game stopped: " + what),
     // After main: either the frame loop runs, or the game ended at start-up (its log says why).
@@ -88,7 +146,7 @@ function start() {
     },
   };
   const script = document.createElement("script");
-  script.src = "railshot.js";
+  script.src = located("railshot.js");
   script.onerror = () => fail("The game's files could not be loaded.");
   document.body.appendChild(script);
 }

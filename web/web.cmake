@@ -50,7 +50,15 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(railshot ${APP_SOURCES})
 target_link_libraries(railshot PRIVATE game platform bullet)
 # The page (web/index.html) loads railshot.js, which fetches railshot.wasm and the content in
-# railshot.data.
+# railshot.data. The music is left out of the package and listed in its /content/.late-files: the
+# game fetches it from the site once the first level plays.
+file(GLOB LATE_CONTENT RELATIVE ${CMAKE_SOURCE_DIR}/content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/sounds/music_*)
+list(JOIN LATE_CONTENT "\n" LATE_LIST)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/late-files CONTENT "${LATE_LIST}\n")
+set(LEFT_OUT "SHELL:--preload-file ${CMAKE_BINARY_DIR}/late-files@/content/.late-files")
+foreach(file ${LATE_CONTENT})
+  list(APPEND LEFT_OUT "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/${file}")
+endforeach()
 # Labels draw with Debian's DejaVu fonts, found where the desktop finds them.
 set(FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(WEB_FONTS)
@@ -63,15 +71,22 @@ target_link_options(railshot PRIVATE ${WEB_COMPILE_OPTIONS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${WEB_FONTS})
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${LEFT_OUT} ${WEB_FONTS})
 # The data file is packed at link time: a changed content file links again.
 file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES})
+set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES} ${CMAKE_BINARY_DIR}/late-files)
 
-# The page and its script sit beside the build's output, so the build folder is the whole site.
-foreach(page index.html page.js)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
-endforeach()
+# The site in site/ (web/site.mjs): hashed names, compressed copies, icons, manifest, the late
+# content, the page and its service worker. The folder is the whole site, to serve as it is.
+set(SITE_INPUTS web/site.mjs web/icons.mjs web/png.mjs web/index.html web/page.js web/service_worker.js
+  content/pictures/weapons/Pistol_tile.png)
+list(TRANSFORM LATE_CONTENT PREPEND content/ OUTPUT_VARIABLE LATE_SOURCES)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/site
+  DEPENDS railshot ${SITE_INPUTS} ${LATE_SOURCES}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  COMMENT "The site: hashed names, compressed copies, icons, the service worker")
+add_custom_target(site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)
 
 # The battle frame benchmark in the browser (`./dev web bench`): the desktop's frame_bench on the
 # same battle scene and the same Google Benchmark source as the desktop's. Not part of the default

@@ -5,7 +5,7 @@
 // it as `node frame_bench.mjs NATIVE_FRAME_BENCH [BENCHMARK ARGS...]`.
 import { spawnSync } from "node:child_process";
 
-import { launchBrowser, startSite } from "../../tests/web/game_page.mjs";
+import { launchBrowser, startSite, WEB_DIR } from "../../tests/web/game_page.mjs";
 
 const [native, ...extra] = process.argv.slice(2);
 if (!native) {
@@ -22,7 +22,7 @@ function split(text) {
 }
 
 async function inBrowser() {
-  const site = await startSite();
+  const site = await startSite(WEB_DIR);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();

@@ -1,5 +1,5 @@
-// The page tests' way to the game: the browser build served on 127.0.0.1, Debian's chromium with
-// software WebGL (SwiftShader), and a page whose console lines can be waited for.
+// The page tests' way to the game: the browser build's site served on 127.0.0.1, Debian's chromium
+// with software WebGL (SwiftShader), and a page whose console lines can be waited for.
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -8,13 +8,15 @@ import { serve } from "./serve.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const WEB_DIR = resolve(process.env.RAILSHOT_WEB_DIR ?? resolve(here, "../../build-web"));
+export const SITE_DIR = resolve(WEB_DIR, "site");
 const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
 // Generous: software rendering on a small CI machine.
 export const LONG = 90_000;
 
-export async function startSite() {
-  const { server, url } = await serve(WEB_DIR);
-  return { url, close: () => new Promise((done) => server.close(done)) };
+// The site (or another folder) served; `options` as serve() takes them.
+export async function startSite(dir = SITE_DIR, options = {}) {
+  const { server, site, url } = await serve(dir, options);
+  return { url, site, close: () => new Promise((done) => server.close(done)) };
 }
 
 // Sound waits for a gesture on the page, as in a person's browser (headless Chromium would start it
@@ -26,13 +28,13 @@ export function launchBrowser() {
   });
 }
 
-// A new browser context (its own storage) with the game's page open at `query`.
-export async function openGame(browser, url, { query = "", context: contextOptions = {}, initScript } = {}) {
+// A new browser context (its own storage) with the game's page open at `query` (or not open yet).
+export async function openGame(browser, url, { query = "", context: contextOptions = {}, initScript, open = true } = {}) {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const game = new GamePage(context, page);
-  await game.goto(url + query);
+  if (open) await game.goto(url + query);
   return game;
 }
 

@@ -9,7 +9,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { launchBrowser, LONG, openGame, startSite, WEB_DIR } from "./game_page.mjs";
-import { decodePng } from "./png.mjs";
+import { decodePng } from "../../web/png.mjs";
 
 let site, browser;
 before(async () => {

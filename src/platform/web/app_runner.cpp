@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/web/html5_events.h"
+#include "platform/web/late_content.h"
 #include "platform/web/page_notice.h"
 #include "platform/web/web_audio_device.h"
 #include "platform/window/app_runner.h"
@@ -49,6 +50,7 @@ struct WebRun {
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Html5Events> events;
+  std::unique_ptr<LateContent> late;
   int frame = 0;
   double last = 0;
 };
@@ -71,6 +73,7 @@ void Finish(WebRun& run) {
   emscripten_cancel_main_loop();
   Device::SetRumble(nullptr);
   run.events.reset();
+  run.late.reset();
   run.audio.reset();
   run.renderer.reset();
   Log::Info("The game has ended after " + std::to_string(run.frame) + " frames");
@@ -111,6 +114,7 @@ void Frame(void* state) {
   }
   if (run.renderer) run.renderer->Present(run.engine.ScreenWidth(), run.engine.ScreenHeight());
   TellPage(run.frame, run.engine.ScreenWidth(), run.engine.ScreenHeight());
+  run.late->AfterFrame();
 }
 
 bool OpenContext(WebRun& run) {
@@ -144,6 +148,7 @@ int RunFrames(Engine& engine, const RunOptions& options) {
   run->audio = WebAudioDevice::Open();
   if (!run->audio) run->audio = std::make_unique<SilentAudioDevice>();
   run->events = std::make_unique<Html5Events>(engine, CANVAS);
+  run->late = std::make_unique<LateContent>(engine.GetResources());
   Device::SetRumble([] { return BrowserVibrate(200) != 0; });
   Application::ClearQuitRequest();
   TellPageLoopStarts();
