@@ -82,7 +82,7 @@ bool GUIManager::SplashShown() const {
   return splash && splash->ActiveSelf();
 }
 
-void GUIManager::ShowWindow(WinType type, WinOpenBeh beh, const std::any& args) {
+void GUIManager::ShowWindow(WinType type, WinOpenBeh beh, const WindowArgs& args) {
   WindowBase* window = GetWindow(type);
   if (!window) {
     Log::Error(std::string("No window of the kind ") + std::string(EnumNames<WinType>::Entries()[std::size_t(type)].name) +
@@ -151,7 +151,7 @@ void GUIManager::OnFailed() {
 
 void GUIManager::TryToUnlockWeaponWithProgress(WeaponConfig* weapon) {
   Log::Info("**==> Try to Unlock New Weapon " + LevelText());
-  ShowWindow(WinType::NewWeapon, WinOpenBeh::None, weapon);
+  ShowWindow(WinType::NewWeapon, WinOpenBeh::None, {.weapon = weapon});
 }
 
 void GUIManager::TryToGiveSpecialWeapon() {

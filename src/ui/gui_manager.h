@@ -2,16 +2,15 @@
 // The one long-lived owner of every window: a registry by kind, the stack of open windows (bottom
 // first), the loading splash of the first level, and the level events that open the main screen,
 // the victory and defeat windows and the two reward windows.
-#include <any>
 #include <map>
 #include <vector>
 
 #include "core/event.h"
 #include "platform/scene_object.h"
 #include "ui/win_type.h"
+#include "ui/window_base.h"
 
 class CanvasGroup;
-class WindowBase;
 class WeaponConfig;
 
 class GUIManager : public Component {
@@ -22,7 +21,7 @@ class GUIManager : public Component {
   static GUIManager* Instance();
   static GUIManager* Existing() { return _instance.Get(); }
 
-  void ShowWindow(WinType type, WinOpenBeh beh, const std::any& args = {});
+  void ShowWindow(WinType type, WinOpenBeh beh, const WindowArgs& args = {});
   void CloseLastWindow();
   void CloseWindow(WindowBase* window);
   WindowBase* GetWindow(WinType type) const;

@@ -4,6 +4,6 @@
 
 RS_REGISTER(WindowBase)
 
-void WindowBase::OnShow(const std::any&) { GetSceneObject().SetActive(true); }
+void WindowBase::OnShow(const WindowArgs&) { GetSceneObject().SetActive(true); }
 void WindowBase::OnClose() { GetSceneObject().SetActive(false); }
 bool WindowBase::IsVisible() const { return GetSceneObject().ActiveInHierarchy(); }

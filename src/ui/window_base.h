@@ -2,10 +2,16 @@
 // Base of every window: visible exactly while its scene object is active. The creation hook is
 // Awake (a window is authored inactive, so it runs at its first show), the destruction hook
 // OnDestroy. Windows that override OnShow call the base first.
-#include <any>
-
 #include "platform/component.h"
 #include "ui/win_type.h"
+
+class WeaponConfig;
+
+// What a window is handed when it opens. Only the new-weapon window reads anything: the weapon it
+// offers (none when it is opened without one).
+struct WindowArgs {
+  WeaponConfig* weapon = nullptr;
+};
 
 class WindowBase : public Component {
   RS_REFLECT(WindowBase, Component)
@@ -13,7 +19,7 @@ class WindowBase : public Component {
  public:
   WinType Type = WinType::Main;
 
-  virtual void OnShow(const std::any& args);
+  virtual void OnShow(const WindowArgs& args);
   virtual void OnClose();
   bool IsVisible() const;
 

@@ -26,7 +26,7 @@ void WindowNewSpecialWeapon::Awake() {
   OnClick(_cancel.Get(), this, &WindowNewSpecialWeapon::CloseClicked);
 }
 
-void WindowNewSpecialWeapon::OnShow(const std::any& args) {
+void WindowNewSpecialWeapon::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   const std::vector<WeaponConfig*>& weapons = SpecialWeapons();
   _roulette.Offer(int(std::min(weapons.size(), _weaponSlots.size())));

@@ -24,7 +24,7 @@ class WindowNewSpecialWeapon : public WindowBase {
   const SpecialWeaponRoulette& Roulette() const { return _roulette; }
 
   void Awake() override;
-  void OnShow(const std::any& args) override;
+  void OnShow(const WindowArgs& args) override;
   void Update() override;
 
   static void Reflect(TypeBuilder<WindowNewSpecialWeapon>& t) {

@@ -25,7 +25,7 @@ void WindowLose::Awake() {
     });
 }
 
-void WindowLose::OnShow(const std::any& args) {
+void WindowLose::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   GlobalEvents::SetGamePaused(true);
   if (Label* l = _loseText.Get()) l->text = "LEVEL " + std::to_string(GameProgress::Profile()->LevelIndex + 1) + " FAILED";

@@ -16,7 +16,7 @@ class WindowLose : public WindowBase {
   Handle<Label> _loseText;
 
   void Awake() override;
-  void OnShow(const std::any& args) override;
+  void OnShow(const WindowArgs& args) override;
   void Reset();
   void TryToContinue();
 

@@ -19,12 +19,11 @@ void WindowNewWeapon::Awake() {
   OnClick(_nextButton.Get(), this, &WindowNewWeapon::NextClicked);
 }
 
-void WindowNewWeapon::OnShow(const std::any& args) {
+void WindowNewWeapon::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   if (Button* claim = _claimButton.Get()) claim->GetSceneObject().SetActive(true);
   if (Button* next = _nextButton.Get()) next->GetSceneObject().SetActive(false);
-  const auto* offered = std::any_cast<WeaponConfig*>(&args);
-  _weaponConfig = offered ? *offered : nullptr;
+  _weaponConfig = args.weapon;
   HiddenCameraBeh::SetWeapon(_weaponConfig ? _weaponConfig->Name() : std::string());
   if (Label* name = _weaponName.Get()) name->text = _weaponConfig ? _weaponConfig->Name() : std::string();
   if (SceneObject* close = _closeButton.Get()) close->SetActive(false);

@@ -19,8 +19,7 @@ class WindowNewWeapon : public WindowBase {
   const WeaponConfig* Offered() const { return _weaponConfig; }
 
   void Awake() override;
-  // args: the WeaponConfig* offered.
-  void OnShow(const std::any& args) override;
+    void OnShow(const WindowArgs& args) override;
 
   static void Reflect(TypeBuilder<WindowNewWeapon>& t) {
     t.Field("_claimButton", &WindowNewWeapon::_claimButton).Field("_nextButton", &WindowNewWeapon::_nextButton);

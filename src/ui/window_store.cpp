@@ -51,7 +51,7 @@ void WindowStore::BuildPage(StorePageConfig* config) {
   badge->NotificationHandler = _badgeHandlers.back().get();
 }
 
-void WindowStore::OnShow(const std::any& args) {
+void WindowStore::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   OnActiveWeaponWasChanged(GameProgress::Profile()->GetActiveWeapon());
   // Every tile of the selected page shows again, one by one, also when the store was closed while

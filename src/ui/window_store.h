@@ -22,7 +22,7 @@ class WindowStore : public WindowBase {
   const std::vector<Handle<StoreContentView>>& Pages() const { return _pages; }
 
   void Awake() override;
-  void OnShow(const std::any& args) override;
+  void OnShow(const WindowArgs& args) override;
 
   static void Reflect(TypeBuilder<WindowStore>& t) {
     t.Field("_tabController", &WindowStore::_tabController).Field("_tabButton", &WindowStore::_tabButton);

@@ -81,7 +81,7 @@ void WindowVictory::Awake() {
 
 void WindowVictory::OnDestroy() { Coroutines::StopCoroutineRemotely(_sequence); }
 
-void WindowVictory::OnShow(const std::any& args) {
+void WindowVictory::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   GlobalEvents::SetGamePaused(true);
   const int level = GameProgress::Profile()->LevelIndex;

@@ -36,7 +36,7 @@ class WindowVictory : public WindowBase {
 
   void Awake() override;
   void OnDestroy() override;
-  void OnShow(const std::any& args) override;
+  void OnShow(const WindowArgs& args) override;
 
   void StartSequence();
   void SetNoActive();

@@ -15,7 +15,7 @@ class RecordingWindow : public WindowBase {
   RS_REFLECT(RecordingWindow, WindowBase)
 
  public:
-  void OnShow(const std::any& args) override {
+  void OnShow(const WindowArgs& args) override {
     WindowBase::OnShow(args);
     g_log.push_back("show " + GetSceneObject().Name());
   }
