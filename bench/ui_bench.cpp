@@ -2,10 +2,18 @@
 // the 3D frame of the same scene without it: time, draw calls and heap allocations per frame. The
 // goal is at most 10 draw calls and no allocation once warm (allocs_game counts the game's and the
 // engine's own, allocs/frame everything, the GPU driver's included).
+//
+// Then the user interface's own work on that window, without the GPU: a tap's hit test and the draw
+// list, in frames where nothing moves (laid out once) beside frames where a rectangle moves and the
+// window is laid out again each time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 
@@ -19,13 +27,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/ui_module.h"
 
 namespace {
 SceneObject* Widget(const std::string& name, SceneObject* parent, Vector2 size, Vector2 pos) {
   SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
-  r->sizeDelta = size;
-  r->anchoredPosition = pos;
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(pos);
   return o;
 }
 
@@ -90,6 +99,70 @@ void BM_SceneFrame(benchmark::State& state) { Frame(state, false); }
 void BM_SceneFrameWithWindowOf30Widgets(benchmark::State& state) { Frame(state, true); }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrameWithWindowOf30Widgets)->Unit(benchmark::kMillisecond);
+
+// One frame's user-interface work: the hit test of a tap and the draw list; with `moving`, the
+// fill bar moves first, so the window is laid out again.
+struct UiPass {
+  Engine engine;
+  UiModule* ui = nullptr;
+  RectTransform* fill = nullptr;
+  float x = 0;
+
+  UiPass() {
+    BuildScene(true);
+    ui = &UiModule::Get();
+    fill = SceneObject::Find("Window")->GetTransform().Find("Panel/Fill")->GetSceneObject().GetComponent<RectTransform>();
+    ui->BuildDrawList();
+  }
+  void Frame(bool moving) {
+    if (moving) fill->SetAnchoredPosition({x = x > 0 ? 0.0f : 1.0f, -700});
+    benchmark::DoNotOptimize(ui->SelectableAt({270, 480}));
+    benchmark::DoNotOptimize(ui->BuildDrawList().Vertices().data());
+  }
+};
+
+void Pass(benchmark::State& state, bool moving) {
+  UiPass pass;
+  const std::uint64_t layouts = pass.ui->Layouts();
+  const std::size_t before = AllocCounter::Count();
+  for (auto _ : state) pass.Frame(moving);
+  const auto perFrame = [&](double n) { return benchmark::Counter(n / double(state.iterations())); };
+  state.counters["layouts/frame"] = perFrame(double(pass.ui->Layouts() - layouts));
+  state.counters["allocs/frame"] = perFrame(double(AllocCounter::Count() - before));
+}
+void BM_UiPassNothingMoves(benchmark::State& state) { Pass(state, false); }
+void BM_UiPassARectangleMovesEachFrame(benchmark::State& state) { Pass(state, true); }
+BENCHMARK(BM_UiPassNothingMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiPassARectangleMovesEachFrame)->Unit(benchmark::kMicrosecond);
+
+// Microseconds a frame over `frames` frames.
+[[gnu::noinline]] double TimePass(UiPass& pass, bool moving, int frames) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) pass.Frame(moving);
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  // The two side by side, alternating, the median of the ratios: a swing of the machine hits both.
+  constexpr int REPETITIONS = 15, FRAMES = 2000;
+  UiPass pass;
+  std::vector<double> steady, moving, ratio;
+  for (int r = 0; r < REPETITIONS; ++r) {
+    steady.push_back(TimePass(pass, false, FRAMES));
+    moving.push_back(TimePass(pass, true, FRAMES));
+    ratio.push_back(steady.back() / moving.back());
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("ui pass: a window of 30 widgets, a hit test and the draw list a frame; %.2f us when nothing moves, "
+              "%.2f us when it is laid out again\n",
+              median(steady), median(moving));
+  std::printf("ratio nothing moves/laid out each frame %.2f (median of %d)\n", median(ratio), REPETITIONS);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -37,7 +37,7 @@ void WindowStore::BuildPage(StorePageConfig* config) {
   tabs->AddNewTab(tab, &page->GetSceneObject());
   page->FillContent(config);
   if (auto* size = page->GetComponent<RectTransform>())
-    if (const auto* templateSize = pageTemplate->GetComponent<RectTransform>()) size->sizeDelta = templateSize->sizeDelta;
+    if (const auto* templateSize = pageTemplate->GetComponent<RectTransform>()) size->SetSizeDelta(templateSize->SizeDelta());
   _pages.emplace_back(page);
 
   Notification* badge = tab->GetSceneObject().GetComponentInChildren<Notification>(true);

@@ -100,19 +100,19 @@ TEST_F(WindowsTest, TheTargetFollowsTheLookAtPointOnlyWhileShown) {
   engine.Step();
   GlobalEvents::SetGamePaused(true);
   main.SetButtonsVisible(true);
-  rect->anchoredPosition = {1, 2};
+  rect->SetAnchoredPosition({1, 2});
   engine.Step();
   const Vector3 look = Camera::Main()->WorldToScreenPoint(LookAtEnemiesSystem::GetLastLookAt());
   EXPECT_NEAR(glm::distance(rect->ScreenCenter(), Vector2(look)), 0, 0.5f) << "shown, it floats over the look-at point";
   Gui().ShowWindow(WinType::Store, WinOpenBeh::None);
-  rect->anchoredPosition = {1, 2};
+  rect->SetAnchoredPosition({1, 2});
   engine.Step(5);
-  EXPECT_EQ(rect->anchoredPosition, Vector2(1, 2)) << "covered by the store, it stays";
+  EXPECT_EQ(rect->AnchoredPosition(), Vector2(1, 2)) << "covered by the store, it stays";
   Gui().CloseLastWindow();
   main.SetButtonsVisible(false);
-  rect->anchoredPosition = {1, 2};
+  rect->SetAnchoredPosition({1, 2});
   engine.Step(5);
-  EXPECT_EQ(rect->anchoredPosition, Vector2(1, 2)) << "hidden in battle, it stays";
+  EXPECT_EQ(rect->AnchoredPosition(), Vector2(1, 2)) << "hidden in battle, it stays";
 }
 
 TEST_F(WindowsTest, ThePreviewRigDrawsOnlyWhileTheStoreOrTheNewWeaponWindowShowsItsPicture) {

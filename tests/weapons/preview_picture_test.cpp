@@ -55,7 +55,7 @@ TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
   SceneObject* canvas = SceneObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   SceneObject* shown = SceneObject::Create("Preview", &canvas->GetTransform());
-  shown->AddComponent<RectTransform>()->sizeDelta = {400, 400};
+  shown->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
   shown->AddComponent<RawPicture>()->texture = &texture;
 
   engine.Step();

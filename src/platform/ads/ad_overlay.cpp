@@ -16,10 +16,9 @@ constexpr int OVER_EVERYTHING = 1000;
 SceneObject* Widget(const char* name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size, Vector2 pos) {
   SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
-  r->anchorMin = anchorMin;
-  r->anchorMax = anchorMax;
-  r->sizeDelta = size;
-  r->anchoredPosition = pos;
+  r->SetAnchors(anchorMin, anchorMax);
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(pos);
   return o;
 }
 

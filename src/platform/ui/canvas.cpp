@@ -27,5 +27,8 @@ void Canvas::Awake() {
   GetTransform().Root().GetSceneObject().SetProcessMode(ProcessMode::Always);
 }
 
+void RectMask::OnEnable() { UiModule::LayoutChanged(); }
+void RectMask::OnDisable() { UiModule::LayoutChanged(); }
+
 void Canvas::OnEnable() { UiModule::Get().Register(this); }
 void Canvas::OnDisable() { UiModule::Get().Unregister(this); }

@@ -1,3 +1,8 @@
 #include "platform/ui/canvas_group.h"
 
+#include "platform/ui/ui_module.h"
+
 RS_REGISTER(CanvasGroup)
+
+void CanvasGroup::OnEnable() { UiModule::LayoutChanged(); }
+void CanvasGroup::OnDisable() { UiModule::LayoutChanged(); }

@@ -1,6 +1,11 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/ui/ui_module.h"
+
 RS_REGISTER(Graphic)
+
+void Graphic::OnEnable() { UiModule::LayoutChanged(); }
+void Graphic::OnDisable() { UiModule::LayoutChanged(); }
 
 Color Graphic::DrawColor(float alpha) const {
   return Color(color.r * _tint.r, color.g * _tint.g, color.b * _tint.b, color.a * _tint.a * alpha);

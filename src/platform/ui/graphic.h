@@ -26,6 +26,10 @@ class Graphic : public Component {
 
   virtual void Populate(DrawList& list, const GraphicContext& context) const = 0;
 
+  // Switched on or off: the user interface lays out again.
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Reflect(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
   }

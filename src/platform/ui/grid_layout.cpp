@@ -15,10 +15,10 @@ void GridLayout::Arrange() {
     RectTransform* r = o.GetComponent<RectTransform>();
     if (!o.ActiveSelf() || !r) continue;
     const int column = index % perRow, row = index / perRow;
-    r->anchorMin = r->anchorMax = Vector2(0, 1);
-    r->pivot = Vector2(0, 1);
-    r->sizeDelta = cellSize;
-    r->anchoredPosition = Vector2(float(column) * (cellSize.x + spacing.x), -float(row) * (cellSize.y + spacing.y));
+    r->SetAnchors(Vector2(0, 1), Vector2(0, 1));
+    r->SetPivot(Vector2(0, 1));
+    r->SetSizeDelta(cellSize);
+    r->SetAnchoredPosition(Vector2(float(column) * (cellSize.x + spacing.x), -float(row) * (cellSize.y + spacing.y)));
     ++index;
   }
 }

@@ -7,5 +7,8 @@ class RectMask : public Component {
   RS_REFLECT(RectMask, Component)
 
  public:
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Reflect(TypeBuilder<RectMask>&) {}
 };

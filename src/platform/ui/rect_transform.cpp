@@ -4,6 +4,7 @@
 
 #include "platform/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_module.h"
 
 RS_REGISTER(RectTransform)
 
@@ -17,13 +18,22 @@ Affine2 OwnTurnAndScale(const SceneObject& object, Vector2 at) {
 }
 }  // namespace
 
+void RectTransform::Set(Vector2& field, Vector2 v) {
+  if (field == v) return;
+  field = v;
+  UiModule::LayoutChanged();
+}
+
+void RectTransform::OnEnable() { UiModule::LayoutChanged(); }
+void RectTransform::OnDisable() { UiModule::LayoutChanged(); }
+
 void RectTransform::Layout(const Affine2& parentFrame, const UiRect& parentRect, Affine2& frame, UiRect& rect) const {
-  const Vector2 aMin = parentRect.min + anchorMin * parentRect.size;
-  const Vector2 aMax = parentRect.min + anchorMax * parentRect.size;
-  const Vector2 size = aMax - aMin + sizeDelta;
-  const Vector2 at = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  const Vector2 aMin = parentRect.min + _anchorMin * parentRect.size;
+  const Vector2 aMax = parentRect.min + _anchorMax * parentRect.size;
+  const Vector2 size = aMax - aMin + _sizeDelta;
+  const Vector2 at = aMin + (aMax - aMin) * _pivot + _anchoredPosition;
   frame = parentFrame * OwnTurnAndScale(GetSceneObject(), at);
-  rect = {-pivot * size, size};
+  rect = {-_pivot * size, size};
 }
 
 bool ElementLayout(const SceneObject& object, Affine2& frame, UiRect& rect) {
@@ -62,9 +72,9 @@ void RectTransform::SetScreenPosition(Vector2 screenPoint) {
   UiRect rect;
   Vector2 local;
   if (!parent || !ElementLayout(parent->GetSceneObject(), frame, rect) || !frame.Unapply(screenPoint, local)) return;
-  const Vector2 aMin = rect.min + anchorMin * rect.size;
-  const Vector2 aMax = rect.min + anchorMax * rect.size;
-  anchoredPosition = local - (aMin + (aMax - aMin) * pivot);
+  const Vector2 aMin = rect.min + _anchorMin * rect.size;
+  const Vector2 aMax = rect.min + _anchorMax * rect.size;
+  SetAnchoredPosition(local - (aMin + (aMax - aMin) * _pivot));
 }
 
 UiRect RectTransform::ScreenRect() const {

@@ -18,11 +18,21 @@ class RectTransform : public Component {
   RS_REFLECT(RectTransform, Component)
 
  public:
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 sizeDelta{100, 100};
-  Vector2 anchoredPosition{0, 0};
+  Vector2 AnchorMin() const { return _anchorMin; }
+  Vector2 AnchorMax() const { return _anchorMax; }
+  Vector2 Pivot() const { return _pivot; }
+  Vector2 SizeDelta() const { return _sizeDelta; }
+  Vector2 AnchoredPosition() const { return _anchoredPosition; }
+  // Each change tells the user interface to lay out again; setting the value it has costs nothing.
+  void SetAnchorMin(Vector2 v) { Set(_anchorMin, v); }
+  void SetAnchorMax(Vector2 v) { Set(_anchorMax, v); }
+  void SetAnchors(Vector2 min, Vector2 max) {
+    SetAnchorMin(min);
+    SetAnchorMax(max);
+  }
+  void SetPivot(Vector2 v) { Set(_pivot, v); }
+  void SetSizeDelta(Vector2 v) { Set(_sizeDelta, v); }
+  void SetAnchoredPosition(Vector2 v) { Set(_anchoredPosition, v); }
 
   // Lays this rectangle out in its parent's frame (whose origin is the parent's pivot): the frame
   // of this element, and its rectangle in that frame.
@@ -35,11 +45,23 @@ class RectTransform : public Component {
   // Moves the pivot onto a point of the screen (pixels from the bottom left).
   void SetScreenPosition(Vector2 screenPoint);
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Reflect(TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin).Field("anchorMax", &RectTransform::anchorMax);
-    t.Field("pivot", &RectTransform::pivot).Field("sizeDelta", &RectTransform::sizeDelta);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Field("anchorMin", &RectTransform::_anchorMin).Field("anchorMax", &RectTransform::_anchorMax);
+    t.Field("pivot", &RectTransform::_pivot).Field("sizeDelta", &RectTransform::_sizeDelta);
+    t.Field("anchoredPosition", &RectTransform::_anchoredPosition);
   }
+
+ private:
+  void Set(Vector2& field, Vector2 v);
+
+  Vector2 _anchorMin{0.5f, 0.5f};
+  Vector2 _anchorMax{0.5f, 0.5f};
+  Vector2 _pivot{0.5f, 0.5f};
+  Vector2 _sizeDelta{100, 100};
+  Vector2 _anchoredPosition{0, 0};
 };
 
 // The screen bounds of a rectangle of a frame: the box around its four mapped corners.

@@ -20,12 +20,21 @@ UiAtlas& UiModule::Atlas() {
   return *_atlas;
 }
 
-void UiModule::Register(Canvas* canvas) { _canvases.emplace_back(canvas); }
+void UiModule::Register(Canvas* canvas) {
+  _canvases.emplace_back(canvas);
+  _layoutDirty = true;
+}
 
 void UiModule::Unregister(Canvas* canvas) {
   _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
                                  [canvas](const Handle<Canvas>& h) { return h.Id() == canvas->Id(); }),
                   _canvases.end());
+  _layoutDirty = true;
+}
+
+void UiModule::LayoutChanged() {
+  if (!Engine::Exists()) return;
+  if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->_layoutDirty = true;
 }
 
 namespace {
@@ -52,29 +61,59 @@ bool Inside(const ClipRect& clip, Vector2 p) {
 }
 }  // namespace
 
-void UiModule::Walk(SceneObject& object, const Affine2& parentFrame, const UiRect& parentRect, ClipRect clip, float alpha,
-                    bool blocks, bool interactable) {
+void UiModule::Walk(SceneObject& object, const Affine2& parentFrame, const UiRect& parentRect, ClipRect clip, int group) {
   if (!object.ActiveInHierarchy() || !object.IsAlive()) return;
   Affine2 frame = parentFrame;
   UiRect rect = parentRect;
+  const Transform& t = object.GetTransform();
+  _nodes.push_back({object.Id(), t.Parent(), t.Version(), std::uint32_t(t.ChildCount())});
   if (const RectTransform* r = object.GetComponent<RectTransform>(); r && !object.GetComponent<Canvas>())
     r->Layout(parentFrame, parentRect, frame, rect);
   if (const CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->Enabled()) {
-    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-    blocks = blocks && g->blocksRaycasts;
-    interactable = interactable && g->interactable;
+    _groups.push_back({g, group});
+    group = int(_groups.size()) - 1;
   }
   if (const RectMask* m = object.GetComponent<RectMask>(); m && m->Enabled()) clip = Intersect(clip, ScreenBounds(frame, rect));
   for (const auto& c : object.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->Enabled())
-      _elements.push_back({g, frame, rect, clip, alpha, blocks, interactable});
-  for (Transform* child : object.GetTransform().Children())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->Enabled()) _elements.push_back({g, frame, rect, clip, group});
+  for (Transform* child : t.Children())
     // A canvas further down is a root of its own, drawn in its own turn.
-    if (!child->GetSceneObject().GetComponent<Canvas>()) Walk(child->GetSceneObject(), frame, rect, clip, alpha, blocks, interactable);
+    if (!child->GetSceneObject().GetComponent<Canvas>()) Walk(child->GetSceneObject(), frame, rect, clip, group);
+}
+
+Vector2 UiModule::Screen() {
+  const Engine& engine = Engine::Current();
+  return {float(engine.ScreenWidth()), float(engine.ScreenHeight())};
+}
+
+bool UiModule::LayoutIsCurrent() const {
+  // The canvases, pictures and groups kept raise the flag as they are switched off, which comes
+  // before they are freed: while it is down they may be followed. Objects are looked up by id.
+  if (_layoutDirty || Screen() != _screenSeen) return false;
+  for (const CanvasSeen& c : _canvasesSeen)
+    if (c.canvas->sortingOrder != c.sortingOrder || c.canvas->referenceResolution != c.referenceResolution) return false;
+  for (const Node& n : _nodes) {
+    const auto* object = static_cast<const SceneObject*>(Object::Find(n.object));
+    if (!object) return false;
+    const Transform& t = object->GetTransform();
+    if (t.Version() != n.version || t.Parent() != n.parent || std::uint32_t(t.ChildCount()) != n.children) return false;
+  }
+  return true;
+}
+
+void UiModule::EnsureLayout() {
+  if (!LayoutIsCurrent()) Layout();
+  ResolveGroups();
 }
 
 void UiModule::Layout() {
+  _layoutDirty = false;
+  _screenSeen = Screen();
+  ++_layouts;
   _elements.clear();
+  _groups.clear();
+  _nodes.clear();
+  _canvasesSeen.clear();
   _sorted.clear();
   for (const Handle<Canvas>& h : _canvases)
     if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled()) _sorted.push_back(c);
@@ -83,16 +122,35 @@ void UiModule::Layout() {
     for (std::size_t j = i; j > 0 && _sorted[j - 1]->sortingOrder > _sorted[j]->sortingOrder; --j)
       std::swap(_sorted[j - 1], _sorted[j]);
   for (Canvas* canvas : _sorted) {
+    _canvasesSeen.push_back({canvas, canvas->sortingOrder, canvas->referenceResolution});
     Affine2 frame;
     UiRect rect;
     canvas->RootLayout(frame, rect);
-    Walk(canvas->GetSceneObject(), frame, rect, {}, 1, true, true);
+    Walk(canvas->GetSceneObject(), frame, rect, {}, -1);
   }
+}
+
+void UiModule::ResolveGroups() {
+  // A group comes after the groups above it, so one pass down the list sees each parent first.
+  _groupStates.resize(_groups.size());
+  for (std::size_t i = 0; i < _groups.size(); ++i) {
+    const Group& g = _groups[i];
+    GroupState s = g.parent >= 0 ? _groupStates[std::size_t(g.parent)] : GroupState{};
+    s.alpha *= std::clamp(g.group->alpha, 0.0f, 1.0f);
+    s.blocks = s.blocks && g.group->blocksRaycasts;
+    s.interactable = s.interactable && g.group->interactable;
+    _groupStates[i] = s;
+  }
+}
+
+const UiModule::GroupState& UiModule::StateOf(const Element& e) const {
+  static const GroupState NONE;
+  return e.group >= 0 ? _groupStates[std::size_t(e.group)] : NONE;
 }
 
 const UiModule::Element* UiModule::Hit(Vector2 p) const {
   for (auto e = _elements.rbegin(); e != _elements.rend(); ++e) {
-    if (!e->blocks || !e->graphic->raycastTarget || !e->graphic->IsAlive()) continue;
+    if (!e->graphic->IsAlive() || !e->graphic->raycastTarget || !StateOf(*e).blocks) continue;
     Vector2 local;
     if (!Inside(e->clip, p) || !e->frame.Unapply(p, local) || !e->rect.Contains(local)) continue;
     return &*e;
@@ -101,7 +159,7 @@ const UiModule::Element* UiModule::Hit(Vector2 p) const {
 }
 
 Selectable* UiModule::SelectableOf(const Element& e) const {
-  if (!e.interactable) return nullptr;
+  if (!StateOf(e).interactable) return nullptr;
   for (Transform* t = &e.graphic->GetTransform(); t; t = t->Parent()) {
     if (Selectable* s = t->GetSceneObject().GetComponent<Selectable>()) return s->AcceptsTaps() ? s : nullptr;
     if (t->GetSceneObject().GetComponent<Canvas>()) break;
@@ -110,13 +168,13 @@ Selectable* UiModule::SelectableOf(const Element& e) const {
 }
 
 Graphic* UiModule::HitTest(Vector2 screenPoint) {
-  Layout();
+  EnsureLayout();
   const Element* e = Hit(screenPoint);
   return e ? e->graphic : nullptr;
 }
 
 Selectable* UiModule::SelectableAt(Vector2 screenPoint) {
-  Layout();
+  EnsureLayout();
   const Element* e = Hit(screenPoint);
   return e ? SelectableOf(*e) : nullptr;
 }
@@ -124,7 +182,7 @@ Selectable* UiModule::SelectableAt(Vector2 screenPoint) {
 void UiModule::PollInput() {
   const std::span<PointerEvent> events = Input::PointerEventsToRoute();
   if (events.empty() && !_gesture) return;
-  Layout();
+  EnsureLayout();
   for (PointerEvent& e : events) {
     switch (e.kind) {
       case PointerEvent::Kind::Press: {
@@ -152,7 +210,7 @@ void UiModule::PollInput() {
         if (hit && SelectableOf(*hit) == pressed) {
           pressed->Click();
           // What the click did (a window opened or closed) decides where the next event lands.
-          Layout();
+          EnsureLayout();
         }
         break;
       }
@@ -161,11 +219,12 @@ void UiModule::PollInput() {
 }
 
 const DrawList& UiModule::BuildDrawList() {
-  Layout();
+  EnsureLayout();
   _drawList.Clear();
   for (const Element& e : _elements) {
+    if (!e.graphic->IsAlive()) continue;
     _drawList.SetClip(e.clip);
-    e.graphic->Populate(_drawList, {e.frame, e.rect, e.alpha});
+    e.graphic->Populate(_drawList, {e.frame, e.rect, StateOf(e).alpha});
   }
   if (_atlas) _atlas->Flush();
   return _drawList;

@@ -101,7 +101,7 @@ TEST_F(RenderTest, ACameraThatDrawsOnlyWhileShownWaitsForItsPictureOnTheScreen) 
   SceneObject* canvas = SceneObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   SceneObject* shown = SceneObject::Create("Preview", &canvas->GetTransform());
-  shown->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+  shown->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
   shown->AddComponent<RawPicture>()->texture = &target;
   shown->SetActive(false);
 

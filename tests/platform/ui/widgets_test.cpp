@@ -25,9 +25,9 @@ class GameTaps : public Component {
 SceneObject* Element(const char* name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 pos = {0, 0}) {
   SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->sizeDelta = size;
-  r->anchoredPosition = pos;
+  r->SetAnchors(anchor, anchor);
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(pos);
   return o;
 }
 
@@ -81,11 +81,11 @@ TEST_F(WidgetsTest, TheReferenceCanvasFitsAnyScreenWithoutCuttingItOff) {
 TEST_F(WidgetsTest, AnchorsPivotScaleAndTurnPlaceTheRectangle) {
   SceneObject* corner = Element("Corner", canvas, {1, 1}, {200, 100}, {-20, -40});
   auto* r = corner->GetComponent<RectTransform>();
-  r->pivot = {1, 1};
+  r->SetPivot({1, 1});
   EXPECT_EQ(r->ScreenRect().min, Vector2(540 - 10 - 100, 960 - 20 - 50));
   // Stretched between anchors, inset by a negative size.
   SceneObject* bar = Element("Bar", canvas, {0, 0}, {-100, 60});
-  bar->GetComponent<RectTransform>()->anchorMax = {1, 0};
+  bar->GetComponent<RectTransform>()->SetAnchorMax({1, 0});
   EXPECT_EQ(bar->GetComponent<RectTransform>()->ScreenRect().size, Vector2(490, 30));
   // A quarter turn about the pivot makes the 400x200 button stand 200x400; scale halves it.
   button->GetTransform().SetLocalEulerAngles({0, 0, 90});
