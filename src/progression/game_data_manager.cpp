@@ -77,6 +77,11 @@ WeaponConfig* GameDataManager::GetWeaponConfigByName(std::string_view name) cons
   return nullptr;
 }
 
+float GameDataManager::AttackDelayOf(std::string_view weapon) const {
+  const WeaponConfig* config = GetWeaponConfigByName(weapon);
+  return config && config->Traits().fireInterval > 0 ? config->Traits().fireInterval : AttackDelay;
+}
+
 void GameDataManager::PlayButtonClick() {
   if (AudioSource* sound = ButtonSound.Get()) sound->Play();
 }

@@ -55,6 +55,8 @@ class GameDataManager : public Component {
   WeaponConfig* GetDefaultWeapon() const;
   // Store pages first (in order), then the special weapons; exact names.
   WeaponConfig* GetWeaponConfigByName(std::string_view name) const;
+  // Real seconds between two shots of that weapon: its own fire interval, else AttackDelay.
+  float AttackDelayOf(std::string_view weapon) const;
   void PlayButtonClick();
 
   static void Reflect(TypeBuilder<GameDataManager>& t) {

@@ -6,6 +6,7 @@
 #include "platform/asset.h"
 #include "platform/scene_object.h"
 #include "progression/weapon_state.h"
+#include "progression/weapon_traits.h"
 
 class WeaponConfig : public Asset {
   RS_REFLECT(WeaponConfig, Asset)
@@ -20,6 +21,11 @@ class WeaponConfig : public Asset {
   // Not used for locking: the store's level lock comes from the weapon-unlock table.
   int RequiredLevel() const { return _levelRequired; }
 
+  // What the weapon does beyond its model: rate of fire, spread, pierce, blast, push.
+  const WeaponTraits& Traits() const { return _traits; }
+  // The weapon's part in a player's hands, in a few words (the store shows it).
+  const std::string& Role() const { return _role; }
+
   // Pictures, by resource name: the store tile while locked, otherwise the unlocked picture.
   const std::string& GetSprite(bool locked) const { return locked ? _lockedSprite : _unLockedSprite; }
   // The weapon's outline, shown while the progress towards it is incomplete.
@@ -30,6 +36,7 @@ class WeaponConfig : public Asset {
     t.Field("_template", &WeaponConfig::_template).Field("_adsToUnlock", &WeaponConfig::_adsToUnlock);
     t.Field("_initialState", &WeaponConfig::_initialState).Field("_levelRequired", &WeaponConfig::_levelRequired);
     t.Field("nextUnlockWeaponSpriteConture", &WeaponConfig::nextUnlockWeaponSpriteConture);
+    t.Field("_traits", &WeaponConfig::_traits).Field("_role", &WeaponConfig::_role);
   }
 
  private:
@@ -40,4 +47,6 @@ class WeaponConfig : public Asset {
   WeaponState _initialState = WeaponState::Locked;
   int _levelRequired = 1;
   std::string nextUnlockWeaponSpriteConture;
+  WeaponTraits _traits;
+  std::string _role;
 };

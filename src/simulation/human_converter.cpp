@@ -1,5 +1,6 @@
 #include "simulation/human_converter.h"
 
+#include "core/events.h"
 #include "simulation/animation_handler.h"
 #include "simulation/enemy_info.h"
 #include "simulation/entity_manager.h"
@@ -45,6 +46,14 @@ void HumanConverter::Awake() {
 }
 
 EnemyInfo* HumanConverter::GetEnemyInfo() const { return _enemyInfo.Get(); }
+
+Vector3 HumanConverter::Velocity() const {
+  if (!MoveTo || IsPaused || IsDead || GlobalEvents::IsPaused()) return Vector3(0);
+  const Vector3 at = GetTransform().Position();
+  const Vector3 way(MoveTo->Position.x - at.x, 0, MoveTo->Position.z - at.z);
+  const float d = glm::length(way);
+  return d > 1e-4f ? way * (_speed / d) : Vector3(0);
+}
 
 void HumanConverter::StartBattle() {
   if (EnemyInfo* info = _enemyInfo.Get()) info->StartBattle();

@@ -34,6 +34,9 @@ class HumanConverter : public Component, public MoveInfo {
   Transform& GetHeadTransform() const;
   void StartBattle();
   EnemyInfo* GetEnemyInfo() const;
+  // How the character moves now: along its move order at its speed while it runs, zero while it
+  // stands, lies, is paused or the game is.
+  Vector3 Velocity() const;
 
  private:
   Handle<EnemyInfo> _enemyInfo;

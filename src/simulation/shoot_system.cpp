@@ -3,7 +3,9 @@
 #include "core/constants.h"
 #include "core/events.h"
 #include "progression/game_data_manager.h"
+#include "progression/game_progress.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/time.h"
@@ -13,7 +15,9 @@ void ShootSystem::OnUpdate() {
   Vector2 tap;
   if (!Input::GetUnhandledPointerUp(&tap) || GlobalEvents::IsPaused()) return;
   const double now = static_cast<float>(Time::RealtimeSinceStartup());
-  if (now - _lastAttackTime < static_cast<double>(GameDataManager::Instance()->AttackDelay)) return;
+  // The weapon in hand may fire faster or slower than the game's AttackDelay.
+  const float delay = GameDataManager::Instance()->AttackDelayOf(GameProgress::Profile()->GetCurrentWeaponInHands());
+  if (now - _lastAttackTime < static_cast<double>(delay)) return;
   _lastAttackTime = now;
   Camera* main = Camera::Main();
   if (!main) return;
@@ -22,7 +26,21 @@ void ShootSystem::OnUpdate() {
 
 void ShootSystem::CreateBullet(const Ray& ray) {
   RaycastHit hit;
-  if (Physics::SphereCast(ray, SphereCastRadius, hit, MAX_DISTANCE, static_cast<std::uint32_t>(LayerMaskStruct::ShootMask()))) {
+  const bool landed = Physics::SphereCast(ray, SphereCastRadius, hit, MAX_DISTANCE, static_cast<std::uint32_t>(LayerMaskStruct::ShootMask()));
+  if (landed && hit.collider->GetSceneObject().Layer() != LayerMaskStruct::Default()) {
+    GlobalEvents::OnShootInPoint.Raise(hit.point, hit);
+    return;
+  }
+  // Beside every character: a wider cast, no farther than what the tap landed on, finds an enemy the
+  // finger just missed. A friend found so is left alone: only a tap on it hits it.
+  const std::uint32_t characters = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy()) | (1u << LayerMaskStruct::Friend());
+  RaycastHit near;
+  if (Physics::SphereCast(ray, TAP_ASSIST_RADIUS, near, landed ? hit.distance + TAP_ASSIST_RADIUS : MAX_DISTANCE, characters) &&
+      near.collider->GetSceneObject().Layer() != LayerMaskStruct::Friend()) {
+    GlobalEvents::OnShootInPoint.Raise(near.point, near);
+    return;
+  }
+  if (landed) {
     GlobalEvents::OnShootInPoint.Raise(hit.point, hit);
     return;
   }

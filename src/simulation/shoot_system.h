@@ -1,6 +1,6 @@
 #pragma once
 // Turns a released tap into an aim point and announces the shot, at most once per attack delay
-// of real time.
+// of real time (the weapon in hand may have its own).
 #include "platform/math.h"
 #include "simulation/component_system.h"
 
@@ -9,6 +9,9 @@ class ShootSystem : public ComponentSystem {
   static inline const float SphereCastRadius = 0.05f;
   static inline const float MAX_DISTANCE = 1000.0f;
   static inline const float MISS_DISTANCE = 20.0f;
+  // A finger is wider than a pixel: a tap that lands just beside an enemy (within this radius, in
+  // world units, of the ray) aims at that enemy.
+  static inline const float TAP_ASSIST_RADIUS = 0.35f;
 
   void OnUpdate() override;
   void CreateBullet(const Ray& ray);

@@ -16,4 +16,7 @@ struct Solution {
   float angle;  // radians above the horizontal, always the arc's elevation (no sign rule)
 };
 Solution Solve(float speed, float g, float h, float d);
+// The signed elevation, in radians above the horizontal, of the flatter arc at that speed (raised
+// to the least one when below it): negative when the arc starts downward to a lower target.
+float Elevation(float speed, float g, float h, float d);
 }  // namespace Ballistics

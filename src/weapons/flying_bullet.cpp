@@ -86,13 +86,20 @@ void FlyingBullet::SetBulletSpeed(float speed, Vector3 target, const RaycastHit&
   t.SetPosition(p);
   if (child) child->SetPosition(p);
 
+  Vector3 flat = target - p;
+  flat.y = 0;
+  const float g = -Physics::Gravity().y;
   if (p.y > target.y) {
-    t.LookAt(target, Math::Up);
+    // Downhill, 1.1 times as fast, along the arc that comes down on the target: aimed straight at
+    // it, the throw would fall short under gravity.
     _speed *= 1.1f;
+    t.LookAt(target, Math::Up);
+    if (Ballistics::HasArc(g, p.y - target.y, glm::length(flat))) {
+      t.LookAt(p + flat, Math::Up);
+      t.SetRotation(t.Rotation() * Math::AngleAxis(-Ballistics::Elevation(_speed, g, p.y - target.y, glm::length(flat)) * Math::Rad2Deg,
+                                                   Math::Right));
+    }
   } else {
-    Vector3 flat = target - p;
-    flat.y = 0;
-    const float g = -Physics::Gravity().y;
     const float angle = GetAngle(_speed, g, p.y - target.y, glm::length(flat));
     t.LookAt(p + flat, Math::Up);
     t.SetRotation(t.Rotation() * Math::AngleAxis(-angle * Math::Rad2Deg, Math::Right));

@@ -4,6 +4,9 @@
 #include <limits>
 #include <sstream>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/constants.h"
 #include "core/events.h"
 #include "progression/game_data_manager.h"
@@ -15,8 +18,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/random.h"
 #include "simulation/enemy_info.h"
 #include "simulation/head_manager.h"
+#include "simulation/human_converter.h"
+#include "weapons/ballistics.h"
 #include "weapons/flying_bullet.h"
 
 RS_REGISTER(WeaponModel)
@@ -25,6 +31,15 @@ namespace {
 // Damage times the multiplier as the game has always counted it: 32-bit, wrapping around.
 int WrappedProduct(int damage, int scale) {
   return static_cast<int>(static_cast<std::uint32_t>(damage) * static_cast<std::uint32_t>(scale));
+}
+
+// A direction within a cone of this half angle around `axis`, evenly over the cone's disc.
+Vector3 Spread(Vector3 axis, float halfAngleDegrees) {
+  const float angle = halfAngleDegrees * std::sqrt(Random::Range(0.0f, 1.0f));
+  const float around = Random::Range(0.0f, 360.0f);
+  const Vector3 side = Math::Normalized(glm::cross(axis, std::abs(axis.y) < 0.99f ? Math::Up : Math::Right));
+  const Quaternion tilt = glm::angleAxis(angle * Math::Deg2Rad, glm::angleAxis(around * Math::Deg2Rad, axis) * side);
+  return Math::Normalized(tilt * axis);
 }
 
 std::string MassText(float mass) {
@@ -51,18 +66,51 @@ void WeaponModel::RemoveRBIfAny() {
 
 void WeaponModel::Shoot(Vector3 point, const RaycastHit& hit) {
   if (OnPlayAttack) OnPlayAttack();
+  AimedPart aimed;
+  if (hit.collider) {
+    SceneObject& part = hit.collider->GetSceneObject();
+    if (part.GetComponentInParent<EnemyInfo>()) aimed = {Handle<SceneObject>(&part), part.GetTransform().InverseTransformPoint(hit.point)};
+  }
   Handle<WeaponModel> self(this);
-  Coroutines::Wait(_attackAnimationDelay, [self, point, hit] {
-    if (WeaponModel* w = self.Get()) w->ShotStep(point, hit);
+  Coroutines::Wait(_attackAnimationDelay, [self, point, hit, aimed] {
+    if (WeaponModel* w = self.Get()) w->ShotStep(point, hit, aimed);
   });
 }
 
-void WeaponModel::ShotStep(Vector3 point, const RaycastHit& hit) {
+void WeaponModel::ShotStep(Vector3 point, const RaycastHit& hit, const AimedPart& aimed) {
   if (_instantShot && !_bullet) return;  // the ray needs the projectile's muzzle position
+  point = AimPoint(point, aimed);
+  _shotAim = aimed;
   Transform* bullet = CreateNewBullet(point, hit);
   TryInstantShoot(point, bullet);
   TryToThrow(point, hit);
   PlayShootEffects();
+}
+
+Vector3 WeaponModel::AimPoint(Vector3 point, const AimedPart& aimed) const {
+  SceneObject* part = aimed.part.Get();
+  if (!part) return point;
+  const Vector3 now = part->GetTransform().TransformPoint(aimed.localPoint);
+  const EnemyInfo* info = part->GetComponentInParent<EnemyInfo>();
+  const HumanConverter* who = info ? info->Entity() : nullptr;
+  if (_instantShot || !who) return now;
+  const Vector3 velocity = who->Velocity();
+  // The lead changes the flight time a little: a second pass settles it.
+  Vector3 ahead = now;
+  for (int pass = 0; pass < 2; ++pass) ahead = now + velocity * FlightTime(ahead);
+  return ahead;
+}
+
+float WeaponModel::FlightTime(Vector3 point) const {
+  const Vector3 origin = _bullet ? _bullet->GetTransform().Position() : GetTransform().Position();
+  const Vector3 flat(point.x - origin.x, 0, point.z - origin.z);
+  const float d = glm::length(flat);
+  const float h = origin.y - point.y;
+  const float g = -Physics::Gravity().y;
+  if (_bulletSpeed <= 0) return 0;
+  if (!Ballistics::HasArc(g, h, d)) return glm::length(point - origin) / _bulletSpeed;
+  // Launched downhill, a projectile flies 1.1 times as fast.
+  return Ballistics::Solve(h > 0 ? _bulletSpeed * 1.1f : _bulletSpeed, g, h, d).flightTime;
 }
 
 Transform* WeaponModel::CreateNewBullet(Vector3 point, const RaycastHit& hit) {
@@ -89,8 +137,16 @@ void WeaponModel::SendBullet(Transform& bullet, Vector3 point, const RaycastHit&
     return;
   }
   Handle<WeaponModel> self(this);
-  flying->SetBulletSpeed(_bulletSpeed, point, hit, [self](SceneObject* target, Vector3 contact) {
-    if (WeaponModel* w = self.Get(); w && target) w->BulletHitObject(*target, contact);
+  flying->SetBulletSpeed(_bulletSpeed, point, hit, [self, aimed = _shotAim.part](SceneObject* target, Vector3 contact) {
+    WeaponModel* w = self.Get();
+    if (!w || !target) return;
+    // Landing right beside the part it was thrown at (the ground under a body that lies there, a
+    // body part in front of it) counts as a hit on that part.
+    SceneObject* part = aimed.Get();
+    if (part && !target->GetComponentInParent<EnemyInfo>() &&
+        glm::length(part->GetTransform().Position() - contact) <= NEAR_MISS)
+      target = part;
+    w->BulletHitObject(*target, contact);
   });
 }
 
@@ -101,11 +157,18 @@ void WeaponModel::TryInstantShoot(Vector3 point, Transform* bullet) {
   const float length = glm::length(d);
   if (length <= 0) return;
   const std::uint32_t mask = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy());
-  RaycastHit rayHit;
-  if (!Physics::Raycast(Ray{origin, d / length}, 2 * length, mask, rayHit)) return;
-  if (bullet)
-    if (FlyingBullet* flying = bullet->GetSceneObject().GetComponent<FlyingBullet>()) flying->BulletHit(rayHit);
-  BulletHitObject(rayHit.collider->GetSceneObject(), rayHit.point);
+  // A spread weapon fires several rays at once, each its own hit; the visible projectile sticks
+  // where the first one hit.
+  const int pellets = std::max(1, _traits.pellets);
+  for (int i = 0; i < pellets; ++i) {
+    const Vector3 direction = pellets > 1 ? Spread(d / length, _traits.spreadDegrees) : d / length;
+    RaycastHit rayHit;
+    if (!Physics::Raycast(Ray{origin, direction}, 2 * length, mask, rayHit)) continue;
+    if (bullet)
+      if (FlyingBullet* flying = bullet->GetSceneObject().GetComponent<FlyingBullet>()) flying->BulletHit(rayHit);
+    bullet = nullptr;
+    BulletHitObject(rayHit.collider->GetSceneObject(), rayHit.point);
+  }
 }
 
 void WeaponModel::TryToThrow(Vector3 point, const RaycastHit& hit) {
@@ -127,7 +190,15 @@ void WeaponModel::HideOriginalWeapon() {
 
 void WeaponModel::BulletHitObject(SceneObject& target, Vector3 hitPoint) {
   const Vector3 direction = Math::Normalized(hitPoint - GetTransform().Position());
-  if (!Utils::IsEnemy(target) && target.Layer() != Constants::PHYSICS_LAYER_FRIEND) return;
+  const bool character = Utils::IsEnemy(target) || target.Layer() == Constants::PHYSICS_LAYER_FRIEND;
+  // A blast goes off wherever the shot lands, on the ground as on a body.
+  if (_traits.blastRadius > 0) Blast(hitPoint, character ? &target : nullptr);
+  if (!character) return;
+  HitCharacter(target, hitPoint, direction);
+  if (_traits.pierce > 0) Pierce(target, hitPoint, direction);
+}
+
+void WeaponModel::HitCharacter(SceneObject& target, Vector3 hitPoint, Vector3 direction) {
   const bool isHead = target.GetComponent<HeadTag>() != nullptr;
   EnemyInfo* enemyInfo = target.GetComponentInParent<EnemyInfo>();
 
@@ -138,8 +209,8 @@ void WeaponModel::BulletHitObject(SceneObject& target, Vector3 hitPoint) {
     RigidBody* rootBody = ragdoll ? ragdoll->GetSceneObject().GetComponentInChildren<RigidBody>() : nullptr;
     if (rootBody) {
       Log::Info("BulletHitObject " + target.Name() + "  mass " + MassText(rootBody->Mass()));
-      const float forward = data.PushForwardForce;
-      const Vector3 force = direction * forward + Math::Up * data.PushUpForce;
+      const float forward = data.PushForwardForce * _traits.push;
+      const Vector3 force = direction * forward + Math::Up * (data.PushUpForce * _traits.push);
       Handle<RigidBody> root(rootBody);
       Handle<RigidBody> part(target.GetComponent<RigidBody>());
       push = [root, part, direction, forward, force] {
@@ -155,6 +226,42 @@ void WeaponModel::BulletHitObject(SceneObject& target, Vector3 hitPoint) {
   const int damage = WrappedProduct(baseDamage, isHead ? Constants::DAMAGE_HEAD_SCALE : 1);
   enemyInfo->DamageEnemy(damage, CanActivateRagDollOnHit(), std::move(push));
   PlayHitEffects(enemyInfo, hitPoint);
+}
+
+void WeaponModel::Pierce(SceneObject& first, Vector3 hitPoint, Vector3 direction) {
+  // Enemies only, as the instant ray: a shot through an enemy does not hurt a friend behind it.
+  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy());
+  std::vector<const EnemyInfo*> through{first.GetComponentInParent<EnemyInfo>()};
+  Vector3 from = hitPoint;
+  float reach = _traits.pierceReach;
+  int left = _traits.pierce;
+  while (left > 0 && reach > 0) {
+    RaycastHit r;
+    if (!Physics::Raycast(Ray{from + direction * PIERCE_STEP, direction}, reach, mask, r)) return;
+    reach -= r.distance + PIERCE_STEP;
+    from = r.point;
+    SceneObject& part = r.collider->GetSceneObject();
+    const EnemyInfo* who = part.GetComponentInParent<EnemyInfo>();
+    if (!who || std::find(through.begin(), through.end(), who) != through.end()) continue;
+    through.push_back(who);
+    // The dead lying in the way do not stop the shot.
+    if (who->HitPoints() > 0) --left;
+    HitCharacter(part, r.point, direction);
+  }
+}
+
+void WeaponModel::Blast(Vector3 centre, SceneObject* hit) {
+  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy());
+  std::vector<const EnemyInfo*> done{hit ? hit->GetComponentInParent<EnemyInfo>() : nullptr};
+  for (Collider* c : Physics::OverlapSphere(centre, _traits.blastRadius, mask)) {
+    SceneObject& part = c->GetSceneObject();
+    const EnemyInfo* who = part.GetComponentInParent<EnemyInfo>();
+    if (!who || std::find(done.begin(), done.end(), who) != done.end()) continue;
+    done.push_back(who);
+    const Vector3 at = part.GetTransform().Position();
+    const Vector3 away(at.x - centre.x, 0, at.z - centre.z);
+    HitCharacter(part, at, glm::length(away) > 1e-3f ? glm::normalize(away) : GetTransform().Forward());
+  }
 }
 
 void WeaponModel::PlayShootEffects() {

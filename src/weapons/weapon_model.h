@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/scene_object.h"
+#include "progression/weapon_traits.h"
 #include "scenery/effect_base.h"
 #include "weapons/weapon_type.h"
 
@@ -19,6 +20,10 @@ class WeaponModel : public Component {
 
  public:
   static constexpr float FREE_HANDS_DURATION = 0.4f;
+  // How far past a hit a piercing shot looks for the next character.
+  static constexpr float PIERCE_STEP = 0.01f;
+  // How close to the part it was aimed at a projectile that strikes something else still hits it.
+  static constexpr float NEAR_MISS = 0.6f;
 
   Handle<SceneObject> RightHandPivot;
   Handle<SceneObject> StorePivot;
@@ -45,6 +50,10 @@ class WeaponModel : public Component {
   bool CanActivateRagDollOnHit() const;
   void RemoveRBIfAny();
 
+  // The catalogue's traits of this weapon; the hands set them on the copy they hold.
+  void SetTraits(const WeaponTraits& traits) { _traits = traits; }
+  const WeaponTraits& Traits() const { return _traits; }
+
   // Marks a copy made to fly as a thrown projectile; it never shoots. Call before its first frame.
   void SetWorkAsBullet() { _workAsBullet = true; }
   bool WorkAsBullet() const { return _workAsBullet; }
@@ -62,7 +71,23 @@ class WeaponModel : public Component {
   }
 
  private:
-  void ShotStep(Vector3 point, const RaycastHit& hit);
+  // The part of a character a shot was aimed at, followed while the shot is on its way.
+  struct AimedPart {
+    Handle<SceneObject> part;
+    Vector3 localPoint{0};
+  };
+  void ShotStep(Vector3 point, const RaycastHit& hit, const AimedPart& aimed);
+  // Where the shot goes: the aimed part where it is now, and for a projectile where it will be when
+  // the projectile gets there, so that a tap on a running enemy hits it.
+  Vector3 AimPoint(Vector3 point, const AimedPart& aimed) const;
+  // Seconds a projectile of this weapon takes to reach the point from the muzzle.
+  float FlightTime(Vector3 point) const;
+  // Damage, push and hit effects on one character part, the shot flying along `direction`.
+  void HitCharacter(SceneObject& target, Vector3 hitPoint, Vector3 direction);
+  // The characters behind a hit character, along the shot, that a piercing shot goes on through.
+  void Pierce(SceneObject& first, Vector3 hitPoint, Vector3 direction);
+  // Every character near the hit but the one hit, thrown away from it.
+  void Blast(Vector3 centre, SceneObject* hit);
 
   ::WeaponType _weaponType = ::WeaponType::Default;
   float _attackAnimationDelay = 0.1f;
@@ -73,6 +98,8 @@ class WeaponModel : public Component {
   std::vector<Handle<EffectBase>> _shootEffects;
   std::vector<Handle<EffectBase>> _hitEffects;
   bool _pushEnemyOnHit = true;
+  WeaponTraits _traits;
+  AimedPart _shotAim;  // of the shot being fired, for the projectiles it launches
   bool _workAsBullet = false;
   bool _previewOnly = false;
   Subscription _shot;

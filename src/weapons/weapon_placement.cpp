@@ -21,6 +21,7 @@ WeaponModel* ReplaceWeapon(Handle<WeaponModel>& held, const std::string& weaponN
     Destroy(clone);
     return nullptr;
   }
+  weapon->SetTraits(config->Traits());
   SceneObject* pivot = byStorePivot && weapon->StorePivot ? weapon->StorePivot.Get() : weapon->RightHandPivot.Get();
   Utils::AttachWeaponWithPivot(clone->GetTransform(), grip, pivot ? pivot->GetTransform() : clone->GetTransform());
   held = weapon;

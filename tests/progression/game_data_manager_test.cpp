@@ -104,6 +104,17 @@ TEST_F(GameDataManagerTest, WeaponLookUpByName) {
   EXPECT_EQ(data.GetWeaponConfigByName(""), nullptr);
 }
 
+TEST_F(GameDataManagerTest, AWeaponMayFireAtItsOwnPaceElseAtTheGamesAttackDelay) {
+  WeaponConfig* quick = catalogue.Weapon("Quick");
+  AuthoredField<WeaponTraits>(*quick, "_traits").fireInterval = 0.2f;
+  GameDataManager& data = WithUnlockLevels({});
+  data.AttackDelay = 0.5f;
+  data.StorePages = {catalogue.Page({catalogue.Weapon("Plain"), quick})};
+  EXPECT_FLOAT_EQ(data.AttackDelayOf("Quick"), 0.2f);
+  EXPECT_FLOAT_EQ(data.AttackDelayOf("Plain"), 0.5f);
+  EXPECT_FLOAT_EQ(data.AttackDelayOf("Unknown"), 0.5f);
+}
+
 TEST_F(GameDataManagerTest, InstanceIsClonedOnceFromTheConfiguredTemplate) {
   GameDataManager* data = GameDataManager::Instance();
   ASSERT_TRUE(data);
@@ -152,6 +163,7 @@ TEST(GameDataManager, ShippedCatalogue) {
       EXPECT_TRUE(storeWeapons.insert(w->Name()).second) << w->Name() << " is on two pages";
       EXPECT_FALSE(w->GetSprite(true).empty()) << w->Name();
       EXPECT_FALSE(w->GetSprite(false).empty()) << w->Name();
+      EXPECT_FALSE(w->Role().empty()) << w->Name() << " has no role for the store to show";
       // A second hand shows only in the player's hands, never in the store's preview or on a thrown copy.
       const WeaponModel* model = w->Template() ? w->Template()->GetComponent<WeaponModel>() : nullptr;
       if (model && model->LeftHand) {

@@ -158,6 +158,32 @@ TEST_F(WorldTest, ATapOnACharacterHitsIt) {
   EXPECT_LT(glm::length(g_shots[0].first - head), 0.3f);
 }
 
+TEST_F(WorldTest, ATapJustBesideAnEnemyAimsAtItButOneBesideAFriendDoesNot) {
+  Camera& camera = MainCamera({0, 1.6f, -5});
+  EntityManager::Init();
+  struct Case {
+    const char* character;
+    float x;
+    bool aimed;
+  } cases[] = {{"Enemy", -3, true}, {"Friend", 3, false}};
+  for (const Case& c : cases) {
+    SceneObject* who = Spawn(c.character, {c.x, 0, 3}, 180);
+    engine.Step(2);
+    g_shots.clear();
+    // A finger's width to the side of the head, where nothing of the character is.
+    const Vector3 head = who->GetComponentInChildren<HumanConverter>()->GetHeadTransform().Position();
+    const Vector3 beside = camera.WorldToScreenPoint(head + Vector3(0.3f, 0.25f, 0));
+    engine.Advance(1);
+    Input::QueueTap({beside.x, beside.y});
+    engine.Step();
+    ASSERT_EQ(g_shots.size(), 1u) << c.character;
+    EXPECT_EQ(g_shots[0].second, c.aimed) << c.character;
+    if (c.aimed) {
+      EXPECT_LT(glm::length(g_shots[0].first - head), 0.45f) << "the shot goes at the enemy";
+    }
+  }
+}
+
 TEST_F(WorldTest, ThePlayerTurnsTowardTheNearestEnemyAtASpeedSetByItsDistance) {
   EntityManager::Init();
   SceneObject* player = Spawn("Player", {0, 0, 0});

@@ -94,15 +94,22 @@ TEST(BallisticsTest, ASlowShotIsSpedUpAndItsArcEndsAtTheTarget) {
   EXPECT_LT(closest, 0.15f);
 }
 
-TEST(BallisticsTest, ATargetBelowIsAimedAtStraightAndFasterAndFallsShort) {
+TEST(BallisticsTest, ATargetBelowIsThrownAtFasterAlongTheArcThatComesDownOnIt) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  FlyingBullet& shot = Projectile(Vector3(0, 3, 0));
+  const Vector3 from(0, 3, 0);
+  FlyingBullet& shot = Projectile(from);
   const Vector3 target(0, 1, 10);
   shot.SetBulletSpeed(10, target, RaycastHit{}, nullptr);
   EXPECT_NEAR(shot.Speed(), 11, 1e-4f);
-  EXPECT_NEAR(glm::dot(shot.GetTransform().Forward(), Math::Normalized(target - Vector3(0, 3, 0))), 1, 1e-5f);
-  while (shot.GetTransform().Position().z < 10) engine.Step();
-  EXPECT_LT(shot.GetTransform().Position().y, target.y - 0.5f) << "gravity pulls it under the straight line";
+  // Above the straight line, so that gravity brings it down onto the target rather than short of it.
+  const Vector3 straight = Math::Normalized(target - from);
+  EXPECT_GT(shot.GetTransform().Forward().y, straight.y);
+  float closest = 1e9f;
+  for (int i = 0; i < 120; ++i) {
+    engine.Step();
+    closest = std::min(closest, Math::Distance(shot.GetTransform().Position(), target));
+  }
+  EXPECT_LT(closest, 0.15f);
 }
 
 TEST(BallisticsTest, AShotThatHitsNothingIsGoneAfterTenSeconds) {

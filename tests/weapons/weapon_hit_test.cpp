@@ -36,16 +36,6 @@ class WeaponHitTest : public ::testing::Test {
   WeaponScene scene;
 };
 
-// Remembers a body's velocity after the physics of a frame, before its timed callbacks.
-class VelocityProbe : public Component {
- public:
-  Handle<RigidBody> body;
-  Vector3 seen{0};
-  void Update() override {
-    if (RigidBody* b = body.Get()) seen = b->Velocity();
-  }
-};
-
 const char* const HEAD = "Body/Hips/Spine/Head";
 const char* const SPINE = "Body/Hips/Spine";
 

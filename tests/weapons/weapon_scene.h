@@ -6,6 +6,7 @@
 #include "platform/content/resources.h"
 #include "platform/instantiate.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "progression/catalogue_fixture.h"
 #include "simulation/enemy_info.h"
 #include "support/test_engine.h"
@@ -37,4 +38,14 @@ class WeaponScene {
   }
 
   TestEngine engine;
+};
+
+// Remembers a body's velocity after the physics of a frame, before its timed callbacks.
+class VelocityProbe : public Component {
+ public:
+  Handle<RigidBody> body;
+  Vector3 seen{0};
+  void Update() override {
+    if (RigidBody* b = body.Get()) seen = b->Velocity();
+  }
 };
