@@ -123,3 +123,8 @@ LEVELS = [
                                                S(10, "ssssssss", 13, 14, turn=-25, friends=[(11, 2)]), S(9, "gghhgg", 13, 12),
                                                S(9, "rsgsgsr", 12, 13), S(8)], "safe_side": -1},
 ]
+
+# The curve the levels are made for: the casual bot's first-try win rate per level, in percent.
+# Near certain while the basics are learnt, then falling steadily (a point and a half a level) to a
+# clear challenge by the last level; the continue after an advert is there to save most of the rest.
+TARGET_FIRST_TRY = [100.0 if n <= 3 else round(100 - (n - 3) * 1.6, 1) for n in range(1, len(LEVELS) + 1)]

@@ -1,14 +1,18 @@
 #include "app/bot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
+#include "core/constants.h"
 #include "core/events.h"
 #include "core/saturating.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/application.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
@@ -26,24 +30,51 @@
 #include "ui/window_main.h"
 #include "ui/window_victory.h"
 
-Bot::Bot(int levels, float aimErrorPixels) : _levels(levels), _aimError(aimErrorPixels) {
+namespace {
+// A thumb does not keep an exact beat: each wait is this much longer than the shortest, at random.
+constexpr float TAP_PACE_SPREAD = 0.25f;
+
+// Whether a tap at this enemy's head, anywhere within the aim error, could land on a friend.
+bool FriendInTheWay(const Camera& camera, EnemyConverter& enemy, float aimError) {
+  const Vector3 head = camera.WorldToScreenPoint(enemy.GetHeadTransform().Position());
+  const std::uint32_t mask = static_cast<std::uint32_t>(LayerMaskStruct::ShootMask());
+  for (const Vector2 off : {Vector2(0, 0), Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
+    RaycastHit hit;
+    if (Physics::Raycast(camera.ScreenPointToRay(Vector2(head.x, head.y) + off * aimError), hit, Physics::INFINITE_DISTANCE, mask) &&
+        hit.collider->GetSceneObject().Layer() == LayerMaskStruct::Friend())
+      return true;
+  }
+  return false;
+}
+
+bool AdvertShowing() {
+  const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>();
+  return ads && ads->IsShowing();
+}
+}  // namespace
+
+Bot::Bot(int levels, BotSkill skill) : _levels(levels), _skill(skill) {
   _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&Bot::LevelStarted>(this));
   _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&Bot::LevelFinished>(this));
   _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&Bot::LevelFailed>(this));
   _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&Bot::EnemyWasKilled>(this));
 }
 
-
 void Bot::LevelStarted() {
+  if (!_leaving.empty()) Report();
   _levelNumber = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
   _kills = 0;
   _outcome = Outcome::Playing;
-  _reported = false;
-  _continued = false;
+  _continues = 0;
+  _underway = false;
+  _sightings.clear();
 }
 
 void Bot::LevelFinished() {
-  if (_outcome == Outcome::Playing) _outcome = Outcome::Won;
+  if (_outcome != Outcome::Playing) return;
+  _outcome = Outcome::Won;
+  // The level pays one frame later: what the profile holds now is what it had before.
+  _coinsAtEnd = GameProgress::Profile()->Coins;
 }
 
 void Bot::LevelFailed() {
@@ -55,20 +86,23 @@ void Bot::EnemyWasKilled(EnemyInfo* enemy) {
 }
 
 void Bot::AfterFrame() {
-  if (_quitIn > 0 && --_quitIn == 0) {
-    std::printf("[bot] summary: %d levels played, %d won, %d lost, %d enemies killed, %d coins\n", _played, _won,
-                _played - _won, _totalKills, GameProgress::Profile()->Coins);
-    std::fflush(stdout);
-    Application::Quit();
-    return;
-  }
-  if (Done() || _quitIn >= 0) return;
   // Weapons become Available one at a time: the newest is the last one seen turning so.
-  NewestAvailable();
-  // An advert on the screen plays out by itself; the waits for the next one count from its end.
-  if (const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>(); ads && ads->IsShowing()) {
+  if (_quitIn < 0) NewestAvailable();
+  // An advert on the screen plays out by itself; the waits for the next one count from its end, and
+  // the bot does not quit while one plays: what it pays would be lost.
+  if (AdvertShowing()) {
     _pressedAt = Time::RealtimeSinceStartup();
     return;
+  }
+  if (_quitIn > 0) {
+    if (--_quitIn == 0) Quit();
+    return;
+  }
+  if (Done()) return;
+  // Until the level first runs, the weapon in hand may still change in the store.
+  if (_outcome == Outcome::Playing && !_underway) {
+    if (GlobalEvents::IsPaused()) _weapon = GameProgress::Profile()->GetCurrentWeaponInHands();
+    else _underway = true;
   }
   if (_cooldown > 0) {
     --_cooldown;
@@ -88,9 +122,8 @@ void Bot::AfterFrame() {
   // Content without windows (test levels): the level's end is the end of the bot's part.
   if (_outcome == Outcome::Playing) {
     if (!GlobalEvents::IsPaused()) Aim();
-  } else if (!_reported) {
-    Report("done");
-    if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
+  } else if (_leaving.empty() && _played < _levels) {
+    Leave("done");
   }
 }
 
@@ -107,18 +140,36 @@ bool Bot::Press(const Button* button) {
   return true;
 }
 
-void Bot::Report(const char* wayOn) {
-  const bool won = _outcome == Outcome::Won;
-  if (!_reported) {
-    ++_played;
-    _totalKills += _kills;
-    if (won) ++_won;
+void Bot::Leave(const char* wayOn) {
+  ++_played;
+  _totalKills += _kills;
+  if (_outcome == Outcome::Won) {
+    ++_won;
+    if (_continues > 0) ++_wonAfterContinue;
   }
-  std::printf("[bot] level %d: %s with %s, %d enemies killed, %d coins; %s at %.1f s\n", _levelNumber, won ? "won" : "lost",
-              GameProgress::Profile()->GetCurrentWeaponInHands().c_str(), _kills, GameProgress::Profile()->Coins, wayOn,
-              Time::RealtimeSinceStartup());
+  _leaving = wayOn;
+  if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
+}
+
+void Bot::Report() {
+  const bool won = _outcome == Outcome::Won;
+  std::string how = won ? "won" : "lost";
+  if (_continues == 1) how += " after a continue";
+  if (_continues > 1) how += " after " + std::to_string(_continues) + " continues";
+  const int coins = GameProgress::Profile()->Coins;
+  std::printf("[bot] level %d: %s with %s, %d enemies killed, %+d coins (%d in all); %s at %.1f s\n", _levelNumber, how.c_str(),
+              _weapon.c_str(), _kills, won ? coins - _coinsAtEnd : 0, coins, _leaving.c_str(), Time::RealtimeSinceStartup());
   std::fflush(stdout);
-  _reported = true;
+  _leaving.clear();
+}
+
+void Bot::Quit() {
+  if (!_leaving.empty()) Report();
+  std::printf("[bot] summary (%s): %d level%s played, %d won (%d after a continue), %d lost, %d enemies killed, %d coins\n",
+              _skill.Describe().c_str(), _played, _played == 1 ? "" : "s", _won, _wonAfterContinue, _played - _won, _totalKills,
+              GameProgress::Profile()->Coins);
+  std::fflush(stdout);
+  Application::Quit();
 }
 
 void Bot::OnWindows(WindowBase& top) {
@@ -137,65 +188,86 @@ void Bot::OnWindows(WindowBase& top) {
     case WinType::Victory: {
       auto& victory = static_cast<WindowVictory&>(top);
       const MyButton* next = victory._nextButton.Get();
+      if (!_leaving.empty()) {
+        // Pressed already: the next level is on its way, unless the double-coins advert did not pay.
+        if (Time::RealtimeSinceStartup() - _pressedAt >= ADVERT_PATIENCE && Press(next)) _leaving = "next";
+        return;
+      }
       if (!next || !next->GetSceneObject().ActiveInHierarchy()) return;  // the window is still appearing
       const MyButton* twice = victory._doubleButton.Get();
       if (_levelNumber % 2 == 0 && twice && twice->AcceptsTaps() && Press(twice)) {
-        Report("double coins, next");
+        Leave("double coins, next");
       } else if (Press(next)) {
-        Report("next");
+        Leave("next");
       } else {
         return;
       }
       _shop = true;
-      if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
       return;
     }
     case WinType::Defeat: {
+      if (!_leaving.empty()) return;
       auto& lose = static_cast<WindowLose&>(top);
       const MyButton* go = lose._continueButton.Get();
-      if (!_continued && go && go->AcceptsTaps() && Press(go)) {
-        _continued = true;
+      if (_continues == 0 && go && go->AcceptsTaps() && Press(go)) {
+        ++_continues;
         _outcome = Outcome::Playing;
         std::printf("[bot] level %d: lost, continues after an advert at %.1f s\n", _levelNumber, Time::RealtimeSinceStartup());
         std::fflush(stdout);
         return;
       }
-      if (Press(lose._resetButton.Get())) {
-        Report("restart");
-        if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
-      }
+      if (Press(lose._resetButton.Get())) Leave("restart");
       return;
     }
     default: OnRewardWindows(top); return;
   }
 }
 
+void Bot::Look() {
+  const Camera* camera = Camera::Main();
+  const double now = Time::RealtimeSinceStartup();
+  const Vector2 screen = camera ? camera->PixelSize() : Vector2(0);
+  auto inView = [&](EnemyConverter* e) {
+    if (!e || e->IsDead || !camera) return false;
+    const Vector3 p = camera->WorldToScreenPoint(e->GetHeadTransform().Position());
+    return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
+  };
+  std::erase_if(_sightings, [&](const Sighting& s) { return !inView(s.enemy.Get()); });
+  for (const auto& h : EntityManager::Enemies) {
+    EnemyConverter* e = h.Get();
+    if (!inView(e)) continue;
+    const bool known = std::any_of(_sightings.begin(), _sightings.end(), [&](const Sighting& s) { return s.enemy.Get() == e; });
+    if (!known) _sightings.push_back({Handle<EnemyConverter>(e), now});
+  }
+}
+
 void Bot::Aim() {
+  Look();
   PlayerConverter* player = PlayerConverter::Instance();
   Camera* camera = Camera::Main();
   if (!player || !player->InBattle || player->GameStoppedTag || !camera) return;
   const double now = Time::RealtimeSinceStartup();
-  if (now - _lastTap < GameDataManager::Instance()->AttackDelay) return;
+  // The thumb's pace, and the weapon's: a player soon learns not to tap before the weapon is ready.
+  if (now < _nextTapAt || now - _lastTap < GameDataManager::Instance()->AttackDelayOf(GameProgress::Profile()->GetCurrentWeaponInHands()))
+    return;
+  // The nearest of the enemies the bot has noticed: in view for its reaction time at least.
+  // Not one with a friend in front of it or just beside: a person does not shoot at a friend.
   const Vector3 from = player->GetTransform().Position();
-  const Vector2 screen = camera->PixelSize();
   float nearest = std::numeric_limits<float>::max();
-  Vector3 aim(0);
-  bool found = false;
-  for (const auto& h : EntityManager::Enemies) {
-    EnemyConverter* e = h.Get();
-    if (!e || e->IsDead) continue;
-    const Vector3 head = e->GetHeadTransform().Position();
-    const Vector3 p = camera->WorldToScreenPoint(head);
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
-    const float d = glm::length(head - from);
-    if (d < nearest) {
+  EnemyConverter* target = nullptr;
+  for (const Sighting& s : _sightings) {
+    EnemyConverter* e = s.enemy.Get();
+    if (!e || now - s.since < _skill.reactionSeconds) continue;
+    const float d = glm::length(e->GetHeadTransform().Position() - from);
+    if (d < nearest && !FriendInTheWay(*camera, *e, _skill.aimErrorPixels)) {
       nearest = d;
-      aim = p;
-      found = true;
+      target = e;
     }
   }
-  if (!found) return;
-  const Vector2 error(Random::Range(-_aimError, _aimError), Random::Range(-_aimError, _aimError));
-  Input::QueueTap(Vector2(aim.x, aim.y) + error);
+  if (!target) return;
+  const Vector3 head = camera->WorldToScreenPoint(target->GetHeadTransform().Position());
+  const float e = _skill.aimErrorPixels;
+  Input::QueueTap(Vector2(head.x, head.y) + Vector2(Random::Range(-e, e), Random::Range(-e, e)));
   _lastTap = now;
+  _nextTapAt = now + _skill.tapInterval * (1 + Random::Range(0.0f, TAP_PACE_SPREAD));
 }

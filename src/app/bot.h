@@ -1,31 +1,37 @@
 #pragma once
 // The headless player of --autoplay: it acts only through pointer taps at screen points, found from
 // the widgets' rectangles, as a person would. On the main screen it taps the target; in battle it
-// taps the head of the nearest living enemy no faster than the attack delay, with a seeded aim
-// error; after a win it taps Next (double coins on every other level when an advert is there);
-// after a loss it continues once after an advert when one is there, otherwise restarts once the
-// restart button shows. It claims a new weapon and spins the special-weapon roulette when an advert
-// is there; after a win it visits the store when it can pay a random unlock, buys it, watches the
-// adverts the new weapon wants, equips the newest Available weapon and closes the store. It prints
-// one line per level (with the weapon in hand) and a summary, and quits after the asked number of
-// levels (having pressed Next after the last win, so the next run goes on from the following level).
+// taps the head of the nearest living enemy it has had in view for its reaction time, at the pace of
+// its thumb and with its aim error (BotSkill); after a win it taps Next (double coins on every other
+// level when an advert is there); after a loss it continues once after an advert when one is there,
+// otherwise restarts once the restart button shows. It claims a new weapon and spins the
+// special-weapon roulette when an advert is there; after a win it visits the store when it can pay a
+// random unlock, buys it, watches the adverts the new weapon wants, equips the newest Available weapon
+// and closes the store. It prints one line per level, once the level is left (with the weapon it was
+// played with and the coins it paid), and a summary, and quits after the asked number of levels (having
+// pressed Next after the last win and waited for the advert that press started, so the next run goes on
+// from the following level with everything the last one earned).
 #include <string>
 #include <vector>
 
+#include "app/bot_skill.h"
 #include "core/event.h"
+#include "platform/object.h"
 
+class EnemyConverter;
 class EnemyInfo;
 class MyButton;
 class WindowBase;
 
 class Bot {
  public:
-  // The largest distance, in screen pixels along each axis, between the head and the tap.
-  static constexpr float AIM_ERROR_PIXELS = 6;
   // Frames between two taps on windows, as a person's reaction.
   static constexpr int FRAMES_BETWEEN_PRESSES = 20;
+  // Seconds a window may take to answer a press that starts an advert (the next advert loading, a
+  // reward that did not come).
+  static constexpr double ADVERT_PATIENCE = 6;
 
-  explicit Bot(int levels, float aimErrorPixels = AIM_ERROR_PIXELS);
+  explicit Bot(int levels, BotSkill skill = BotSkill::Expert());
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -41,7 +47,14 @@ class Bot {
 
  private:
   enum class Outcome { Playing, Won, Lost };
+  // An enemy in view since a moment, in real seconds.
+  struct Sighting {
+    Handle<EnemyConverter> enemy;
+    double since = 0;
+  };
   void Aim();
+  // Brings the sightings up to date: enemies that came into view, those that left it or died.
+  void Look();
   void OnWindows(WindowBase& top);
   // The reward, store and settings windows (bot_rewards.cpp).
   void OnRewardWindows(WindowBase& top);
@@ -51,18 +64,26 @@ class Bot {
   // The weapon that became Available last.
   std::string NewestAvailable();
   bool Press(const class Button* button);
-  void Report(const char* wayOn);
+  // The level is left this way ("next", "restart"); its line follows when the next level starts, or
+  // at the quit, so that the coins an advert pays after the press are counted.
+  void Leave(const char* wayOn);
+  void Report();
+  void Quit();
 
   int _levels;
-  float _aimError;
+  BotSkill _skill;
   int _played = 0;
   int _won = 0;
+  int _wonAfterContinue = 0;
   int _totalKills = 0;
   int _levelNumber = 0;
   int _kills = 0;
+  std::string _weapon;       // the weapon in hand when the level first ran
+  bool _underway = false;    // the level has run since its start
+  int _coinsAtEnd = 0;       // the profile's coins when the level was won, before it paid
   Outcome _outcome = Outcome::Playing;
-  bool _reported = true;     // the level's line is out
-  bool _continued = false;   // this level was continued once already
+  std::string _leaving;      // how the level was left, while its line is due
+  int _continues = 0;        // continues after an advert in this level
   int _cooldown = 0;
   int _quitIn = -1;          // frames until quitting after the last level; -1: not yet
   bool _shop = false;        // visit the store on the next main screen
@@ -71,6 +92,8 @@ class Bot {
   double _pressedAt = 0;     // the last press, in real seconds
   std::vector<std::string> _available;  // the weapons seen Available, in the order they became so
   int _storePresses = 0;     // presses in the store this visit
-  double _lastTap = -1e9;
+  std::vector<Sighting> _sightings;
+  double _nextTapAt = 0;     // real time before which the thumb is not ready again
+  double _lastTap = -1e9;    // real time of the last tap in battle
   Subscriptions _subscriptions;
 };

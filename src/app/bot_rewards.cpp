@@ -18,8 +18,6 @@
 namespace {
 // Presses in one visit of the store before the bot gives up and closes it.
 constexpr int MAX_STORE_PRESSES = 40;
-// Seconds a reward window's advert button may take to become usable (the next advert loading).
-constexpr double ADVERT_PATIENCE = 6;
 
 const Button* Named(WindowBase& window, const char* name) {
   for (const MyButton* b : window.GetSceneObject().GetComponentsInChildren<MyButton>())

@@ -41,7 +41,7 @@ int RunGame(const Options& options) {
   run.width = options.windowWidth;
   run.height = options.windowHeight;
   if (options.autoplay > 0) {
-    game->bot.emplace(options.autoplay, options.botAimError);
+    game->bot.emplace(options.autoplay, options.bot);
     game->report.emplace();
   }
   game->loads = engine.GetSceneManager().LoadCount();
@@ -59,6 +59,7 @@ int RunGame(const Options& options) {
     std::fflush(stdout);
   };
   const int status = RunFrames(engine, run);
+  if (game->report) game->report->Finish();
   std::printf("[railshot] done: %llu frames, %.2f s of game time, scene %s\n",
               static_cast<unsigned long long>(engine.GetClock().frameCount), engine.GetClock().gameTime,
               engine.GetSceneManager().ActiveScenePath().c_str());

@@ -132,7 +132,7 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
       for (const Shot& shot : plan.shots) pending.push_back({plan.level, shot});
     wanted = pending.size();
     Moments moments;
-    Bot bot(int(pending.size()) * 4, options.botAimError);
+    Bot bot(int(pending.size()) * 4, options.bot);
     for (int frame = 1; frame <= MAX_FRAMES_PER_LEVEL * plans.back().level; ++frame) {
       moments.SetFrame(frame);
       // Draw only the frames that are kept: the others play at many times real speed.

@@ -17,18 +17,20 @@ LevelReport::LevelReport() {
   _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&LevelReport::LevelStarted>(this));
   _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&LevelReport::LevelFinished>(this));
   _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&LevelReport::LevelFailed>(this));
+  _subscriptions.Add(GlobalEvents::OnResurrectPlayer.Connect<&LevelReport::Resurrected>(this));
   _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&LevelReport::EnemyWasKilled>(this));
   _subscriptions.Add(GlobalEvents::OnShootInPoint.Connect<&LevelReport::Shot>(this));
 }
 
 void LevelReport::LevelStarted() {
+  Finish();
   Profile& profile = *GameProgress::Profile();
   _outcome = Outcome::Playing;
   _level = profile.LevelIndex + 1;
   _scene = Engine::Current().GetSceneManager().ActiveScenePath();
   _weapon = profile.GetCurrentWeaponInHands();
   _time = 0;
-  _kills = _shots = 0;
+  _kills = _shots = _continues = 0;
   _coinsAtStart = profile.Coins;
   _framesSinceEnd = 0;
   _friendDied = false;
@@ -47,6 +49,14 @@ void LevelReport::LevelFailed() {
   _lostAt = at ? at->GetSceneObject().Name() : "";
 }
 
+void LevelReport::Resurrected() {
+  if (_outcome != Outcome::Lost) return;
+  _outcome = Outcome::Playing;
+  ++_continues;
+  _friendDied = false;
+  _lostAt.clear();
+}
+
 void LevelReport::EnemyWasKilled(EnemyInfo* enemy) {
   if (_outcome != Outcome::Playing || !enemy) return;
   if (dynamic_cast<EnemyConverter*>(enemy->Entity())) ++_kills;
@@ -60,22 +70,28 @@ void LevelReport::Shot(Vector3, const RaycastHit&) {
 void LevelReport::AfterFrame() {
   if (_outcome == Outcome::Playing) {
     if (!GlobalEvents::IsPaused()) _time += Time::DeltaTime();
+    // Until the level first runs, the player may still change weapons on the main screen.
+    else if (_time == 0) _weapon = GameProgress::Profile()->GetCurrentWeaponInHands();
     return;
   }
-  if (_outcome == Outcome::None || ++_framesSinceEnd < FRAMES_AFTER_END) return;
+  // A win is told once the level has paid; a loss waits for a continue or a new start.
+  if (_outcome != Outcome::Won || ++_framesSinceEnd < FRAMES_AFTER_END) return;
   Print();
-  _outcome = Outcome::None;
+}
+
+void LevelReport::Finish() {
+  if (_outcome == Outcome::Lost) Print();
 }
 
 void LevelReport::Print() {
   const int coins = GameProgress::Profile()->Coins - _coinsAtStart;
-  std::string how = "won";
-  if (_outcome == Outcome::Lost) {
-    how = "lost";
-    if (!_lostAt.empty()) how += " at " + _lostAt;
-    if (_friendDied) how += ", a friend died";
-  }
+  std::string how = _outcome == Outcome::Won ? "won" : "lost";
+  if (_outcome == Outcome::Lost && !_lostAt.empty()) how += " at " + _lostAt;
+  if (_continues == 1) how += " after a continue";
+  if (_continues > 1) how += " after " + std::to_string(_continues) + " continues";
+  if (_outcome == Outcome::Lost && _friendDied) how += ", a friend died";
   std::printf("[level] %d %s %s: %.2f s, %d/%d enemies, %d shots, %+d coins, %s\n", _level, _scene.c_str(), how.c_str(), _time,
               _kills, GameLogicHelper::TotalEnemiesOnLevel(), _shots, coins, _weapon.c_str());
   std::fflush(stdout);
+  _outcome = Outcome::None;
 }

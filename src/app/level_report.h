@@ -1,9 +1,12 @@
 #pragma once
 // One line per level played in a headless run, for people and for the balance report:
 //   [level] 3 scenes/Level3 won: 34.20 s, 5/6 enemies, 12 shots, +25 coins, Pistol
+//   [level] 5 scenes/Level5 won after a continue: 51.12 s, 11/11 enemies, 30 shots, +55 coins, Bow
 //   [level] 4 scenes/Level4 lost at W2, a friend died: 18.02 s, 3/9 enemies, 9 shots, +0 coins, Bow
-// The time is game time with the game running (not paused on a window); the coins are those the
-// level paid, read from the profile a few frames after its end, when the level-end handlers ran.
+// The weapon is the one in hand when the level first ran. The time is game time with the game running (not paused on a window), over every attempt the
+// level had until it was won or given up; the coins are those the level paid, read from the profile a
+// few frames after its end, when the level-end handlers ran. A loss is final once the level is started
+// again or the run ends (Finish); until then a continue after an advert may still turn it into a win.
 #include <string>
 
 #include "core/event.h"
@@ -23,12 +26,15 @@ class LevelReport {
 
   // Called after every frame.
   void AfterFrame();
+  // The run ends: a loss still waiting for a continue is final.
+  void Finish();
 
  private:
   enum class Outcome { None, Playing, Won, Lost };
   void LevelStarted();
   void LevelFinished();
   void LevelFailed();
+  void Resurrected();
   void EnemyWasKilled(EnemyInfo* enemy);
   void Shot(Vector3 point, const RaycastHit& hit);
   void Print();
@@ -40,6 +46,7 @@ class LevelReport {
   double _time = 0;
   int _kills = 0;
   int _shots = 0;
+  int _continues = 0;
   int _coinsAtStart = 0;
   int _framesSinceEnd = 0;
   bool _friendDied = false;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,8 @@ constexpr int MAX_FPS = 1000;
 constexpr int MAX_AUTOPLAY = 1000000;
 constexpr int INT_TOP = std::numeric_limits<int>::max();
 constexpr float MAX_AIM_ERROR = 10000;
+// The longest reaction or wait between taps the bot takes, in seconds.
+constexpr float MAX_BOT_SECONDS = 60;
 constexpr int MAX_LEVEL = 1000000;
 
 bool ToFloat(const std::string& text, float& out) {
@@ -51,7 +54,11 @@ std::string UsageText() {
          "  --stats                 a debug stats line (scene objects, event handlers) at every scene load\n"
          "  --check-content         validate every content file, print every problem\n"
          "  --autoplay N            the bot plays N levels\n"
-         "  --bot-aim-error PX      the bot's aim error in screen pixels (default 6)\n"
+         "  --bot-skill novice|casual|expert\n"
+         "                          how well the bot plays (default expert): its reaction, pace and aim\n"
+         "  --bot-reaction S        seconds from an enemy coming into view to the bot's first tap at it\n"
+         "  --bot-tap-interval S    the shortest time between two of the bot's taps, in seconds\n"
+         "  --bot-aim-error PX      the bot's aim error in screen pixels (expert 6, casual 16, novice 26)\n"
          "  --level N               start at level N (from 1); the saved profile moves there\n"
          "  --weapon NAME           hold this catalogue weapon; the saved profile gets it\n"
          "  --screenshots DIR       write rendered frames as PNG\n"
@@ -67,6 +74,10 @@ ParseResult ParseOptions(int argc, char** argv) {
     r.error = std::move(message);
     return r;
   };
+  // The preset comes first and the single knobs over it, in whatever order they were given.
+  BotSkill skill = o.bot;
+  std::optional<float> aimError, reaction, tapInterval;
+  float knob = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -112,10 +123,19 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else if (arg == "--weapon") {
       if (!value(v) || v.empty()) return fail("--weapon needs a weapon name");
       o.weapon = v;
+    } else if (arg == "--bot-skill") {
+      const std::optional<BotSkill> preset = value(v) ? BotSkill::Preset(v) : std::nullopt;
+      if (!preset) return fail("--bot-skill takes novice, casual or expert, got \"" + v + "\"");
+      skill = *preset;
     } else if (arg == "--bot-aim-error") {
-      if (!value(v) || !ToFloat(v, o.botAimError) || o.botAimError < 0 || o.botAimError > MAX_AIM_ERROR)
+      if (!value(v) || !ToFloat(v, knob) || knob < 0 || knob > MAX_AIM_ERROR)
         return fail("--bot-aim-error takes a distance in pixels from 0 to " + std::to_string(static_cast<int>(MAX_AIM_ERROR)) +
                     ", got \"" + v + "\"");
+      aimError = knob;
+    } else if (arg == "--bot-reaction" || arg == "--bot-tap-interval") {
+      if (!value(v) || !ToFloat(v, knob) || knob < 0 || knob > MAX_BOT_SECONDS)
+        return fail(arg + " takes seconds from 0 to " + std::to_string(static_cast<int>(MAX_BOT_SECONDS)) + ", got \"" + v + "\"");
+      (arg == "--bot-reaction" ? reaction : tapInterval) = knob;
     } else if (arg == "--log-level") {
       if (!value(v) || !Log::ParseLevel(v, o.logLevel)) return fail("--log-level takes info, warn or error");
     } else if (arg == "--ads") {
@@ -137,5 +157,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       o.command.push_back(arg);
     }
   }
+  o.bot = skill;
+  if (aimError) o.bot.aimErrorPixels = *aimError;
+  if (reaction) o.bot.reactionSeconds = *reaction;
+  if (tapInterval) o.bot.tapInterval = *tapInterval;
   return r;
 }

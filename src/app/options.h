@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bot.h"
+#include "app/bot_skill.h"
 #include "platform/log.h"
 
 struct Options {
@@ -18,7 +18,7 @@ struct Options {
   LogLevel logLevel = LogLevel::Info;
   bool checkContent = false;
   int autoplay = 0;
-  float botAimError = Bot::AIM_ERROR_PIXELS;
+  BotSkill bot = BotSkill::Expert();  // --bot-skill, then the single knobs over it
   std::optional<int> startLevel;  // counted from 1; the saved profile moves there
   std::string weapon;             // a catalogue name; the saved profile holds it
   std::string screenshots;

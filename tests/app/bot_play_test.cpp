@@ -74,7 +74,9 @@ TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
 TEST_F(BotPlayTest, AWideAimErrorMissesAndTheLevelIsLost) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
   GameProgress::Profile()->SetActiveWeapon("Pistol");
-  Bot bot(1, 2000);
+  BotSkill clumsy = BotSkill::Expert();
+  clumsy.aimErrorPixels = 2000;
+  Bot bot(1, clumsy);
   PlayTheRange(engine, bot);
   EXPECT_EQ(g_finished, 0);
   EXPECT_EQ(g_failed, 1) << "an enemy reached the player";

@@ -55,3 +55,49 @@ TEST(OptionsTest, NumbersAtTheEdgesOfTheirRangeAreTaken) {
   EXPECT_EQ(r.options.windowHeight, 64);
   EXPECT_EQ(Parse("--every 0").options.screenshotEvery, 1);
 }
+
+TEST(OptionsTest, ABotSkillPresetIsTakenAndTheSingleKnobsGoOverItInAnyOrder) {
+  struct Case {
+    const char* line;
+    BotSkill expected;
+  };
+  BotSkill casualSteady = BotSkill::Casual();
+  casualSteady.aimErrorPixels = 3;
+  BotSkill novicePatient = BotSkill::Novice();
+  novicePatient.reactionSeconds = 2;
+  novicePatient.tapInterval = 1.5f;
+  const Case cases[] = {
+      {"", BotSkill::Expert()},
+      {"--bot-skill casual", BotSkill::Casual()},
+      {"--bot-skill casual --bot-aim-error 3", casualSteady},
+      {"--bot-aim-error 3 --bot-skill casual", casualSteady},
+      {"--bot-reaction 2 --bot-skill novice --bot-tap-interval 1.5", novicePatient},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParseResult r = Parse(c.line);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.bot, c.expected);
+  }
+  EXPECT_EQ(BotSkill::Casual().Describe(), "casual");
+  EXPECT_EQ(casualSteady.Describe(), "reaction 0.45 s, a tap every 0.55 s, aim error 3 px");
+}
+
+TEST(OptionsTest, BadBotKnobsAreRefusedWithAMessage) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--bot-skill pro", "--bot-skill takes novice, casual or expert, got \"pro\""},
+      {"--bot-skill", "--bot-skill takes novice, casual or expert"},
+      {"--bot-reaction -1", "--bot-reaction takes seconds from 0 to 60"},
+      {"--bot-tap-interval 61", "--bot-tap-interval takes seconds from 0 to 60"},
+      {"--bot-tap-interval soon", "--bot-tap-interval takes seconds"},
+      {"--bot-aim-error -1", "--bot-aim-error takes a distance in pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_NE(Parse(c.line).error.find(c.message), std::string::npos) << Parse(c.line).error;
+  }
+}

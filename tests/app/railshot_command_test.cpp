@@ -157,7 +157,7 @@ TEST(RailshotCommandTest, TheBotPlaysTheShippedLevelsThroughThePointer) {
   const CommandRun run = RunRailshot("--headless --autoplay 3 --frames 20000 --seed 7 --data-dir '" + data.string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   for (const char* line : {"[bot] level 1: won", "[bot] level 2: won", "[bot] level 3: won",
-                           "[bot] summary: 3 levels played, 3 won, 0 lost"})
+                           "[bot] summary (expert): 3 levels played, 3 won (0 after a continue), 0 lost"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << " missing in:\n" << run.output;
 }
 
@@ -186,7 +186,8 @@ TEST(RailshotCommandTest, TheBotWinsASampleOfTheLevelsWithEachKindOfShot) {
     const CommandRun run = RunRailshot("--headless --autoplay 1 --seed 7 --frames 20000 --level " + std::to_string(c.level) +
                                        " --weapon " + c.weapon + " --data-dir '" + data.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string won = "[level] " + std::to_string(c.level) + " scenes/Level" + std::to_string(c.level) + " won: ";
+    // Won, at first or after the one continue the bot takes.
+    const std::string won = "[level] " + std::to_string(c.level) + " scenes/Level" + std::to_string(c.level) + " won";
     EXPECT_NE(run.output.find(won), std::string::npos) << c.weapon << " on level " << c.level << ":\n" << run.output;
   }
 }
