@@ -18,6 +18,7 @@
 #include "weapons/preview_stage.h"
 #include "weapons/shape_points.h"
 #include "weapons/weapon_model.h"
+#include "platform/quoted.h"
 
 namespace fs = std::filesystem;
 
@@ -84,11 +85,11 @@ void Progress(std::size_t done, std::size_t total, const std::string& name) {
 
 bool Write(const Image& picture, const fs::path& dir, const std::string& name, const std::string& weapon, const char* field) {
   if (name.empty()) {
-    Log::Error("WeaponConfig \"" + weapon + "\" names no picture in " + field + "; nothing written for it");
+    Log::Error("WeaponConfig " + Quoted(weapon) + " names no picture in " + field + "; nothing written for it");
     return false;
   }
   if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
-    Log::Error("WeaponConfig \"" + weapon + "\", " + field + ": \"" + name + "\" is not a picture name");
+    Log::Error("WeaponConfig " + Quoted(weapon) + ", " + field + ": " + Quoted(name) + " is not a picture name");
     return false;
   }
   if (picture.WritePng(dir / (name + ".png"))) return true;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/quoted.h"
+
 namespace {
 constexpr int MIN_WINDOW = 64;
 // The largest side a window or a picture may have.
@@ -103,7 +105,7 @@ ParseResult ParseOptions(int argc, char** argv) {
                               : arg == "--every"  ? std::pair{0, INT_TOP}
                                                   : std::pair{0, MAX_AUTOPLAY};
       int n = 0;
-      if (!value(v) || !ToNumber(v, n, min, max)) return fail(arg + " takes " + Range(min, max) + ", got \"" + v + "\"");
+      if (!value(v) || !ToNumber(v, n, min, max)) return fail(arg + " takes " + Range(min, max) + ", got " + Quoted(v));
       if (arg == "--frames") o.frames = n;
       else if (arg == "--fps") o.fps = n;
       else if (arg == "--autoplay") o.autoplay = n;
@@ -111,30 +113,30 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else if (arg == "--seed") {
       constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
       if (!value(v) || !ToNumber<std::uint64_t>(v, o.seed, 0, top))
-        return fail("--seed takes " + Range<std::uint64_t>(0, top) + ", got \"" + v + "\"");
+        return fail("--seed takes " + Range<std::uint64_t>(0, top) + ", got " + Quoted(v));
     } else if (arg == "--content" || arg == "--data-dir" || arg == "--screenshots") {
       if (!value(v) || v.empty()) return fail(arg + " needs a folder");
       (arg == "--content" ? o.contentDir : arg == "--data-dir" ? o.dataDir : o.screenshots) = v;
     } else if (arg == "--level") {
       int n = 0;
       if (!value(v) || !ToNumber(v, n, 1, MAX_LEVEL))
-        return fail("--level takes a level number from 1 to " + std::to_string(MAX_LEVEL) + ", got \"" + v + "\"");
+        return fail("--level takes a level number from 1 to " + std::to_string(MAX_LEVEL) + ", got " + Quoted(v));
       o.startLevel = static_cast<int>(n);
     } else if (arg == "--weapon") {
       if (!value(v) || v.empty()) return fail("--weapon needs a weapon name");
       o.weapon = v;
     } else if (arg == "--bot-skill") {
       const std::optional<BotSkill> preset = value(v) ? BotSkill::Preset(v) : std::nullopt;
-      if (!preset) return fail("--bot-skill takes novice, casual or expert, got \"" + v + "\"");
+      if (!preset) return fail("--bot-skill takes novice, casual or expert, got " + Quoted(v));
       skill = *preset;
     } else if (arg == "--bot-aim-error") {
       if (!value(v) || !ToFloat(v, knob) || knob < 0 || knob > MAX_AIM_ERROR)
         return fail("--bot-aim-error takes a distance in pixels from 0 to " + std::to_string(static_cast<int>(MAX_AIM_ERROR)) +
-                    ", got \"" + v + "\"");
+                    ", got " + Quoted(v));
       aimError = knob;
     } else if (arg == "--bot-reaction" || arg == "--bot-tap-interval") {
       if (!value(v) || !ToFloat(v, knob) || knob < 0 || knob > MAX_BOT_SECONDS)
-        return fail(arg + " takes seconds from 0 to " + std::to_string(static_cast<int>(MAX_BOT_SECONDS)) + ", got \"" + v + "\"");
+        return fail(arg + " takes seconds from 0 to " + std::to_string(static_cast<int>(MAX_BOT_SECONDS)) + ", got " + Quoted(v));
       (arg == "--bot-reaction" ? reaction : tapInterval) = knob;
     } else if (arg == "--log-level") {
       if (!value(v) || !Log::ParseLevel(v, o.logLevel)) return fail("--log-level takes info, warn or error");

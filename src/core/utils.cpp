@@ -4,12 +4,13 @@
 #include "platform/device/application.h"
 #include "platform/log.h"
 #include "platform/render/screen_capture.h"
+#include "platform/quoted.h"
 
 namespace Utils {
 void MakeScreenShot(const std::string& fileName) {
   const std::filesystem::path name = std::filesystem::path(fileName).filename();
   if (name.empty() || name == "." || name == "..") {
-    Log::Warning("MakeScreenShot: \"" + fileName + "\" is not a file name");
+    Log::Warning("MakeScreenShot: " + Quoted(fileName) + " is not a file name");
     return;
   }
   const std::filesystem::path path = Application::PersistentDataPath() / name;

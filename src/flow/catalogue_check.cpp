@@ -5,6 +5,7 @@
 
 #include "flow/config.h"
 #include "platform/content/resources.h"
+#include "platform/quoted.h"
 #include "platform/render/texture.h"
 #include "progression/game_data_manager.h"
 
@@ -19,10 +20,10 @@ void CheckPictures(Resources& resources, const WeaponConfig& weapon, std::vector
   const std::string where = resources.AssetFile(weapon.Name()) + ": ";
   for (const auto& p : pictures) {
     if (p.name.empty())
-      problems.push_back(where + p.field + ": the weapon \"" + weapon.Name() + "\" names no picture");
+      problems.push_back(where + p.field + ": the weapon " + Quoted(weapon.Name()) + " names no picture");
     else if (!resources.Has(p.name, TypeOf<Texture>()))
-      problems.push_back(where + p.field + ": the weapon \"" + weapon.Name() + "\" has no picture \"" + p.name +
-                         "\" (looked for " + p.name + ".png; ./dev content bakes the weapon pictures)");
+      problems.push_back(where + p.field + ": the weapon " + Quoted(weapon.Name()) + " has no picture " + Quoted(p.name) +
+                         " (looked for " + Shown(p.name) + ".png; ./dev content bakes the weapon pictures)");
   }
 }
 
@@ -48,7 +49,7 @@ void CheckCatalogue(Resources& resources, std::vector<std::string>& problems) {
     const std::string field = "spetialWeapon[" + std::to_string(i) + "].weaponConfig: ";
     if (!w) problems.push_back(where + field + "the unlock row names no weapon");
     else if (std::find(catalogue.begin(), catalogue.end(), w) == catalogue.end())
-      problems.push_back(where + field + "\"" + w->Name() + "\" is on no store page and is no special weapon");
+      problems.push_back(where + field + Quoted(w->Name()) + " is on no store page and is no special weapon");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/weather.h"
 #include "flow/config.h"
 #include "platform/content/resources.h"
+#include "platform/quoted.h"
 
 namespace {
 void CheckWeathers(Resources& resources, std::vector<std::string>& problems) {
@@ -22,7 +23,7 @@ void CheckWeathers(Resources& resources, std::vector<std::string>& problems) {
     if (!resources.Has(name, TypeOf<WeatherConfig>())) continue;
     const WeatherConfig* weather = resources.LoadAsset<WeatherConfig>(name);
     ids.insert(weather->UniqueId());
-    if (!used.count(weather)) problems.push_back(resources.AssetFile(name) + ": the weather \"" + name + "\" is used by no level of GameConfig");
+    if (!used.count(weather)) problems.push_back(resources.AssetFile(name) + ": the weather " + Quoted(name) + " is used by no level of GameConfig");
   }
   for (const std::string& scene : scenes) {
     Resources::SceneFile file = resources.LoadScene(scene);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/quoted.h"
+
 namespace {
 std::vector<LogCapture*>& Captures() {
   static std::vector<LogCapture*> captures;
@@ -33,8 +35,10 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
-  for (LogCapture* c : Captures()) c->_lines.push_back({level, std::string(text)});
-  Logger().log(ToSpd(level), "{}", text);
+  // Messages carry names and values from outside: one call is one line, whatever their bytes.
+  const std::string line = OneLine(text);
+  for (LogCapture* c : Captures()) c->_lines.push_back({level, line});
+  Logger().log(ToSpd(level), "{}", line);
 }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's log: three levels, one line per call. Tests capture lines with LogCapture.
+// The game's log: three levels, one line per call (control bytes escaped, a long line cut).
+// Tests capture lines with LogCapture.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,13 +5,14 @@
 
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/quoted.h"
 
 ObjectStore::ObjectStore(bool live) : _live(live) {}
 ObjectStore::~ObjectStore() { Clear(); }
 
 SceneObject* ObjectStore::Create(std::string name, Transform* parent) {
   if (_refuseCreation) {
-    Log::Error("\"" + name + "\" was not created: the scene is being unloaded");
+    Log::Error(Quoted(name) + " was not created: the scene is being unloaded");
     return nullptr;
   }
   _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));

@@ -122,7 +122,7 @@ void FieldTraits<Color>::Read(Color& f, const ContentValue& v, LoadContext& ctx)
     const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
                     (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4);
     if (!ok) {
-      ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+      ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Quoted(s));
       return;
     }
     f = Color::FromBytes(int(r), int(g), int(b), int(a));

@@ -25,6 +25,7 @@
 #include "platform/content/load_context.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/quoted.h"
 
 class Asset;
 class SceneObject;
@@ -212,7 +213,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
           f = e.value;
           return;
         }
-      ctx.Error("unknown value \"" + s + "\" (expected one of: " + KnownNames() + ")");
+      ctx.Error("unknown value " + Quoted(s) + " (expected one of: " + KnownNames() + ")");
       return;
     }
     ctx.Error(std::string("expected a name, found ") + v.KindName());

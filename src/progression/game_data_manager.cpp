@@ -3,6 +3,7 @@
 #include "core/game_settings.h"
 #include "platform/instantiate.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 
 RS_REGISTER(GameDataManager)
 
@@ -28,7 +29,7 @@ const std::map<int, SpetialWeapon>& GameDataManager::NewWeaponUnlockLevels() con
     for (const SpetialWeapon& row : spetialWeapon)
       if (!newWeaponUnlockLevels->emplace(row.GetLevel(), row).second)
         Log::Error("GameDataManager: the weapon-unlock table has level " + std::to_string(row.levelIndex) +
-                   " twice; the row \"" + row.name + "\" is ignored");
+                   " twice; the row " + Quoted(row.name) + " is ignored");
   }
   return *newWeaponUnlockLevels;
 }

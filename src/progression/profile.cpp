@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "progression/game_data_manager.h"
 #include "progression/weapon_config.h"
+#include "platform/quoted.h"
 
 void Profile::NextLevel() {
   LevelIndex = SaturatingAdd(LevelIndex, 1);
@@ -46,7 +47,7 @@ bool IsUnknownWeapon(const std::string& name) {
 
 const std::string& Profile::GetActiveWeapon() {
   if (IsUnknownWeapon(ActiveWeapon)) {
-    Log::Warning("The saved profile chose the weapon \"" + ActiveWeapon + "\", which the catalogue does not hold; the default weapon is used");
+    Log::Warning("The saved profile chose the weapon " + Quoted(ActiveWeapon) + ", which the catalogue does not hold; the default weapon is used");
     ActiveWeapon.clear();
   }
   if (ActiveWeapon.empty())
@@ -68,7 +69,7 @@ SpecialWeaponInfo& Profile::GetSpecialWeapon() {
 std::string Profile::GetCurrentWeaponInHands() {
   SpecialWeaponInfo& special = GetSpecialWeapon();
   if (IsUnknownWeapon(special.ActiveWeapon)) {
-    Log::Warning("The saved profile lends the special weapon \"" + special.ActiveWeapon + "\", which the catalogue does not hold; it is taken back");
+    Log::Warning("The saved profile lends the special weapon " + Quoted(special.ActiveWeapon) + ", which the catalogue does not hold; it is taken back");
     special.ActiveWeapon.clear();
   }
   return special.ActiveWeapon.empty() ? GetActiveWeapon() : special.ActiveWeapon;

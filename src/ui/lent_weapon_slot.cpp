@@ -3,6 +3,7 @@
 #include "platform/content/resources.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/render/texture.h"
 #include "platform/scene_object.h"
 #include "platform/ui/picture.h"
@@ -13,7 +14,7 @@ RS_REGISTER(SpecialWeaponSlot)
 Texture* WeaponPicture(const std::string& name) {
   if (name.empty()) return nullptr;
   Texture* t = Engine::Current().GetResources().LoadAsset<Texture>(name);
-  if (!t) Log::Warning("No picture \"" + name + "\" in the content");
+  if (!t) Log::Warning("No picture " + Quoted(name) + " in the content");
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include "core/events.h"
 #include "core/utils.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/scene_object.h"
 #include "platform/ui/label.h"
 #include "progression/game_data_manager.h"
@@ -44,7 +45,7 @@ void WindowStore::BuildPage(StorePageConfig* config) {
   if (!badge) return;
   const auto* handler = dynamic_cast<const NotificationStorePageHandler*>(badge->NotificationHandler);
   if (!handler) {
-    Log::Error("WindowStore: the badge of the tab \"" + config->Name() + "\" needs a NotificationStorePageHandler");
+    Log::Error("WindowStore: the badge of the tab " + Quoted(config->Name()) + " needs a NotificationStorePageHandler");
     return;
   }
   _badgeHandlers.push_back(handler->CopyFor(config));

@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 
 RS_REGISTER(Animator)
 
@@ -33,7 +34,7 @@ void Animator::Bind() {
     ClipBinding b{&clip, {}};
     for (const AnimationCurve& curve : clip.curves) {
       Transform* t = curve.path.empty() ? &GetTransform() : GetTransform().Find(curve.path);
-      if (!t) Log::Warning("Animator on \"" + GetSceneObject().Name() + "\": clip \"" + clip.name + "\" names no bone \"" + curve.path + "\"");
+      if (!t) Log::Warning("Animator on " + Quoted(GetSceneObject().Name()) + ": clip " + Quoted(clip.name) + " names no bone " + Quoted(curve.path));
       b.targets.emplace_back(t ? &t->GetSceneObject() : nullptr);
     }
     _bindings.push_back(std::move(b));
@@ -87,7 +88,7 @@ const Animator::Parameter* Animator::Find(int id, AnimatorParameterType type) co
 void Animator::WarnUnknown(int id) const {
   if (std::find(_warned.begin(), _warned.end(), id) != _warned.end()) return;
   _warned.push_back(id);
-  Log::Warning("Animator on \"" + GetSceneObject().Name() + "\": no parameter of that kind with id " + std::to_string(id));
+  Log::Warning("Animator on " + Quoted(GetSceneObject().Name()) + ": no parameter of that kind with id " + std::to_string(id));
 }
 
 bool Animator::HasParameter(int id) const {

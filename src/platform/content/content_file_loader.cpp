@@ -10,6 +10,7 @@
 #include "platform/content/nearest_name.h"
 #include "platform/content/resources.h"
 #include "platform/instantiate.h"
+#include "platform/quoted.h"
 #include "platform/scene_object.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ const std::set<std::string> OBJECT_KEYS = {"name",  "active",     "layer",   "po
 
 ContentFileLoader::ContentFileLoader(Resources& resources, fs::path file, std::vector<std::string>& errors)
     : _resources(resources), _file(std::move(file)), _errors(errors) {
-  _fileName = _resources.InContent(_file).generic_string();
+  _fileName = OneLine(_resources.InContent(_file).generic_string());
 }
 
 ContentFileLoader::~ContentFileLoader() {
@@ -37,14 +38,28 @@ ContentFileLoader::~ContentFileLoader() {
                       " not listed");
 }
 
+namespace {
+// An object path of names from the file, each shown escaped and cut, so a path stays one short line.
+std::string ShownPath(std::string_view path) {
+  std::string shown;
+  for (std::size_t from = 0;;) {
+    const std::size_t slash = path.find('/', from);
+    shown += Shown(path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from));
+    if (slash == std::string_view::npos) return shown;
+    shown += '/';
+    from = slash + 1;
+  }
+}
+}  // namespace
+
 void ContentFileLoader::Error(std::string_view message) {
   std::string where = _fileName;
-  if (!_objectPath.empty()) where += ": " + _objectPath;
+  if (!_objectPath.empty()) where += ": " + ShownPath(_objectPath);
   std::string field;
   if (!_fields.empty()) {
     std::string f;
     for (const std::string& s : _fields) {
-      f += (f.empty() || s[0] == '[') ? s : "." + s;
+      f += (f.empty() || s[0] == '[') ? Shown(s) : "." + Shown(s);
       if (s[0] != '[') field += "." + s;
     }
     where += ": " + f;
@@ -142,7 +157,7 @@ Object* ContentFileLoader::LoadAsset(const std::string& name, const TypeInfo& ex
   const TypeInfo* type = TypeInfo::Find(typeName);
   if (!type || type->kind != TypeKind::Asset || !type->create) {
     PushField("type");
-    Error("unknown asset type \"" + typeName + "\"" + DidYouMean(typeName, TypeInfo::CreatableNames(TypeKind::Asset)));
+    Error("unknown asset type " + Quoted(typeName) + DidYouMean(typeName, TypeInfo::CreatableNames(TypeKind::Asset)));
     PopField();
     return nullptr;
   }
@@ -198,7 +213,7 @@ void ContentFileLoader::ApplyObjectKeys(SceneObject& o, const void* jsonPtr) {
         std::vector<std::string> known;
         for (int i = 0; i < LayerTable::COUNT; ++i)
           if (!table.LayerToName(i).empty()) known.push_back(table.LayerToName(i));
-        Error("unknown physics layer \"" + name + "\"" + DidYouMean(name, known));
+        Error("unknown physics layer " + Quoted(name) + DidYouMean(name, known));
       } else {
         o.SetLayer(layer);
       }
@@ -390,9 +405,9 @@ void ContentFileLoader::CheckUniqueNames(const std::vector<SceneObject*>& siblin
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     _objectPath = parentPath;
     _fields.clear();
-    Error("\"" + path + "\" and \"" + path + "\" are two objects of one name (" +
+    Error(Quoted(path) + " and " + Quoted(path) + " are two objects of one name (" +
           (parentPath.empty() ? "roots " : "children ") + std::to_string(first->second + 1) + " and " +
-          std::to_string(i + 1) + (parentPath.empty() ? "" : " of \"" + parentPath + "\"") +
+          std::to_string(i + 1) + (parentPath.empty() ? "" : " of " + Quoted(parentPath)) +
           "); a path reaches only the first");
   }
   for (SceneObject* o : siblings) {
@@ -427,7 +442,7 @@ void ContentFileLoader::ResolveDeferred() {
     _fields = d.fields;
     SceneObject* target = ResolvePath(d.path);
     if (!target) {
-      Error("refers to \"" + d.path + "\", which is not an object of this file");
+      Error("refers to " + Quoted(d.path) + ", which is not an object of this file");
       continue;
     }
     if (!d.type) {
@@ -436,7 +451,7 @@ void ContentFileLoader::ResolveDeferred() {
     }
     Component* c = target->GetComponent(*d.type);
     if (!c) {
-      Error("refers to \"" + d.path + "\", which has no " + d.type->name);
+      Error("refers to " + Quoted(d.path) + ", which has no " + d.type->name);
       continue;
     }
     d.assignComponent(c);

@@ -9,6 +9,7 @@
 #include "platform/content/content_file_loader.h"
 #include "platform/content/nearest_name.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/scene_object.h"
 
 namespace fs = std::filesystem;
@@ -111,7 +112,7 @@ void Resources::Index() {
     const std::string stem = it->path().stem().string();
     auto add = [&](auto& map) {
       if (auto found = map.find(stem); found != map.end()) {
-        _indexErrors.push_back(rel.string() + ": the name \"" + stem + "\" is also used by " +
+        _indexErrors.push_back(OneLine(rel.string()) + ": the name " + Quoted(stem) + " is also used by " +
                                InContent(found->second).string());
         return;
       }
@@ -208,7 +209,7 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
   if (auto it = _assets.find(key); it != _assets.end()) {
     const TypeInfo* actual = it->second->GetTypeInfo();
     if (!actual || !actual->IsA(type)) {
-      errors.push_back("asset \"" + key + "\" is a " + (actual ? actual->name : "?") + ", not a " + type.name);
+      errors.push_back("asset " + Quoted(key) + " is a " + (actual ? actual->name : "?") + ", not a " + type.name);
       return nullptr;
     }
     return it->second.get();
@@ -259,11 +260,11 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
     std::string lookedFor;
     if (fileLoader)
       for (const std::string& ext : fileLoader->extensions) {
-        lookedFor += "**/" + key + ext + ", ";
+        lookedFor += "**/" + Shown(key) + ext + ", ";
         for (const auto& [fileName, path] : _otherFiles)
           if (path.extension() == ext) known.push_back(path.stem().string());
       }
-    errors.push_back("no asset named \"" + key + "\" (looked for " + lookedFor + "assets/**/" + key + ".json)" +
+    errors.push_back("no asset named " + Quoted(key) + " (looked for " + lookedFor + "assets/**/" + Shown(key) + ".json)" +
                      DidYouMean(key, known));
     return nullptr;
   }
@@ -279,14 +280,14 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
     return nullptr;
   }
   if (_loading.count("template:" + key)) {
-    errors.push_back("template \"" + key + "\" refers to itself");
+    errors.push_back("template " + Quoted(key) + " refers to itself");
     return nullptr;
   }
   auto file = _templateFiles.find(key);
   if (file == _templateFiles.end()) {
     std::vector<std::string> known;
     for (const auto& [templateName, path] : _templateFiles) known.push_back(templateName);
-    errors.push_back("no template named \"" + key + "\" (looked for templates/**/" + key + ".json)" +
+    errors.push_back("no template named " + Quoted(key) + " (looked for templates/**/" + Shown(key) + ".json)" +
                      DidYouMean(key, known));
     return nullptr;
   }
@@ -317,7 +318,7 @@ Resources::SceneFile Resources::LoadScene(std::string_view scenePath) {
   SceneFile result;
   result.store = std::make_unique<ObjectStore>(false);
   if (!InsideContent(scenePath)) {
-    result.errors.push_back("\"" + std::string(scenePath) + "\" is not a scene path inside the content folder");
+    result.errors.push_back(Quoted(scenePath) + " is not a scene path inside the content folder");
     return result;
   }
   const fs::path file = _dir / (std::string(scenePath) + ".json");

@@ -3,6 +3,7 @@
 
 #include "platform/device/device.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 
 namespace {
 std::string& BrowserCommand() {
@@ -16,7 +17,7 @@ void SetBrowserCommand(std::string program) { BrowserCommand() = std::move(progr
 
 bool OpenURL(std::string_view url) {
   if (!IsWebAddress(url)) {
-    Log::Warning("Refused to open \"" + std::string(url) + "\": only http and https addresses are opened");
+    Log::Warning("Refused to open " + Quoted(std::string(url)) + ": only http and https addresses are opened");
     return false;
   }
   const std::string address(url);

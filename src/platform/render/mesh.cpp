@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/content/resources.h"
+#include "platform/quoted.h"
 
 RS_REGISTER(Mesh)
 
@@ -54,7 +55,7 @@ bool Mesh::Parse(std::string_view text, MeshData& out, std::string& error) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
     if (line.empty()) continue;
     const char kind = line.front();
-    if (line.size() > 1 && line[1] != ' ' && line[1] != '\t') return fail("unknown record \"" + std::string(line.substr(0, line.find(' '))) + "\" (v or f)");
+    if (line.size() > 1 && line[1] != ' ' && line[1] != '\t') return fail("unknown record " + Quoted(std::string(line.substr(0, line.find(' ')))) + " (v or f)");
     float numbers[11] = {};
     bool junk = false;
     const int n = ReadNumbers(line.substr(1), numbers, kind == 'v' ? 11 : 3, junk);

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/font_face.h"
+#include "platform/quoted.h"
 
 RS_REGISTER(Font)
 
@@ -30,7 +31,7 @@ std::vector<std::filesystem::path> FontFolders() {
 std::shared_ptr<const FontFace> LoadFontFace(const std::string& name, std::string& error) {
   // Only a plain file name: content names a font, never a place on the disk.
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
-    error = "font file \"" + name + "\" must be a plain file name";
+    error = "font file " + Quoted(name) + " must be a plain file name";
     return nullptr;
   }
   for (const std::filesystem::path& folder : FontFolders()) {
@@ -47,7 +48,7 @@ std::shared_ptr<const FontFace> LoadFontFace(const std::string& name, std::strin
     face->name = name;
     return face;
   }
-  error = "font file \"" + name + "\" is not in the content's fonts folder nor in the system's fonts (package fonts-dejavu-core)";
+  error = "font file " + Quoted(name) + " is not in the content's fonts folder nor in the system's fonts (package fonts-dejavu-core)";
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/device/device.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 
 namespace {
 // "noopener": the opened page gets no handle back to the game's page.
@@ -22,7 +23,7 @@ EM_JS(int, BrowserOnline, (), { return navigator.onLine ? 1 : 0; });
 namespace Device {
 bool OpenURL(std::string_view url) {
   if (!IsWebAddress(url)) {
-    Log::Warning("Refused to open \"" + std::string(url) + "\": only http and https addresses are opened");
+    Log::Warning("Refused to open " + Quoted(std::string(url)) + ": only http and https addresses are opened");
     return false;
   }
   const std::string address(url);
