@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/quoted.h"
 #include "platform/storage/settings_store.h"
 #include "core/saturating.h"
 #include "progression/game_progress.h"
@@ -10,6 +11,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+// A saved profile is a few hundred bytes; one of megabytes is shown cut.
+constexpr std::size_t SAVED_TEXT_LIMIT = 20000;
 constexpr const char* USAGE = "usage: railshot profile show | railshot profile reset [--yes]";
 
 std::string_view StateName(WeaponState state) {
@@ -40,14 +43,15 @@ int Show(const SettingsStore& store, std::ostream& out, std::ostream& err) {
     out << "No saved profile in " << store.File().string() << "\n";
     return 0;
   }
-  const std::string text = store.GetString(GameProgress::PROFILE_FILE);
+  std::string kind;
+  const std::string text = store.GetBytes(GameProgress::PROFILE_FILE, &kind).value_or("");
   out << "Saved profile in " << store.File().string() << "\n";
   Profile profile;
   std::string problem;
-  const bool readable = ProfileSaveFormat::Read(text, profile, problem);
+  const bool readable = ProfileSaveFormat::ReadStored(text, kind, profile, problem);
   if (readable) Print(profile, out);
   else err << "The saved profile cannot be read: " << problem << "\n";
-  out << "Saved text: " << text << "\n";
+  out << "Saved text: " << OneLine(text, SAVED_TEXT_LIMIT) << "\n";
   return readable ? 0 : 1;
 }
 
@@ -93,7 +97,9 @@ int RunProfileCommand(const std::vector<std::string>& args, const fs::path& data
     return 0;
   }
   std::string error;
-  std::unique_ptr<SettingsStore> store = SettingsStore::OpenFolder(folder, error);
+  // Showing only reads: it works on a store that cannot be written, and changes nothing in it.
+  std::unique_ptr<SettingsStore> store =
+      show ? SettingsStore::OpenFolderToRead(folder, error) : SettingsStore::OpenFolder(folder, error);
   if (!store) {
     err << "The settings store cannot be used: " << error << "\n";
     return 1;

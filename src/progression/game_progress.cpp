@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/profile_save_format.h"
 
@@ -23,9 +24,8 @@ Profile* GameProgress::Profile() {
   // Read by its bytes whatever kind of value it was stored as, so that nothing is taken for empty.
   if (const std::optional<std::string> text = PlayerPrefs::Store().GetBytes(PROFILE_FILE, &kind)) {
     std::string problem;
-    const bool readable = (kind == "text" || kind == "blob") && ProfileSaveFormat::Read(*text, *loaded, problem);
+    const bool readable = ProfileSaveFormat::ReadStored(*text, kind, *loaded, problem);
     if (!readable) {
-      if (problem.empty()) problem = "stored as " + std::string(kind == "integer" ? "an " : "a ") + kind + ", not as text";
       loaded = std::make_unique<::Profile>();
       KeepUnreadable(*text, problem);
     }
@@ -49,6 +49,6 @@ void GameProgress::KeepUnreadable(const std::string& text, const std::string& pr
   std::string key = PROFILE_BACKUP;
   for (int n = 2; store.HasKey(key) && store.GetBytes(key) != text; ++n) key = std::string(PROFILE_BACKUP) + "." + std::to_string(n);
   if (!store.HasKey(key)) store.CopyValue(PROFILE_FILE, key);
-  Log::Error(std::string("The saved profile \"") + PROFILE_FILE + "\" cannot be read (" + problem + "); it is kept under \"" +
-             key + "\" and a fresh profile is used");
+  Log::Error(std::string("The saved profile ") + Quoted(PROFILE_FILE) + " cannot be read (" + problem + "); it is kept under " +
+             Quoted(key) + " and a fresh profile is used");
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/storage/json_document.h"
 #include "platform/storage/json_writer.h"
 #include "progression/profile.h"
@@ -115,12 +116,24 @@ bool ReadWeapon(const ContentValue& item, const std::string& where, Weapon& weap
 }
 }  // namespace
 
+bool ProfileSaveFormat::ReadStored(std::string_view bytes, std::string_view kind, Profile& profile, std::string& problem) {
+  if (kind == "text") return Read(bytes, profile, problem);
+  if (kind == "blob") {
+    if (Read(bytes, profile, problem)) return true;
+    problem = "stored as a blob of " + std::to_string(bytes.size()) + " bytes, not as text, and not a profile's text (" + problem + ")";
+    return false;
+  }
+  problem = "stored as " + std::string(kind == "integer" ? "an " : "a ") + std::string(kind) + " (" + OneLine(bytes, 40) +
+            "), not as text";
+  return false;
+}
+
 bool ProfileSaveFormat::Read(std::string_view text, Profile& profile, std::string& problem) {
   problem.clear();
   std::string parseError;
   const std::unique_ptr<JsonDocument> doc = JsonDocument::Parse(text, parseError);
   if (!doc) {
-    problem = "not JSON: " + parseError;
+    problem = "not JSON: " + OneLine(parseError, 200);
     return false;
   }
   const ContentValue root = doc->Root();

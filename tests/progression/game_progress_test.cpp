@@ -104,11 +104,12 @@ TEST(GameProgress, ASaveStoredAsBytesIsReadByItsBytesAndOtherKindsAreKeptAsTheyA
     const char* literal;
     int coins;          // read from it; 0 when it cannot be read
     const char* kind;   // of the backup; empty when none is made
+    const char* said;   // of why it cannot be read
   };
   const Case cases[] = {
-      {"CAST('{\"Coins\":900,\"LevelIndex\":8}' AS BLOB)", 900, ""},
-      {"X'00FF10'", 0, "blob"},
-      {"12345", 0, "integer"},
+      {"CAST('{\"Coins\":900,\"LevelIndex\":8}' AS BLOB)", 900, "", ""},
+      {"X'00FF10'", 0, "blob", "(stored as a blob of 3 bytes, not as text, and not a profile's text (not JSON: "},
+      {"12345", 0, "integer", "(stored as an integer (12345), not as text)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.literal);
@@ -116,9 +117,11 @@ TEST(GameProgress, ASaveStoredAsBytesIsReadByItsBytesAndOtherKindsAreKeptAsTheyA
     StoreRawValue(dir.Path(), c.literal);
     std::string original;
     {
+      LogCapture log;
       GameRun run(dir.Path());
       original = *PlayerPrefs::Store().GetBytes(KEY);
       EXPECT_EQ(GameProgress::Profile()->Coins, c.coins);
+      if (*c.said) EXPECT_TRUE(log.Contains(c.said)) << (log.Lines().empty() ? "" : log.Lines().back().text);
       std::string kind;
       const std::optional<std::string> backup = PlayerPrefs::Store().GetBytes("Profile.save.bad", &kind);
       EXPECT_EQ(backup.has_value(), *c.kind != 0);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/storage/settings_store.h"
 #include "platform/web/page_notice.h"
 
@@ -86,6 +87,11 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFolder(const fs::path&, std::s
   return store;
 }
 
+// The browser's storage is read and written together; there is no reading it alone.
+std::unique_ptr<SettingsStore> SettingsStore::OpenFolderToRead(const fs::path& folder, std::string& error) {
+  return OpenFolder(folder, error);
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::OpenOrFallBack(const fs::path& folder) {
   std::string error;
   if (std::unique_ptr<SettingsStore> store = OpenFolder(folder, error)) return store;
@@ -125,6 +131,11 @@ std::optional<std::string> SettingsStore::GetBytes(std::string_view key, std::st
   return tagged->substr(2);
 }
 
+// A failed write leaves the value as it was, so what is here is what the browser holds.
+std::optional<std::string> SettingsStore::SavedBytes(std::string_view key, std::string* kind) const {
+  return GetBytes(key, kind);
+}
+
 void SettingsStore::CopyValue(std::string_view from, std::string_view to) {
   if (const std::string* tagged = Find(from)) Write(to, *tagged);
 }
@@ -135,11 +146,12 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) { Wr
 
 void SettingsStore::DeleteKey(std::string_view key) {
   const std::string name(key);
+  ++_writes;
   if (IsPersistent()) {
     const std::string problem = Take(WriteStorage(name.c_str(), nullptr));
     if (!problem.empty()) {
       ++_failedWrites;
-      Log::Error("settings store localStorage: cannot delete \"" + name + "\": " + problem);
+      Log::Error("settings store localStorage: cannot delete " + Quoted(name) + ": " + problem);
       return;
     }
   }
@@ -148,11 +160,12 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::Write(std::string_view key, std::string tagged) {
   const std::string name(key);
+  ++_writes;
   if (IsPersistent()) {
     const std::string problem = Take(WriteStorage(name.c_str(), tagged.c_str()));
     if (!problem.empty()) {
       ++_failedWrites;
-      Log::Error("settings store localStorage: cannot write \"" + name + "\": " + problem);
+      Log::Error("settings store localStorage: cannot write " + Quoted(name) + ": " + problem);
       return;
     }
   }

@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/storage/player_prefs.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 
@@ -94,6 +95,13 @@ std::string RandomBytes(std::size_t n) {
   return bytes;
 }
 
+void Sql(const fs::path& folder, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open((folder / SettingsStore::FILE_NAME).c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 struct Damage {
   const char* name;
   void (*make)(const fs::path& folder);
@@ -118,14 +126,19 @@ const Damage DAMAGES[] = {
        MakeStore(d, 20);
        Overwrite(d / SettingsStore::FILE_NAME, 44, std::string("\0\0\0\x09", 4));
      }},
-    {"another layout",
+    {"another layout", [](const fs::path& d) { Sql(d, "CREATE TABLE settings (name TEXT, amount INTEGER); INSERT INTO settings VALUES ('x', 1);"); }},
+    {"one byte left",
      [](const fs::path& d) {
-       sqlite3* db = nullptr;
-       sqlite3_open((d / SettingsStore::FILE_NAME).c_str(), &db);
-       sqlite3_exec(db, "CREATE TABLE settings (name TEXT, amount INTEGER); INSERT INTO settings VALUES ('x', 1);", nullptr,
-                    nullptr, nullptr);
-       sqlite3_close(db);
+       MakeStore(d, 20);
+       fs::resize_file(d / SettingsStore::FILE_NAME, 1);
      }},
+    {"its header alone",
+     [](const fs::path& d) {
+       MakeStore(d, 20);
+       fs::resize_file(d / SettingsStore::FILE_NAME, 100);
+     }},
+    {"a database of another kind", [](const fs::path& d) { Sql(d, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('milk');"); }},
+    {"a database of another program", [](const fs::path& d) { Sql(d, "PRAGMA application_id=1234; CREATE TABLE settings (key, value);"); }},
 };
 }  // namespace
 
@@ -148,6 +161,7 @@ TEST(SettingsStore, ADamagedStoreIsReportedKeptAsideAndANewOneStarted) {
     auto store = SettingsStore::OpenOrFallBack(dir.Path());
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->IsPersistent()) << "a new store on disk, not one in memory";
+    EXPECT_FALSE(store->HasKey("key0")) << "nothing of the damaged file is adopted";
     store->SetInt("coins", 1);
     const fs::path aside = dir.Path() / "settings.db.bad";
     EXPECT_TRUE(folder ? fs::is_directory(aside) : ReadFile(aside) == content) << "kept aside as it was";
@@ -247,4 +261,156 @@ TEST(PlayerPrefs, EveryEngineStartsWithAnEmptyStore) {
   }
   TestEngine engine;
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+}
+
+namespace {
+// The store's files as they are at this moment, copied to `to`, as a crash would leave them.
+void CopyAsACrashLeavesIt(const fs::path& folder, const fs::path& to) {
+  fs::create_directories(to);
+  for (const char* suffix : {"", "-wal"})
+    if (fs::exists(folder / (std::string(SettingsStore::FILE_NAME) + suffix)))
+      fs::copy_file(folder / (std::string(SettingsStore::FILE_NAME) + suffix), to / (std::string(SettingsStore::FILE_NAME) + suffix),
+                    fs::copy_options::overwrite_existing);
+}
+}  // namespace
+
+TEST(SettingsStore, ItsOwnJournalIsReplayedAndAJournalOfAnotherDatabaseIsKeptAside) {
+  TempDir dir;
+  const fs::path mine = dir.Path() / "mine", other = dir.Path() / "other", crashed = dir.Path() / "crashed";
+  std::string error;
+  auto store = SettingsStore::OpenFolder(mine, error);
+  ASSERT_TRUE(store) << error;
+  store->SetInt("coins", 5);
+  {
+    auto second = SettingsStore::OpenFolder(other, error);
+    ASSERT_TRUE(second) << error;
+    second->SetInt("coins", 900);
+    second->SetString("Profile.save", "{}");
+    CopyAsACrashLeavesIt(other, other / "crash");
+  }
+  store->SetInt("coins", 6);
+  CopyAsACrashLeavesIt(mine, crashed);
+  store.reset();
+  ASSERT_TRUE(fs::exists(crashed / "settings.db-wal")) << "the crash left a journal";
+  {
+    // Reading alone sees the journal's saves too, and writes nothing.
+    const std::string journal = ReadFile(crashed / "settings.db-wal");
+    auto read = SettingsStore::OpenFolderToRead(crashed, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->GetInt("coins"), 6);
+    EXPECT_EQ(ReadFile(crashed / "settings.db-wal"), journal);
+  }
+  {
+    LogCapture log;
+    auto replayed = SettingsStore::OpenOrFallBack(crashed);
+    EXPECT_EQ(replayed->GetInt("coins"), 6) << "the last save was in the journal";
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  }
+
+  fs::copy_file(other / "crash" / "settings.db-wal", mine / "settings.db-wal", fs::copy_options::overwrite_existing);
+  const std::string stranger = ReadFile(mine / "settings.db-wal");
+  EXPECT_FALSE(SettingsStore::OpenFolder(mine, error)) << "not adopted by a plain open";
+  EXPECT_NE(error.find("its journal settings.db-wal belongs to another database"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(mine / "settings.db-wal"), stranger) << "left as it was";
+  LogCapture log;
+  auto reopened = SettingsStore::OpenOrFallBack(mine);
+  ASSERT_TRUE(reopened && reopened->IsPersistent());
+  EXPECT_EQ(reopened->GetInt("coins"), 6) << "the store's own values, not the other's";
+  EXPECT_FALSE(reopened->HasKey("Profile.save"));
+  EXPECT_EQ(ReadFile(mine / "settings.db-wal.bad"), stranger) << "kept aside as it was";
+  EXPECT_TRUE(log.Contains("belongs to another database")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  EXPECT_TRUE(log.Contains("kept as settings.db-wal.bad and the store is used without it"));
+}
+
+TEST(SettingsStore, TheJournalStaysSmallOverManySaves) {
+  TempDir dir;
+  std::string error;
+  auto store = SettingsStore::OpenFolder(dir.Path(), error);
+  ASSERT_TRUE(store) << error;
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 300; ++i) {
+    store->SetString("Profile.save", std::string(600, char('a' + i % 26)) + std::to_string(i));
+    store->SetInt("MUSIC_ON", i % 2);
+    largest = std::max(largest, fs::file_size(dir.Path() / "settings.db-wal"));
+  }
+  EXPECT_LE(largest, 64u * 1024) << "a few pages, not one per save";
+  EXPECT_LE(fs::file_size(dir.Path() / "settings.db"), 32u * 1024);
+  EXPECT_EQ(store->Writes(), 600u);
+  EXPECT_EQ(store->FailedWrites(), 0u);
+}
+
+TEST(SettingsStore, OnAFullDiskSavesFailSayingSoAndTheIntactStoreIsReadAgain) {
+  SmallDisk disk(256 * 1024);
+  const fs::path folder = disk.Path() / "railshot";
+  std::string error;
+  {
+    auto store = SettingsStore::OpenFolder(folder, error);
+    ASSERT_TRUE(store) << error;
+    store->SetString("Profile.save", "level 6");
+    disk.Fill();
+    LogCapture log;
+    store->SetString("Profile.save", "level 7");
+    store->SetInt("MUSIC_ON", 0);
+    EXPECT_EQ(store->FailedWrites(), 2u);
+    EXPECT_EQ(store->Writes(), 3u);
+    EXPECT_EQ(store->GetString("Profile.save"), "level 6") << "the value it had";
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("cannot write \"Profile.save\""), std::string::npos) << log.Lines()[0].text;
+    if (disk.IsRealDisk()) EXPECT_NE(log.Lines()[0].text.find("the disk is full"), std::string::npos) << log.Lines()[0].text;
+  }
+  // The next start, with the disk still full: the store is read, nothing is called damaged.
+  LogCapture log;
+  auto store = SettingsStore::OpenOrFallBack(folder);
+  disk.Free();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetString("Profile.save"), "level 6");
+  EXPECT_FALSE(log.Contains("damaged")) << log.Lines()[0].text;
+  EXPECT_FALSE(fs::exists(folder / "settings.db.bad"));
+}
+
+TEST(SettingsStore, AStoreThatMayNotBeWrittenIsReadAndLeftAsItWas) {
+  static constexpr const char* UNREACHABLE = "unreachable";
+  TempDir dir;
+  const fs::path folder = dir.Path() / "railshot";
+  {
+    std::string error;
+    auto store = SettingsStore::OpenFolder(folder, error);
+    ASSERT_TRUE(store) << error;
+    store->SetString("Profile.save", "{\"Coins\":40}");
+    store->SetInt("MUSIC_ON", 0);
+  }
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  fs::permissions(folder / SettingsStore::FILE_NAME, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The test's own temporary folder is the one place above that the other user must pass through.
+  fs::permissions(fs::temp_directory_path(), fs::perms::others_exec, fs::perm_options::add);
+  const std::string before = ReadFile(folder / SettingsStore::FILE_NAME);
+  const std::string problems = AsUnprivileged([&]() -> std::string {
+    if (access(folder.c_str(), X_OK) != 0) return UNREACHABLE;
+    std::string error;
+    if (SettingsStore::OpenFolder(folder, error)) return "opened for writing";
+    if (error.find("is read-only") == std::string::npos) return "open: " + error;
+    LogCapture log;
+    auto store = SettingsStore::OpenOrFallBack(folder);
+    if (!store || !store->IsReadOnly() || store->IsPersistent()) return "not read as a read-only store";
+    if (store->GetString("Profile.save") != "{\"Coins\":40}" || store->GetInt("MUSIC_ON", 1) != 0) return "values not read";
+    if (log.Lines().size() != 1 || !log.Contains("is read-only: it is read, and nothing of this run will be saved in it"))
+      return "said: " + (log.Lines().empty() ? std::string("nothing") : log.Lines()[0].text);
+    // The run goes on with its own changes, none of which reaches the file.
+    store->SetInt("MUSIC_ON", 1);
+    if (store->GetInt("MUSIC_ON") != 1 || store->FailedWrites() != 1) return "the run's change is not held for the run";
+    if (store->SavedBytes("MUSIC_ON") != "0") return "the saved value is not the file's";
+    return "";
+  });
+  if (problems == UNREACHABLE) GTEST_SKIP() << "the temporary folder is out of reach of an unprivileged user";
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(ReadFile(folder / SettingsStore::FILE_NAME), before) << "the file was changed";
+  EXPECT_FALSE(fs::exists(folder / "settings.db.bad")) << "an intact store kept aside";
+
+  // What `profile show` does: it reads alone, even where it could write.
+  std::string error;
+  auto shown = SettingsStore::OpenFolderToRead(folder, error);
+  ASSERT_TRUE(shown) << error;
+  EXPECT_EQ(shown->GetString("Profile.save"), "{\"Coins\":40}");
+  EXPECT_FALSE(fs::exists(folder / "settings.db-wal"));
 }
