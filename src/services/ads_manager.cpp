@@ -75,7 +75,8 @@ void AdsManager::WatchRewardedAd(AdPlacement placement, Callback onSuccess, Call
   m->_placement = placement;
   if (onFail) m->_watchAdFail.push_back(std::move(onFail));
   if (AdMediation::InEditor()) {
-    Coroutines::Wait(EDITOR_REWARD_DELAY, [] {
+    // In real time: adverts are watched from windows that pause the game.
+    Coroutines::WaitRealtime(EDITOR_REWARD_DELAY, [] {
       if (AdsManager* current = _instance.Get()) current->RewardedVideoAdRewardedEvent(AdPlacementRecord{});
     });
     return;

@@ -167,6 +167,29 @@ TEST_F(AdsManagerTest, TheEditorGrantsTheAdvertWithoutAVideo) {
   EXPECT_FALSE(network().IsShowing());
 }
 
+namespace {
+struct PausedCase {
+  TestAdMode mode;
+  int success, fail;
+};
+class AdsWhilePausedTest : public AdsManagerTest, public ::testing::WithParamInterface<PausedCase> {};
+}  // namespace
+
+// The reward windows pause the game; what the advert pays (or fails) comes in real time.
+TEST_P(AdsWhilePausedTest, AnAdvertAskedForWhileTheGameIsPausedEnds) {
+  Start(GetParam().mode);
+  GlobalEvents::SetGamePaused(true);
+  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(success), Count(fail));
+  engine.Advance(5);
+  EXPECT_EQ(success, GetParam().success);
+  EXPECT_EQ(fail, GetParam().fail);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, AdsWhilePausedTest,
+                         ::testing::Values(PausedCase{TestAdMode::Watch, 1, 0}, PausedCase{TestAdMode::Skip, 0, 1},
+                                           PausedCase{TestAdMode::Fail, 0, 1}, PausedCase{TestAdMode::None, 0, 1},
+                                           PausedCase{TestAdMode::Editor, 1, 0}));
+
 TEST_F(AdsManagerTest, TheAvailabilityNoticeRaisesTheBusWithTheAvailabilityAskedAfresh) {
   Start(TestAdMode::None);
   network().Notices().availabilityChanged(true);
