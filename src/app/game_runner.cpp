@@ -1,18 +1,17 @@
 #include "app/game_runner.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "app/bot.h"
 #include "app/game_session.h"
+#include "app/kept_report.h"
 #include "app/level_report.h"
 #include "app/start_choices.h"
 #include "core/event.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
-#include "platform/storage/player_prefs.h"
 #include "platform/window/app_runner.h"
 
 namespace {
@@ -63,18 +62,7 @@ int RunGame(const Options& options) {
   std::printf("[railshot] done: %llu frames, %.2f s of game time, scene %s\n",
               static_cast<unsigned long long>(engine.GetClock().frameCount), engine.GetClock().gameTime,
               engine.GetSceneManager().ActiveScenePath().c_str());
-  // A run nobody watches must not pass for one that kept its progress.
-  if (options.headless || options.autoplay > 0) {
-    const SettingsStore& store = PlayerPrefs::Store();
-    const std::uint64_t failed = store.FailedWrites();
-    if (failed > 0 || !store.IsPersistent()) {
-      if (failed > 0)
-        std::printf("[railshot] %llu save%s failed: the progress of this run was not kept\n",
-                    static_cast<unsigned long long>(failed), failed == 1 ? "" : "s");
-      else
-        std::printf("[railshot] the settings store could not be opened: the progress of this run was not kept\n");
-      return status == 0 ? 1 : status;
-    }
-  }
+  // A run must not pass for one that kept what it was asked to keep.
+  if (ReportWhatWasNotKept(engine) && status == 0) return 1;
   return status;
 }

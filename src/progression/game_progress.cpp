@@ -38,6 +38,11 @@ Profile* GameProgress::Profile() {
   return loaded.get();
 }
 
+const Profile* GameProgress::Loaded() {
+  const LoadedProfile* loaded = Engine::Current().FindModule<LoadedProfile>();
+  return loaded ? loaded->profile.get() : nullptr;
+}
+
 void GameProgress::Save() { PlayerPrefs::SetString(PROFILE_FILE, ProfileSaveFormat::Write(*Profile())); }
 
 void GameProgress::Delete() { PlayerPrefs::DeleteKey(PROFILE_FILE); }

@@ -11,6 +11,8 @@ class GameProgress {
 
   // The loaded profile: read from the store, or fresh (nothing written until its first change).
   static ::Profile* Profile();
+  // The profile when it has been loaded, else nullptr (reads nothing).
+  static const ::Profile* Loaded();
   static void Save();
   // Removes the saved text; the loaded profile stays in memory.
   static void Delete();

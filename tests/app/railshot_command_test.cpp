@@ -77,15 +77,15 @@ TEST(RailshotCommandTest, CheckContentPassesOnTheShippedContentAndListsProblemsO
   EXPECT_EQ(weathers.output.find("Puddles"), std::string::npos) << "an object of a used weather is fine";
 }
 
-TEST(RailshotCommandTest, ABotRunWhoseSavesFailEndsNonZeroAndSaysSo) {
-  // Files may not grow past the limit (in 512-byte blocks), as on a disk that fills up: at 28 the
-  // store opens and later saves fail; at 20 it cannot even be opened.
+TEST(RailshotCommandTest, ABotRunWhoseSavesFailEndsNonZeroAndSaysWhatWasKept) {
+  // Files may not grow past the limit (in 512-byte blocks), as on a disk that fills up: at 48 the
+  // store opens and a later save fails; at 16 it cannot even be opened.
   struct Case {
     int blocks;
     const char* line;
   };
-  for (const Case& c : {Case{28, "saves failed: the progress of this run was not kept"},
-                        Case{20, "the settings store could not be opened: the progress of this run was not kept"}}) {
+  for (const Case& c : {Case{48, "1 of 2 saves failed; the store keeps level 1 with 25 coins; this run's level 2 with 25 coins was not kept"},
+                        Case{16, "the settings store could not be opened: the progress of this run was not kept"}}) {
     SCOPED_TRACE(c.blocks);
     const std::string data = ::testing::TempDir() + "/full-disk-" + std::to_string(c.blocks);
     const CommandRun run = RunRailshotCommand("--headless --autoplay 1 --frames 6000 --data-dir '" + data + "'",
@@ -93,6 +93,36 @@ TEST(RailshotCommandTest, ABotRunWhoseSavesFailEndsNonZeroAndSaysSo) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[bot] summary"), std::string::npos) << "the run itself went on to its end";
+  }
+  // What the line says was kept is what the store holds.
+  const CommandRun shown = RunRailshot("profile show --data-dir '" + ::testing::TempDir() + "/full-disk-48'");
+  EXPECT_NE(shown.output.find("Coins: 25\nLevel: 1 (index 0)"), std::string::npos) << shown.output;
+}
+
+TEST(RailshotCommandTest, ARunThatCannotWriteWhatItWasAskedToEndsNonZeroAndSaysSo) {
+  const std::filesystem::path dir = ::testing::TempDir();
+  std::ofstream(dir / "a-file") << "in the way";
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* line;
+    const char* then;  // how far the run went
+  };
+  const Case cases[] = {
+      {"pictures into a folder that cannot be made", "--headless --frames 120 --screenshots '" + (dir / "a-file" / "shots").string() + "'",
+       "Cannot write screenshots to ", "[railshot] done: 0 frames"},
+      {"analytics outboxes that cannot be made",
+       "--headless --autoplay 1 --frames 4000 --data-dir '" + (dir / "data").string() + "'",
+       "analytics events could not be written to the outboxes", "[bot] summary"},
+  };
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "analytics") << "a file where the outboxes' folder goes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandRun run = RunRailshot(c.args);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.then), std::string::npos) << run.output;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/device/application.h"
 
-
 namespace {
 std::filesystem::path& DataFolder() {
   static std::filesystem::path folder;
@@ -18,6 +17,11 @@ AnalyticsServices::AnalyticsServices()
       _facebook(OutboxOf("facebook")),
       _firebase(OutboxOf("firebase")),
       _metrica(OutboxOf("metrica")) {}
+
+std::uint64_t AnalyticsServices::DroppedEvents() const {
+  return _appsFlyer.Outbox().Dropped() + _d2d.Outbox().Dropped() + _facebook.Outbox().Dropped() +
+         _firebase.Outbox().Dropped() + _metrica.Outbox().Dropped();
+}
 
 namespace Analytics {
 void SetDataFolder(std::filesystem::path dataDir) { DataFolder() = std::move(dataDir); }

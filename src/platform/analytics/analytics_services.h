@@ -1,6 +1,7 @@
 #pragma once
 // The clients of the outside analytics services, one set per engine. Each writes its events to
 // its own outbox, <data folder>/analytics/<service>.jsonl.
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/analytics/appsflyer_client.h"
@@ -19,6 +20,8 @@ class AnalyticsServices : public EngineModule {
   FacebookClient& Facebook() { return _facebook; }
   FirebaseClient& Firebase() { return _firebase; }
   MetricaClient& Metrica() { return _metrica; }
+  // Events that some outbox could not write.
+  std::uint64_t DroppedEvents() const;
 
  private:
   AppsFlyerClient _appsFlyer;

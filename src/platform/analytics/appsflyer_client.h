@@ -33,6 +33,8 @@ class AppsFlyerClient {
   // The client's own log.
   static void AFLog(std::string_view methodName, std::string_view text);
 
+  const AnalyticsOutbox& Outbox() const { return _outbox; }
+
  private:
   AnalyticsOutbox _outbox;
   std::string _devKey;

@@ -32,6 +32,8 @@ class D2DClient {
   void SendEvent(const std::string& eventName);
   void SendEvent(const std::string& eventName, const D2DParameters& parameters);
 
+  const AnalyticsOutbox& Outbox() const { return _outbox; }
+
  private:
   AnalyticsOutbox _outbox;
   std::string _appId;

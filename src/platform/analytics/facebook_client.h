@@ -18,6 +18,8 @@ class FacebookClient {
   // The applications the events are counted for; the ids stay inside the client.
   void SetAppIds(std::vector<std::string> appIds) { _appIds = std::move(appIds); }
 
+  const AnalyticsOutbox& Outbox() const { return _outbox; }
+
  private:
   AnalyticsOutbox _outbox;
   std::vector<std::string> _appIds;

@@ -30,6 +30,8 @@ class FirebaseClient {
   void LogEvent(const std::string& name);
   void LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters);
 
+  const AnalyticsOutbox& Outbox() const { return _outbox; }
+
  private:
   void Write(const std::string& name, const std::string& line);
 

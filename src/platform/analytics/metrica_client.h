@@ -19,6 +19,8 @@ class MetricaClient {
   // Sends the buffered events at once.
   void SendEventsBuffer();
 
+  const AnalyticsOutbox& Outbox() const { return _outbox; }
+
  private:
   AnalyticsOutbox _outbox;
   std::vector<std::string> _buffer;

@@ -1,8 +1,10 @@
 #pragma once
 // Writes the last frame shown on the screen to a PNG file.
 #include <filesystem>
+#include <string>
 
 namespace ScreenCapture {
-// False (with a warning) when nothing renders or the file cannot be written.
-bool CaptureScreenshot(const std::filesystem::path& file);
+// False when nothing renders or the file cannot be written: with a warning, or with the reason in
+// `error` when one is given.
+bool CaptureScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 }  // namespace ScreenCapture

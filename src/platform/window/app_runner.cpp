@@ -1,6 +1,8 @@
 #include "platform/window/app_runner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <memory>
@@ -16,25 +18,53 @@
 #include "platform/window/sdl_library.h"
 
 namespace {
-// Numbered frames in the screenshot folder.
+// Numbered frames in the screenshot folder. A folder that cannot be written is refused before the
+// first frame; a picture that fails later is counted, said once, and fails the run.
 class FrameWriter {
  public:
   explicit FrameWriter(const RunOptions& o) : _dir(o.screenshots), _every(o.every > 0 ? o.every : 1) {}
+  // False (after logging why) when pictures were asked for and the folder cannot take them.
+  bool Ready() const {
+    if (_dir.empty()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(_dir, ec);
+    const std::filesystem::path probe = _dir / ".railshot-write-check";
+    std::FILE* f = ec ? nullptr : std::fopen(probe.c_str(), "wb");
+    if (f) {
+      std::fclose(f);
+      std::filesystem::remove(probe, ec);
+      return true;
+    }
+    Log::Error("Cannot write screenshots to " + _dir.string() + ": " + (ec ? ec.message() : std::strerror(errno)));
+    return false;
+  }
   bool Captures(int frame) const { return !_dir.empty() && frame % _every == 0; }
   void AfterFrame(int frame, bool rendering) {
     if (!Captures(frame) || !rendering) return;
     char name[32];
     std::snprintf(name, sizeof name, "frame_%05d.png", frame);
-    if (ScreenCapture::CaptureScreenshot(_dir / name)) ++_written;
+    std::string error;
+    if (ScreenCapture::CaptureScreenshot(_dir / name, &error)) {
+      ++_written;
+      return;
+    }
+    if (_failed++ == 0) Log::Error(error);
   }
-  void Report() const {
-    if (!_dir.empty()) Log::Info("Wrote " + std::to_string(_written) + " screenshots to " + _dir.string());
+  // The run's exit status as far as the pictures go.
+  int Report() const {
+    if (_dir.empty()) return 0;
+    Log::Info("Wrote " + std::to_string(_written) + " screenshots to " + _dir.string());
+    if (_failed == 0) return 0;
+    Log::Error(std::to_string(_failed) + " of " + std::to_string(_failed + _written) + " screenshots could not be written to " +
+               _dir.string());
+    return 1;
   }
 
  private:
   std::filesystem::path _dir;
   int _every;
   int _written = 0;
+  int _failed = 0;
 };
 
 bool Done(const RunOptions& o, int frame) { return (o.frames > 0 && frame >= o.frames) || Application::IsQuitRequested(); }
@@ -45,6 +75,7 @@ int RunHeadless(Engine& engine, const RunOptions& o) {
   const std::unique_ptr<SceneRenderer> renderer = o.screenshots.empty() ? nullptr : SceneRenderer::CreateHeadless();
   SilentAudioDevice audio;
   FrameWriter writer(o);
+  if (!writer.Ready()) return 1;
   const float frameTime = 1.0f / (o.fps > 0 ? o.fps : 60);
   Application::ClearQuitRequest();
   for (int frame = 1;; ++frame) {
@@ -54,8 +85,7 @@ int RunHeadless(Engine& engine, const RunOptions& o) {
     if (o.afterFrame) o.afterFrame(frame);
     if (Done(o, frame)) break;
   }
-  writer.Report();
-  return 0;
+  return writer.Report();
 }
 
 // A game controller that can rumble, for vibration.
@@ -104,6 +134,7 @@ int RunWindow(Engine& engine, const RunOptions& o) {
     return RunHeadless(engine, o);
   }
   SDL_GL_SetSwapInterval(1);
+  int status = 0;
   {
     // The window smooths its edges with 4 samples a pixel where the GPU has them.
     std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateForCurrentContext(4);
@@ -113,10 +144,11 @@ int RunWindow(Engine& engine, const RunOptions& o) {
     if (controller) Device::SetRumble([controller] { return SDL_GameControllerRumble(controller, 0xC000, 0xC000, 200) == 0; });
     SdlEvents events(engine);
     FrameWriter writer(o);
+    if (!writer.Ready()) status = 1;
     int shots = 0;
     Application::ClearQuitRequest();
     Uint64 last = SDL_GetPerformanceCounter();
-    for (int frame = 1;; ++frame) {
+    for (int frame = 1; status == 0; ++frame) {
       int ww = 0, wh = 0, dw = 0, dh = 0;
       SDL_GetWindowSize(window, &ww, &wh);
       SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -144,14 +176,14 @@ int RunWindow(Engine& engine, const RunOptions& o) {
       }
       if (Done(o, frame)) break;
     }
-    writer.Report();
+    if (status == 0) status = writer.Report();
     Device::SetRumble(nullptr);
     if (controller) SDL_GameControllerClose(controller);
   }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return status;
 }
 }  // namespace
 
