@@ -43,14 +43,13 @@ class UiModule final : public EngineModule {
 
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
-  // Something the layout depends on changed: the next use lays out again.
-  void MarkLayoutDirty() { _layoutDirty = true; }
-  // The same, on the running engine's module when there is one (without one nothing is laid out).
+  // Something the layout depends on changed: the running engine's module lays out again at its
+  // next use (without a module nothing has been laid out).
   static void LayoutChanged();
   // How many times the elements were laid out: it stands still while nothing changes.
   std::uint64_t Layouts() const { return _layouts; }
 
-  // Lays everything out for the current screen and fills the draw list.
+  // Fills the draw list, laying out first if something changed.
   const DrawList& BuildDrawList();
   // The graphic that would take a press at this screen point, or nullptr.
   Graphic* HitTest(Vector2 screenPoint);
