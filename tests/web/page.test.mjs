@@ -138,16 +138,17 @@ describe("the page", { timeout: 4 * LONG }, () => {
   test("the bot plays the first level and wins it, and the coins it earned survive a reload", async () => {
     const game = await openGame(browser, site.url, { query: "?autoplay=1&headless" });
     try {
-      const [, outcome, kills, earned] = await game.waitForLine(/\[bot\] level 1: (won|lost)[^,]*, (\d+) enemies killed, (\d+) coins/, 2 * LONG);
+      const [, outcome, kills, earned] =
+        await game.waitForLine(/\[bot\] level 1: (won|lost)[^,]*, (\d+) enemies killed, \+\d+ coins \((\d+) in all\)/, 2 * LONG);
       assert.equal(outcome, "won");
       assert.ok(Number(kills) > 0 && Number(earned) > 0);
-      await game.waitForLine(/\[bot\] summary: 1 levels played, 1 won/);
+      await game.waitForLine(/\[bot\] summary[^:]*: 1 level played, 1 won/);
       const saved = await game.stored("Profile.save");
       assert.match(saved, /^s:/, "the profile is kept as a string under its own key");
       assert.equal(JSON.parse(saved.slice(2)).Coins, Number(earned));
 
       await game.reload();
-      const [, coins] = await game.waitForLine(/\[bot\] level \d+: won[^,]*, \d+ enemies killed, (\d+) coins/, 2 * LONG);
+      const [, coins] = await game.waitForLine(/\[bot\] level \d+: won[^,]*, \d+ enemies killed, \+\d+ coins \((\d+) in all\)/, 2 * LONG);
       assert.ok(Number(coins) > Number(earned), `after the reload the game counts on from ${earned} coins, not from 0 (${coins})`);
     } finally {
       await game.close();
