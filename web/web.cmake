@@ -2,8 +2,11 @@
 # railshot.data) built with emscripten. Configured by `./dev web`; Bullet is the same source tree as
 # the desktop build's.
 
-# Exceptions are caught where content text is parsed, so they are built in.
-set(WEB_COMPILE_OPTIONS -fexceptions)
+# How the code of every target (Bullet's too) is generated, at compiling and at linking, beside the
+# build type's optimisation level: what `./dev web bench` measures. Exceptions are caught where
+# content text is parsed, so they are built in.
+set(RAILSHOT_WEB_FLAGS "-fexceptions" CACHE STRING "Code generation flags of the browser build")
+separate_arguments(WEB_COMPILE_OPTIONS UNIX_COMMAND "${RAILSHOT_WEB_FLAGS}")
 # clang warns of `&` between booleans, which the code uses where both sides must run.
 add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers -Wno-bitwise-instead-of-logical)
 
@@ -59,11 +62,23 @@ set(LEFT_OUT "SHELL:--preload-file ${CMAKE_BINARY_DIR}/late-files@/content/.late
 foreach(file ${LATE_CONTENT})
   list(APPEND LEFT_OUT "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/${file}")
 endforeach()
-# Labels draw with Debian's DejaVu fonts, found where the desktop finds them.
+# The data file is packed at link time: a changed content file links again.
+file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+# Labels draw with Debian's DejaVu fonts, found where the desktop finds them, cut down to the
+# letters the game writes (web/fonts.mjs).
 set(FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(FONTS DejaVuSans-Bold.ttf DejaVuSans.ttf)
+list(TRANSFORM FONTS PREPEND ${FONT_DIR}/ OUTPUT_VARIABLE WHOLE_FONTS)
+list(TRANSFORM FONTS PREPEND ${CMAKE_BINARY_DIR}/fonts/ OUTPUT_VARIABLE CUT_FONTS)
+add_custom_command(OUTPUT ${CUT_FONTS}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/fonts.mjs ${CMAKE_SOURCE_DIR}/content ${CMAKE_BINARY_DIR}/fonts ${WHOLE_FONTS}
+  DEPENDS web/fonts.mjs ${WHOLE_FONTS} ${CONTENT_FILES}
+  COMMENT "The fonts, cut down to the letters the game writes")
+add_custom_target(web_fonts DEPENDS ${CUT_FONTS})
+add_dependencies(railshot web_fonts)
 set(WEB_FONTS)
-foreach(font DejaVuSans-Bold.ttf DejaVuSans.ttf)
-  list(APPEND WEB_FONTS "SHELL:--preload-file ${FONT_DIR}/${font}@${FONT_DIR}/${font}")
+foreach(font ${FONTS})
+  list(APPEND WEB_FONTS "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts/${font}@${FONT_DIR}/${font}")
 endforeach()
 target_link_options(railshot PRIVATE ${WEB_COMPILE_OPTIONS}
   -sENVIRONMENT=web
@@ -72,9 +87,7 @@ target_link_options(railshot PRIVATE ${WEB_COMPILE_OPTIONS}
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${LEFT_OUT} ${WEB_FONTS})
-# The data file is packed at link time: a changed content file links again.
-file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES} ${CMAKE_BINARY_DIR}/late-files)
+set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES} ${CUT_FONTS} ${CMAKE_BINARY_DIR}/late-files)
 
 # The site in site/ (web/site.mjs): hashed names, compressed copies, icons, manifest, the late
 # content, the page and its service worker. The folder is the whole site, to serve as it is.

@@ -1,18 +1,28 @@
 // The battle frame in the browser beside the same benchmark run natively: frame_bench, built with
-// emscripten, runs in headless Chromium, and the desktop's Release frame_bench on the same machine;
-// each benchmark's time an iteration, and the program's time a frame for each crowd, is printed
-// with the ratio browser/native. `./dev web bench` runs
-// it as `node frame_bench.mjs NATIVE_FRAME_BENCH [BENCHMARK ARGS...]`.
+// emscripten, runs in headless Chromium, and the desktop's Release frame_bench on the same machine,
+// one after the other in alternating rounds (browser, native, browser, native, ...), so that a busy
+// minute of the machine slows both sides. Each benchmark's time an iteration and the program's time
+// a frame for each crowd are the medians over the rounds, printed with the ratio browser/native and
+// the bodies awake on each side (the scene is the same; the two builds' floating-point results differ
+// a little, so a ragdoll may fall asleep at another moment). `./dev web bench` runs it as
+// `node frame_bench.mjs NATIVE_FRAME_BENCH [--rounds N] [BENCHMARK ARGS...]`.
 import { spawnSync } from "node:child_process";
 
 import { launchBrowser, startSite, WEB_DIR } from "../../tests/web/game_page.mjs";
 
-const [native, ...extra] = process.argv.slice(2);
-if (!native) {
-  console.error("usage: node frame_bench.mjs NATIVE_FRAME_BENCH [--benchmark_filter=...]");
+// The goal of the browser's battle frame at 30 characters against the native one.
+const GOAL = 1.5;
+
+const argv = process.argv.slice(2);
+const native = argv.shift();
+let rounds = 3;
+const at = argv.indexOf("--rounds");
+if (at >= 0) [, rounds] = argv.splice(at, 2).map(Number);
+if (!native || !(rounds > 0)) {
+  console.error("usage: node frame_bench.mjs NATIVE_FRAME_BENCH [--rounds N] [--benchmark_filter=...]");
   process.exit(2);
 }
-const args = ["--benchmark_format=json", ...extra];
+const args = ["--benchmark_format=json", ...argv];
 
 // The program's output: Google Benchmark's JSON report, then its own lines.
 function split(text) {
@@ -21,11 +31,9 @@ function split(text) {
   return { report: JSON.parse(text.slice(0, end + 2)), lines: text.slice(end + 3).trim().split("\n") };
 }
 
-async function inBrowser() {
-  const site = await startSite(WEB_DIR);
-  const browser = await launchBrowser();
+async function inBrowser(browser, site) {
+  const page = await browser.newPage();
   try {
-    const page = await browser.newPage();
     const lines = [], errors = [];
     page.on("console", (message) => (message.type() === "log" ? lines : errors).push(message.text()));
     page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
@@ -36,38 +44,59 @@ async function inBrowser() {
     if (status !== 0) throw new Error(`frame_bench stopped with ${status} in the browser:\n${[...lines, ...errors].join("\n")}`);
     return split(lines.join("\n") + "\n");
   } finally {
-    await browser.close();
-    await site.close();
+    await page.close();
   }
 }
 
-const web = await inBrowser();
-const run = spawnSync(native, args, { encoding: "utf8", maxBuffer: 64 << 20 });
-if (run.status !== 0) throw new Error(`${native} stopped with ${run.status ?? run.signal}:\n${run.stderr.slice(-4000)}`);
-const desktop = split(run.stdout);
+function natively() {
+  const run = spawnSync(native, args, { encoding: "utf8", maxBuffer: 64 << 20 });
+  if (run.status !== 0) throw new Error(`${native} stopped with ${run.status ?? run.signal}:\n${run.stderr.slice(-4000)}`);
+  return split(run.stdout);
+}
 
-const perFrame = (b) => {
-  const scale = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 }[b.time_unit];
-  return b.real_time * scale;
-};
-console.log(`the battle frame in Chromium (frame_bench.wasm) beside ${native}, the same scene and benchmarks:`);
-const ratio = (browser, native, per) =>
-  `browser ${browser.toFixed(1)} us, native ${native.toFixed(1)} us ${per}, ratio browser/native ${(browser / native).toFixed(2)}`;
-for (const b of web.report.benchmarks) {
-  const n = desktop.report.benchmarks.find((d) => d.name === b.name);
-  if (n) console.log(`  ${b.name}: ${ratio(perFrame(b), perFrame(n), "an iteration")}`);
+// Per run: each benchmark's time an iteration, and each crowd's time a frame with its bodies awake.
+function figures({ report, lines }) {
+  const perIteration = new Map(report.benchmarks.map((b) => [b.name, b.real_time * { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 }[b.time_unit]]));
+  const crowds = new Map(lines.map((l) => /^battle frame, (\d+) characters.*?(\d+) awake.*: ([\d.]+) us a frame/.exec(l))
+    .filter(Boolean).map(([, n, awake, t]) => [n, { t: Number(t), awake: Number(awake) }]));
+  return { perIteration, crowds, lines };
 }
-// The program's own lines for each crowd: "battle frame, N characters ... (S simulated, A awake) ...:
-// T us a frame, ...". The bodies awake are shown too: the two builds' floating-point results differ
-// a little, so ragdolls fall asleep at other moments and the work of a frame is not quite the same.
-const crowds = (lines) => new Map(lines.map((l) => /^battle frame, (\d+) characters.*?(\d+) awake.*: ([\d.]+) us a frame/.exec(l))
-  .filter(Boolean).map(([, n, awake, t]) => [n, { t: Number(t), awake }]));
-const webCrowds = crowds(web.lines), nativeCrowds = crowds(desktop.lines);
-for (const [n, b] of webCrowds) {
-  const d = nativeCrowds.get(n);
-  if (d) console.log(`  battle frame, ${n} characters: ${ratio(b.t, d.t, "a frame")} (bodies awake ${b.awake} and ${d.awake})`);
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const site = await startSite(WEB_DIR);
+const browser = await launchBrowser();
+const web = [], desktop = [];
+try {
+  for (let r = 0; r < rounds; ++r) {
+    web.push(figures(await inBrowser(browser, site)));
+    desktop.push(figures(natively()));
+    console.log(`round ${r + 1} of ${rounds}: browser and native done`);
+  }
+} finally {
+  await browser.close();
+  await site.close();
 }
-console.log("in the browser:");
-for (const l of web.lines) console.log(`  ${l}`);
-console.log("native:");
-for (const l of desktop.lines) console.log(`  ${l}`);
+
+console.log(`the battle frame in Chromium (frame_bench.wasm) beside ${native}, the same scene and benchmarks, ` +
+  `medians of ${rounds} alternating rounds:`);
+const ratio = (b, n, per) => `browser ${b.toFixed(1)} us, native ${n.toFixed(1)} us ${per}, ratio browser/native ${(b / n).toFixed(2)}`;
+for (const name of web[0].perIteration.keys()) {
+  if (!desktop[0].perIteration.has(name)) continue;
+  const b = median(web.map((w) => w.perIteration.get(name))), n = median(desktop.map((d) => d.perIteration.get(name)));
+  console.log(`  ${name}: ${ratio(b, n, "an iteration")}`);
+}
+let thirty = null;
+for (const crowd of web[0].crowds.keys()) {
+  if (!desktop[0].crowds.has(crowd)) continue;
+  const side = (runs) => ({ t: median(runs.map((r) => r.crowds.get(crowd).t)), awake: [...new Set(runs.map((r) => r.crowds.get(crowd).awake))].join("/") });
+  const b = side(web), n = side(desktop);
+  console.log(`  battle frame, ${crowd} characters: ${ratio(b.t, n.t, "a frame")} (bodies awake ${b.awake} and ${n.awake})`);
+  if (crowd === "30") thirty = { ratio: b.t / n.t, same: b.awake === n.awake };
+}
+console.log("in the browser (the last round):");
+for (const l of web.at(-1).lines) console.log(`  ${l}`);
+console.log("native (the last round):");
+for (const l of desktop.at(-1).lines) console.log(`  ${l}`);
+if (thirty)
+  console.log(`ratio browser/native battle frame at 30 characters ${thirty.ratio.toFixed(2)} (goal ${GOAL.toFixed(2)})` +
+    (thirty.same ? "" : "; the bodies awake differ"));

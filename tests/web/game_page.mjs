@@ -38,6 +38,23 @@ export async function openGame(browser, url, { query = "", context: contextOptio
   return game;
 }
 
+// An init script: the page's clock when each console line was written, in window.linesAt (the game
+// tells each scene it loads in the frame that first draws it).
+export const timeLines = () => {
+  window.linesAt = [];
+  const log = console.log;
+  console.log = (...args) => {
+    window.linesAt.push({ text: String(args[0]), at: performance.timeOrigin + performance.now() });
+    log.apply(console, args);
+  };
+};
+
+// When the first level's first frame was drawn, on the page's clock (with timeLines).
+export async function firstLevelAt(game) {
+  await game.waitForLine(/scene scenes\/Level1/);
+  return game.page.evaluate(() => window.linesAt?.find((l) => /scene scenes\/Level1/.test(l.text))?.at);
+}
+
 export class GamePage {
   constructor(context, page) {
     this.context = context;

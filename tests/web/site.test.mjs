@@ -10,7 +10,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 
-import { launchBrowser, LONG, openGame, SITE_DIR, startSite, WEB_DIR } from "./game_page.mjs";
+import { firstLevelAt, launchBrowser, LONG, openGame, SITE_DIR, startSite, timeLines, WEB_DIR } from "./game_page.mjs";
 
 const REPOSITORY = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 // What the issue allows a first visit, gzip on the wire, before the first level's first frame.
@@ -38,23 +38,6 @@ const resourceTimes = (game) => game.page.evaluate(() =>
     name: e.name, start: performance.timeOrigin + e.startTime, bytes: e.encodedBodySize,
   })));
 
-// The page's clock when each console line was written (the game tells each scene it loads, in the
-// frame that first draws it).
-const timeLines = () => {
-  window.linesAt = [];
-  const log = console.log;
-  console.log = (...args) => {
-    window.linesAt.push({ text: String(args[0]), at: performance.timeOrigin + performance.now() });
-    log.apply(console, args);
-  };
-};
-
-// When the first level's first frame was drawn, on the page's clock.
-async function firstLevel(game) {
-  await game.waitForLine(/scene scenes\/Level1/);
-  return game.page.evaluate(() => window.linesAt?.find((l) => /scene scenes\/Level1/.test(l.text))?.at);
-}
-
 const kept = (game) => game.page.waitForFunction(() => window.railshotPage.offline === "kept", null, { timeout: LONG });
 
 describe("the site", { timeout: 4 * LONG }, () => {
@@ -64,7 +47,7 @@ describe("the site", { timeout: 4 * LONG }, () => {
     const seen = responses(game.page);
     try {
       await game.goto(site.url);
-      const levelAt = await firstLevel(game);
+      const levelAt = await firstLevelAt(game);
       assert.ok(levelAt > 0);
       await game.waitForLine(/sounds\/music_open\.ogg has arrived/);
       const times = await resourceTimes(game);
@@ -93,7 +76,7 @@ describe("the site", { timeout: 4 * LONG }, () => {
     const site = await startSite(SITE_DIR, { record: true });
     const game = await openGame(browser, site.url);
     try {
-      await firstLevel(game);
+      await game.waitForLine(/scene scenes\/Level1/);
       await kept(game);
       const manifest = await game.page.evaluate(() => fetch(document.querySelector("link[rel=manifest]").href).then((r) => r.json()));
       assert.equal(manifest.display, "fullscreen");
@@ -136,7 +119,7 @@ describe("the site", { timeout: 4 * LONG }, () => {
     const site = await startSite(SITE_DIR);
     const game = await openGame(browser, site.url);
     try {
-      await firstLevel(game);
+      await game.waitForLine(/scene scenes\/Level1/);
       await kept(game);
       const buildA = (await game.state()).build;
 
