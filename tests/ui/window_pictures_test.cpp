@@ -20,14 +20,18 @@ class WindowPicturesTest : public GameFixture {
     GameFixture::SetUp();
     renderer = SceneRenderer::CreateHeadless();
     if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering (Mesa EGL surfaceless)";
+    // Only the frames kept are drawn: the waits between them step the game alone.
+    renderer->SetDrawing(false);
   }
   void TearDown() override {
     renderer.reset();
     GameFixture::TearDown();
   }
   Image Shot(const std::string& name) {
+    renderer->SetDrawing(true);
     engine.Step();
     Image image = renderer->ReadScreen();
+    renderer->SetDrawing(false);
     // RAILSHOT_PICTURES_DIR keeps the pictures for looking at; otherwise they go with the test's folder.
     const char* keep = std::getenv("RAILSHOT_PICTURES_DIR");
     const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::path(::testing::TempDir()) / "railshot-windows";
