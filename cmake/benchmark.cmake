@@ -1,6 +1,6 @@
 # Google Benchmark built from its source as one static library (without its own main), optimised and
 # without its assertions in every build, so that no benchmark is timed against a debug library.
-railshot_require_source("Google Benchmark" RAILSHOT_BENCHMARK_SOURCE include/benchmark/benchmark.h)
+railshot_require_source("Google Benchmark" RAILSHOT_BENCHMARK_SOURCE include/benchmark/benchmark.h benchmark)
 file(GLOB BENCHMARK_SOURCES ${RAILSHOT_BENCHMARK_SOURCE}/src/*.cc)
 list(REMOVE_ITEM BENCHMARK_SOURCES ${RAILSHOT_BENCHMARK_SOURCE}/src/benchmark_main.cc)
 add_library(benchmark STATIC EXCLUDE_FROM_ALL ${BENCHMARK_SOURCES})
