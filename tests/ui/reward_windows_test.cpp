@@ -182,7 +182,13 @@ TEST_F(RewardWindowsTest, ThePrivacyButtonHandsOnlyAWebAddressToTheBrowserAsOneA
   auto& w = Window<WindowSettings>(WinType::Settings);
   ASSERT_TRUE(Device::IsWebAddress(Constants::PRIVACY_POLICY())) << Constants::PRIVACY_POLICY();
   w._privacyButton->Click();
-  for (int i = 0; i < 200 && !std::filesystem::exists(seen); ++i) usleep(10000);
+  // The shell makes the file before printf fills it: wait for what it writes.
+  const auto written = [&] {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(seen, ec);
+    return !ec && size > 0;
+  };
+  for (int i = 0; i < 200 && !written(); ++i) usleep(10000);
   std::string text;
   std::getline(std::ifstream(seen), text);
   EXPECT_EQ(text, Constants::PRIVACY_POLICY() + "|1");
