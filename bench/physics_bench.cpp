@@ -61,7 +61,7 @@ struct LayerBattle {
 
 // The same bodies, shapes and joints made with Bullet alone, from the same template, with the same
 // collision filter (the bones of one ragdoll never meet each other), the same reach of the bounds in
-// the broadphase (BROADPHASE_REACH) and the same settling of the dead
+// the broadphase (BROADPHASE_REACH), the same joints and solver passes, and the same settling of the dead
 // (RagdollSettling): the sleeping speeds of a dead ragdoll's bodies, and once the fall is over, still
 // bodies losing part of their speed per step.
 struct RawBattle {
@@ -96,6 +96,7 @@ struct RawBattle {
     Add(0, btTransform::getIdentity(), shapes.back().get(), 0);
     LogCapture quiet;
     Engine engine;
+    world.getSolverInfo().m_numIterations = PhysicsWorld::Get().SolverIterations();
     SceneObject* prototype = engine.GetResources().LoadTemplate("RagdollHumanoid");
     for (int i = 0; i < RAGDOLLS; ++i) {
       SceneObject* r = Instantiate(*prototype);
@@ -157,9 +158,8 @@ struct RawBattle {
       const Vector3 z = Math::Normalized(glm::cross(x, j->swingAxis));
       const Quaternion frameRot = t.Rotation() * glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
       const btTransform frame(Bt(frameRot), Bt(t.TransformPoint(j->anchor)));
-      auto* c = new btGeneric6DofSpring2Constraint(*other.body, *own.body,
-                                                   other.body->getWorldTransform().inverse() * frame,
-                                                   own.body->getWorldTransform().inverse() * frame);
+      auto* c = new btGeneric6DofConstraint(*other.body, *own.body, other.body->getWorldTransform().inverse() * frame,
+                                            own.body->getWorldTransform().inverse() * frame, true);
       c->setLinearLowerLimit(btVector3(0, 0, 0));
       c->setLinearUpperLimit(btVector3(0, 0, 0));
       c->setAngularLowerLimit(btVector3(j->lowTwistLimit, -j->swing1Limit, -j->swing2Limit) * Math::Deg2Rad);

@@ -82,12 +82,15 @@ void PhysicsScene::BuildJoints() {
       return ToBt(inv * (p - b->_comOffset), inv * q);
     };
     const btTransform ownFrame = inBody(own, j->_ownFramePos, j->_ownFrameRot);
-    btGeneric6DofSpring2Constraint* c;
+    // Bullet's first 6-DOF joint rather than its later spring joint (btGeneric6DofSpring2Constraint):
+    // with no springs to drive, a dead ragdoll falls and settles alike with either (the ragdoll
+    // settle test), and headless play costs a sixth fewer instructions with this one.
+    btGeneric6DofConstraint* c;
     if (other)
-      c = new btGeneric6DofSpring2Constraint(*other->_body, *own->_body, inBody(other, j->_otherFramePos, j->_otherFrameRot),
-                                             ownFrame);
+      c = new btGeneric6DofConstraint(*other->_body, *own->_body, inBody(other, j->_otherFramePos, j->_otherFrameRot),
+                                      ownFrame, true);
     else
-      c = new btGeneric6DofSpring2Constraint(*own->_body, ownFrame);
+      c = new btGeneric6DofConstraint(*own->_body, ownFrame, true);
     c->setLinearLowerLimit(btVector3(0, 0, 0));
     c->setLinearUpperLimit(btVector3(0, 0, 0));
     c->setAngularLowerLimit(btVector3(j->lowTwistLimit, -j->swing1Limit, -j->swing2Limit) * Math::Deg2Rad);

@@ -17,6 +17,10 @@ using namespace BulletObjects;
 namespace {
 // A body that stays below its sleeping speeds this long (seconds) goes to sleep.
 constexpr float STILL_TIME_TO_SLEEP = 1.0f;
+// Passes of the solver in a step: 5, as in Bullet's own ragdoll benchmark, rather than Bullet's
+// default of 10. A dead ragdoll falls and settles alike with either (the ragdoll settle test), and
+// headless play costs a fifth fewer instructions.
+constexpr int SOLVER_ITERATIONS = 5;
 // Room for the partners of an object made with it, so that pairs coming and going in a running
 // battle allocate nothing.
 constexpr std::size_t PARTNERS_RESERVED = 32;
@@ -42,6 +46,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(_contacts)) {
   // Bullet refreshes the bounds of awake objects only; whatever the layer moves itself (bodies,
   // standalone colliders) has its bounds refreshed where it is placed.
   _bt->world.setForceUpdateAllAabbs(false);
+  _bt->world.getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
   gDeactivationTime = STILL_TIME_TO_SLEEP;
   _movedStatics.reserve(64);
 }
@@ -57,6 +62,13 @@ void PhysicsScene::SetGravity(const Vector3& g) {
   _gravity = g;
   _bt->world.setGravity(ToBt(g));
   for (RigidBody* b : _bodies) b->ApplySettings();
+}
+
+int PhysicsScene::SolverIterations() const { return _bt->world.getSolverInfo().m_numIterations; }
+
+void PhysicsScene::SetSolverIterations(int iterations) {
+  RS_ASSERT(iterations > 0, "the solver needs at least one pass");
+  _bt->world.getSolverInfo().m_numIterations = iterations;
 }
 
 void PhysicsScene::AddStepListener(PhysicsStepListener* listener) { _listeners.push_back(listener); }

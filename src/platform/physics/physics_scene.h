@@ -39,6 +39,8 @@ class PhysicsScene {
   PhysicsStats Stats() const;
   Vector3 Gravity() const { return _gravity; }
   void SetGravity(const Vector3& g);
+  int SolverIterations() const;
+  void SetSolverIterations(int iterations);
 
   void AddStepListener(PhysicsStepListener* listener);
   void RemoveStepListener(PhysicsStepListener* listener);

@@ -10,6 +10,8 @@ PhysicsStats PhysicsWorld::Stats() const { return _scene->Stats(); }
 
 Vector3 PhysicsWorld::Gravity() const { return _scene->Gravity(); }
 void PhysicsWorld::SetGravity(const Vector3& g) { _scene->SetGravity(g); }
+int PhysicsWorld::SolverIterations() const { return _scene->SolverIterations(); }
+void PhysicsWorld::SetSolverIterations(int iterations) { _scene->SetSolverIterations(iterations); }
 
 // The queries are in physics_queries.cpp, beside the scene's other sources that look into Bullet's world.
 

@@ -54,6 +54,9 @@ class PhysicsWorld final : public EngineModule {
 
   Vector3 Gravity() const;
   void SetGravity(const Vector3& g);
+  // Passes of the solver over the joints and contacts in a step.
+  int SolverIterations() const;
+  void SetSolverIterations(int iterations);
 
   bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit);
   bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,

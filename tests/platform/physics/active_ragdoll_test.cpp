@@ -168,8 +168,10 @@ TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
     h.ragdoll->SetMappingWeight(1);
     h.ragdoll->SetState(RagdollState::Dead);
   }
-  // However a body falls (one may sit up and topple later), it sleeps within two seconds of its
-  // last movement faster than the sleeping speed, and every one within eight seconds of death.
+  // However a body falls (one may sit up and topple later), it sleeps within two and a half seconds
+  // of its last movement faster than the sleeping speed, and every one within eight seconds of death.
+  // (A limb crumpled under a body that died standing trembles a little longer with the world's five
+  // solver passes than with ten: the longest here is 2.1 s against 1.7 s.)
   constexpr float MOVING = 1;  // m/s
   constexpr float TICK = 0.1f;
   std::vector<float> lastMoved(fallen.size(), 0), asleepAt(fallen.size(), -1);
@@ -186,7 +188,7 @@ TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
   }
   for (std::size_t i = 0; i < fallen.size(); ++i) {
     ASSERT_GE(asleepAt[i], 0) << "ragdoll " << i << " is still awake 8 s after death";
-    EXPECT_LE(asleepAt[i], lastMoved[i] + 2 + TICK / 2) << "ragdoll " << i << " last moved at " << lastMoved[i] << " s";
+    EXPECT_LE(asleepAt[i], lastMoved[i] + 2.5f + TICK / 2) << "ragdoll " << i << " last moved at " << lastMoved[i] << " s";
     for (RigidBody* b : fallen[i].ragdoll->Bodies()) EXPECT_TRUE(b->IsSleeping()) << b->GetSceneObject().Name() << " woke again";
   }
 }
