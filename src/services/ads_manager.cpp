@@ -83,6 +83,7 @@ void AdsManager::WatchRewardedAd(AdPlacement placement, Callback onSuccess, Call
   }
   VideoAdsAvailable.Raise(AdType::Rewarded, placement, IsRewardedAvailable());
   if (IsRewardedAvailable()) {
+    m->_showing = true;
     AdMediation::Client().ShowRewardedVideo();
     return;
   }
@@ -120,12 +121,19 @@ void AdsManager::RewardedVideoAdRewardedEvent(const AdPlacementRecord&) {
   RewardedAdWasWatched.Raise(_placement);
 }
 
+bool AdsManager::IsShowing() {
+  const AdsManager* m = _instance.Get();
+  return m && m->_showing;
+}
+
 void AdsManager::RewardedVideoAdClosedEvent() {
+  _showing = false;
   CallFail();
   RewardedAdClosed.Raise(_placement);
 }
 
 void AdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
+  _showing = false;
   Log::Info("RewardedVideoAdShowFailedEvent: " + error.ToString());
   CallFail();
 }

@@ -37,6 +37,8 @@ class AdsManager : public Component {
   // Start-up: checks the service's integration and registers the notice handlers.
   static void Init();
   static bool IsRewardedAvailable();
+  // An advert asked for is on the screen: from its show until the viewer closed it (or it failed).
+  static bool IsShowing();
   // onSuccess runs on the next reward; onFail (may be empty) when no video can be shown or the
   // video ends without a reward.
   static void WatchRewardedAd(AdPlacement placement, Callback onSuccess, Callback onFail = {});
@@ -62,6 +64,7 @@ class AdsManager : public Component {
   void CallTaken(std::vector<Callback>& list);
 
   static inline Handle<AdsManager> _instance;
+  bool _showing = false;
   std::vector<Callback> _watchAdSuccess;
   std::vector<Callback> _watchAdFail;
   AdPlacement _placement = AdPlacement::VictoryDouble;

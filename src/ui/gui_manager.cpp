@@ -12,6 +12,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui/canvas_group.h"
 #include "progression/game_progress.h"
+#include "services/ads_manager.h"
 #include "ui/window_base.h"
 
 RS_REGISTER(GUIManager)
@@ -64,10 +65,12 @@ void GUIManager::Awake() {
 
 void GUIManager::Update() {
   // On the desktop, Escape closes a window opened over another (the store, the settings); the main,
-  // victory and defeat windows stay.
-  if (!Input::GetKeyDown(KeyCode::Escape) || _openedWindows.size() < 2) return;
+  // victory and defeat windows stay. Nothing closes while an advert plays or while the window on
+  // top holds a reward on its way: what the advert pays must reach the player.
+  if (!Input::GetKeyDown(KeyCode::Escape) || _openedWindows.size() < 2 || AdsManager::IsShowing()) return;
   const WindowBase* top = TopWindow();
-  if (top && top->Type != WinType::Main && top->Type != WinType::Victory && top->Type != WinType::Defeat) CloseLastWindow();
+  if (top && top->Type != WinType::Main && top->Type != WinType::Victory && top->Type != WinType::Defeat && top->MayClose())
+    CloseLastWindow();
 }
 
 WindowBase* GUIManager::GetWindow(WinType type) const {

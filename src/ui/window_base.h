@@ -21,6 +21,9 @@ class WindowBase : public Component {
 
   virtual void OnShow(const WindowArgs& args);
   virtual void OnClose();
+  // Whether closing the window now (Escape) would throw nothing away: false while a reward the
+  // player has paid for is still on its way, or while the window holds its close control back.
+  virtual bool MayClose() const { return true; }
   bool IsVisible() const;
 
   static void Reflect(TypeBuilder<WindowBase>& t) { t.Field("Type", &WindowBase::Type); }

@@ -30,6 +30,7 @@ void WindowNewSpecialWeapon::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   const std::vector<WeaponConfig*>& weapons = SpecialWeapons();
   _roulette.Offer(int(std::min(weapons.size(), _weaponSlots.size())));
+  _spinDue = false;
   if (Button* claim = _claimButton.Get()) claim->GetSceneObject().SetActive(true);
   if (Button* cancel = _cancel.Get()) cancel->SetInteractable(true);
   if (SceneObject* effect = _rewardEffect.Get()) effect->SetActive(false);
@@ -49,7 +50,11 @@ void WindowNewSpecialWeapon::OnShow(const WindowArgs& args) {
 void WindowNewSpecialWeapon::ClaimWeapon() {
   Handle<WindowNewSpecialWeapon> self(this);
   AdsManager::WatchRewardedAd(AdsManager::AdPlacement::NewSpecialWeapon, [self] {
-    if (WindowNewSpecialWeapon* w = self.Get()) w->StartRoulette();
+    WindowNewSpecialWeapon* w = self.Get();
+    if (!w) return;
+    w->_spinDue = true;
+    if (Button* claim = w->_claimButton.Get()) claim->GetSceneObject().SetActive(false);
+    if (Button* cancel = w->_cancel.Get()) cancel->SetInteractable(false);
   });
 }
 
@@ -68,6 +73,10 @@ void WindowNewSpecialWeapon::StartRoulette() {
 }
 
 void WindowNewSpecialWeapon::Update() {
+  if (_spinDue && !AdsManager::IsShowing()) {
+    _spinDue = false;
+    StartRoulette();
+  }
   // Real time: the roulette runs in frames while the game may stand still behind the window.
   const SpecialWeaponRoulette::Step step = _roulette.Update(Time::UnscaledDeltaTime());
   if (step.moved) SetWeaponSelected();
@@ -85,7 +94,10 @@ void WindowNewSpecialWeapon::GiveDrawnWeapon() {
   const WeaponConfig* weapon = SpecialWeapons()[std::size_t(_roulette._weaponIndexToGive)];
   const int duration = GameDataManager::Instance()->SpecialWeaponConfig->GetSpecialWeaponLevelsDuration();
   Log::Info("**==> GiveSpecialWeapon " + weapon->Name() + " for " + std::to_string(duration));
-  GameProgress::Profile()->GetSpecialWeapon().GiveSpecialWeapon(weapon->Name(), duration);
+  Profile& profile = *GameProgress::Profile();
+  profile.GetSpecialWeapon().GiveSpecialWeapon(weapon->Name(), duration);
+  // Paid for with an advert: kept at once, not with the profile's next change.
+  profile.Updated();
 }
 
 void WindowNewSpecialWeapon::CloseClicked() { GUIManager::Instance()->CloseLastWindow(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The window that offers a special weapon: every special weapon in a row of slots; after an
 // advert a marker runs along the slots, slows down and stops on the one drawn, which the player
-// then carries for a few won levels.
+// then carries for a few won levels. The roulette waits for the advert to leave the screen, so that
+// it is seen, and what it gives is saved at once.
 #include <vector>
 
 #include "platform/ui/button.h"
@@ -26,6 +27,8 @@ class WindowNewSpecialWeapon : public WindowBase {
   void Awake() override;
   void OnShow(const WindowArgs& args) override;
   void Update() override;
+  // Not while the advert's reward waits to be spun for, nor while the roulette runs.
+  bool MayClose() const override { return !_spinDue && !_roulette._animated; }
 
   static void Reflect(TypeBuilder<WindowNewSpecialWeapon>& t) {
     t.Field("_speedScale", &WindowNewSpecialWeapon::_speedScale).Field("_timeScale", &WindowNewSpecialWeapon::_timeScale);
@@ -41,4 +44,5 @@ class WindowNewSpecialWeapon : public WindowBase {
   void GiveDrawnWeapon();
 
   SpecialWeaponRoulette _roulette;
+  bool _spinDue = false;  // the advert paid: the roulette starts once the advert is off the screen
 };

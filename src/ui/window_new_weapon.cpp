@@ -32,6 +32,11 @@ void WindowNewWeapon::OnShow(const WindowArgs& args) {
   Log::Warning("OnShow");
 }
 
+bool WindowNewWeapon::MayClose() const {
+  const SceneObject* close = _closeButton.Get();
+  return !close || close->ActiveSelf();
+}
+
 Routine WindowNewWeapon::ShowCloseLater() {
   // Real time: the wait goes on while the game stands still behind the window.
   co_await WaitRealtime{Constants::BUTTON_APPEAR_DELAY};

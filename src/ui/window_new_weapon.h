@@ -19,7 +19,9 @@ class WindowNewWeapon : public WindowBase {
   const WeaponConfig* Offered() const { return _weaponConfig; }
 
   void Awake() override;
-    void OnShow(const WindowArgs& args) override;
+  void OnShow(const WindowArgs& args) override;
+  // Not while the close control is held back.
+  bool MayClose() const override;
 
   static void Reflect(TypeBuilder<WindowNewWeapon>& t) {
     t.Field("_claimButton", &WindowNewWeapon::_claimButton).Field("_nextButton", &WindowNewWeapon::_nextButton);

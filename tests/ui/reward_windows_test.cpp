@@ -11,6 +11,7 @@
 #include "platform/ads/test_ad_network.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/toggle.h"
 #include "progression/catalogue_fixture.h"
@@ -122,6 +123,57 @@ TEST_F(RewardWindowsTest, TheSpecialWeaponRouletteGivesTheDrawnWeaponAfterAnAdve
   EXPECT_EQ(P().GetSpecialWeapon().ActiveWeapon, name);
   EXPECT_EQ(P().GetSpecialWeapon().LevelsLeft, duration);
   EXPECT_EQ(P().GetCurrentWeaponInHands(), name);
+}
+
+TEST_F(RewardWindowsTest, EscapeThrowsNoRewardAwayAndTheRouletteSpinsOnceTheAdvertIsOffTheScreen) {
+  // Adverts long enough to press keys during them, with a while between the reward and the close.
+  TestAdNetworkSettings slow = engine.Get().Service<TestAdNetwork>().Settings();
+  slow.videoLength = 0.6f;
+  slow.closeDelay = 0.4f;
+  engine.Get().Service<TestAdNetwork>().Configure(slow);
+  engine.Advance(0.2f);
+  auto escape = [&] {
+    Input::QueueKey(KeyCode::Escape, true);
+    engine.Step();
+    Input::QueueKey(KeyCode::Escape, false);
+    engine.Step();
+  };
+  GlobalEvents::OnTryToGiveSpecialWeapon.Raise();
+  auto& w = Window<WindowNewSpecialWeapon>(WinType::SpecialWeapon);
+  Click(w._claimButton);
+  engine.Advance(0.2f);
+  ASSERT_TRUE(AdsManager::IsShowing());
+  escape();
+  EXPECT_EQ(gui->TopWindow(), &w) << "during the advert";
+  engine.Advance(0.5f);  // rewarded, the advert still on the screen
+  ASSERT_TRUE(AdsManager::IsShowing());
+  EXPECT_FALSE(w.Roulette()._animated) << "the roulette waits to be seen";
+  EXPECT_FALSE(w.MayClose());
+  escape();
+  EXPECT_EQ(gui->TopWindow(), &w) << "with the reward on its way";
+  engine.Advance(0.4f);
+  ASSERT_FALSE(AdsManager::IsShowing());
+  EXPECT_TRUE(w.Roulette()._animated) << "it spins once the advert has closed";
+  escape();
+  EXPECT_EQ(gui->TopWindow(), &w) << "while it spins";
+  engine.Advance(2);
+  ASSERT_FALSE(w.Roulette()._animated);
+  const std::string won = P().GetSpecialWeapon().ActiveWeapon;
+  ASSERT_FALSE(won.empty());
+  EXPECT_NE(PlayerPrefs::GetString(GameProgress::PROFILE_FILE).find("\"SpecialWeapon\":{\"ActiveWeapon\":\"" + won + "\""),
+            std::string::npos)
+      << "saved the moment it is given: " << PlayerPrefs::GetString(GameProgress::PROFILE_FILE);
+  escape();
+  EXPECT_NE(gui->TopWindow(), &w) << "once given, Escape closes the window";
+
+  // The new-weapon window keeps its close control back for 4 s; so does Escape.
+  GlobalEvents::OnTryToUnlockWeaponWithProgress.Raise(GameDataManager::Instance()->GetWeaponConfigByName("Knife"));
+  auto& offer = Window<WindowNewWeapon>(WinType::NewWeapon);
+  escape();
+  EXPECT_EQ(gui->TopWindow(), &offer);
+  engine.Advance(4);
+  escape();
+  EXPECT_NE(gui->TopWindow(), &offer);
 }
 
 TEST_F(RewardWindowsTest, TheStoreBuildsATabAndAPagePerStorePageAndPreviewsTheEquippedWeapon) {
