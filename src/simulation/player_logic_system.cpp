@@ -4,8 +4,11 @@
 #include "core/events.h"
 #include "core/timers.h"
 #include "platform/log.h"
+#include "platform/physics/active_ragdoll.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "simulation/enemy_info.h"
 #include "simulation/entity_manager.h"
 #include "simulation/player_converter.h"
 
@@ -26,6 +29,27 @@ void PlayerLogicSystem::ResurrectPlayer() {
   if (!p) return;
   p->GameStoppedTag = false;
   KillAllEnemiesAtMyPoint(p->NextWayPoint.Get());
+  KnockDownEnemiesNear(p->GetTransform().Position());
+}
+
+void PlayerLogicSystem::KnockDownEnemiesNear(const Vector3& at) {
+  const auto enemies = EntityManager::Enemies;
+  for (const auto& h : enemies) {
+    EnemyConverter* e = h.Get();
+    EnemyInfo* info = e ? e->GetEnemyInfo() : nullptr;
+    if (!info || e->IsDead || info->HitPoints() <= 0) continue;
+    Vector3 away = e->GetTransform().Position() - at;
+    away.y = 0;
+    const float d = glm::length(away);
+    if (d > CONTINUE_CLEAR_RADIUS) continue;
+    const Vector3 direction = d > 1e-3f ? away / d : -e->GetTransform().Forward();
+    const ActiveRagdoll* ragdoll = info->GetSceneObject().GetComponentInChildren<ActiveRagdoll>();
+    Handle<RigidBody> root(ragdoll ? ragdoll->GetSceneObject().GetComponentInChildren<RigidBody>() : nullptr);
+    // No damage: it falls, and gets up again after its fall-down and stand-up times.
+    info->DamageEnemy(0, true, [root, direction] {
+      if (RigidBody* b = root.Get()) b->AddForce((direction + Math::Up * 0.5f) * CONTINUE_PUSH, ForceMode::Impulse);
+    });
+  }
 }
 
 void PlayerLogicSystem::KillAllEnemiesAtMyPoint(WayPointConverter* point) {

@@ -13,6 +13,10 @@ class PlayerLogicSystem : public ComponentSystem {
   static inline const float FRIENDS_ANGLE = 20.0f;
   static inline const float FRIENDS_SPACING_MIN = 2.0f;
   static inline const float FRIENDS_SPACING_MAX = 3.0f;
+  // After a continue every enemy still up within this many units of the player is thrown down and
+  // away with this impulse (and half of it upward), so that the player has a moment to aim.
+  static inline const float CONTINUE_CLEAR_RADIUS = 6.0f;
+  static inline const float CONTINUE_PUSH = 60.0f;
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -22,6 +26,7 @@ class PlayerLogicSystem : public ComponentSystem {
   void ResurrectPlayer();
   void LevelStarted();
   void KillAllEnemiesAtMyPoint(WayPointConverter* point);
+  void KnockDownEnemiesNear(const Vector3& at);
 
  private:
   void TryToStartBattle(PlayerConverter& player);

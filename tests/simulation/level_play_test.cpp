@@ -5,8 +5,11 @@
 
 #include "core/constants.h"
 #include "simulation/enemy_info.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene_query.h"
 #include "simulation/level_fixture.h"
+#include "simulation/player_logic_system.h"
+#include "weapons/weapon_scene.h"
 #include "support/temp_dir.h"
 #include "platform/instantiate.h"
 
@@ -138,6 +141,38 @@ TEST_F(LevelPlayTest, ResurrectionKillsTheEnemiesOfThePlayersPoint) {
   EXPECT_GT(level.Get<EnemyInfo>("Heavy1").HitPoints(), 0) << "enemies of other points live on";
   level.engine.Step();
   EXPECT_FALSE(player->InBattle);
+}
+
+TEST_F(LevelPlayTest, AContinueThrowsDownTheEnemiesStillUpCloseToThePlayerWithoutHurtingThem) {
+  LevelFixture level("Battle");
+  PlayerConverter* player = nullptr;
+  ASSERT_TRUE(level.StepUntil([&] { return (player = PlayerConverter::Instance()) && player->InBattle; }));
+  // An enemy of another point that came right up to the player.
+  auto& heavy = level.Get<EnemyInfo>("Heavy1");
+  const Vector3 at = player->GetTransform().Position();
+  heavy.GetTransform().SetPosition(at + player->GetTransform().Forward() * 2.0f);
+  level.engine.Step(3);
+  const int hitPoints = heavy.HitPoints();
+  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::OnResurrectPlayer.Raise();
+  EXPECT_EQ(heavy.HitPoints(), hitPoints) << "knocked down, not hurt";
+  EXPECT_TRUE(heavy.Entity()->IsPaused) << "down for a while";
+}
+
+TEST(KnockDownTest, TheEnemiesNearAPointAreThrownDownAndAwayAndTheOthersLeftAlone) {
+  WeaponScene scene;
+  const Vector3 at(0, 0, 0);
+  EnemyInfo& near = scene.Character("Enemy", Vector3(0, 0, 2));
+  EnemyInfo& far = scene.Character("Enemy", Vector3(0, 0, 12));
+  PlayerLogicSystem logic;
+  RigidBody& hips = *WeaponScene::Part(near, "Body/Hips").GetComponent<RigidBody>();
+  const float before = hips.GetTransform().Position().z;
+  logic.KnockDownEnemiesNear(at);
+  scene.engine.Step(60);
+  EXPECT_GT(hips.GetTransform().Position().z, before + 0.5f) << "thrown away from the point";
+  EXPECT_GT(near.HitPoints(), 0);
+  EXPECT_TRUE(near.Entity()->IsPaused);
+  EXPECT_FALSE(far.Entity()->IsPaused);
 }
 
 TEST_F(LevelPlayTest, JumpsUpAndDownFollowTheirArcsAndLandOnTheWayPoints) {
