@@ -690,6 +690,16 @@ def snow_flake():
     return m
 
 
+def friend_marker():
+    """An arrow over a friend's head, pointing down at it: a six-sided cone with its tip at the origin
+    and a short stem above; the marker's material paints it."""
+    m = Mesh()
+    ring = [(math.cos(2 * math.pi * i / 6) * 0.24, 0.34, math.sin(2 * math.pi * i / 6) * 0.24) for i in range(6)]
+    m.hull(ring + [(0.0, 0.0, 0.0)], WHITE, faces=[list(range(6))] + [[i, (i + 1) % 6, 6] for i in range(6)])
+    m.box((0, 0.52, 0), (0.12, 0.36, 0.12), WHITE)
+    return m
+
+
 def mote():
     """A round speck: a firefly, a spark, a puff of dust."""
     m = Mesh()
@@ -742,7 +752,8 @@ def main():
     }
     for name, mesh in weapons.items():
         mesh.write(name, "weapons")
-    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star(), "Mote": mote(), "Splinter": splinter()}.items():
+    for name, mesh in {"Butterfly": butterfly(), "SnowFlake": snow_flake(), "FlashStar": flash_star(), "Mote": mote(), "Splinter": splinter(),
+                       "FriendMarker": friend_marker()}.items():
         mesh.write(name, "effects")
 
 

@@ -1,5 +1,6 @@
 #include "ui/window_lose.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/constants.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/label.h"
 #include "progression/game_progress.h"
 #include "services/ads_manager.h"
+#include "simulation/entity_manager.h"
+#include "simulation/human_converter.h"
 #include "ui/gui_manager.h"
 #include "ui/my_button.h"
 
@@ -29,6 +32,8 @@ void WindowLose::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   GlobalEvents::SetGamePaused(true);
   if (Label* l = _loseText.Get()) l->text = "LEVEL " + std::to_string(GameProgress::Profile()->LevelIndex + 1) + " FAILED";
+  const bool friendLost = AFriendDiedSinceLastTime();
+  if (Label* m = _message.Get()) m->text = friendLost ? friendLostText : caughtText;
   MyButton* reset = _resetButton.Get();
   if (!reset) return;
   reset->GetSceneObject().SetActive(false);
@@ -37,6 +42,21 @@ void WindowLose::OnShow(const WindowArgs& args) {
   Coroutines::WaitRealtime(Constants::BUTTON_APPEAR_DELAY, [button] {
     if (MyButton* b = button.Get()) b->GetSceneObject().SetActive(true);
   });
+}
+
+bool WindowLose::AFriendDiedSinceLastTime() {
+  bool died = false;
+  for (const auto& h : EntityManager::Friends) {
+    FriendConverter* f = h.Get();
+    if (!f || !f->IsDead) continue;
+    if (std::none_of(_mourned.begin(), _mourned.end(), [f](const Handle<FriendConverter>& m) { return m.Get() == f; })) {
+      died = true;
+      _mourned.emplace_back(f);
+    }
+  }
+  // The friends of earlier levels are gone: their handles read absent.
+  std::erase_if(_mourned, [](const Handle<FriendConverter>& m) { return !m.Get(); });
+  return died;
 }
 
 void WindowLose::Reset() { GameController::RestartLevel(); }

@@ -18,6 +18,7 @@
 #include "simulation/player_converter.h"
 #include "simulation/entity_manager.h"
 #include "simulation/enemy_info.h"
+#include "simulation/human_converter.h"
 #include "ui/button_size_effect.h"
 #include "ui/resources_view.h"
 #include "ui/window_lose.h"
@@ -221,6 +222,22 @@ TEST_F(WindowsTest, DefeatHoldsRestartBackFourSecondsAndRestartsTheLevel) {
   EXPECT_EQ(engine.Get().GetSceneManager().LoadCount(), loads + 1);
   EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level1");
   EXPECT_EQ(Gui().TopWindow(), &Window<WindowMain>(WinType::Main));
+}
+
+TEST_F(WindowsTest, TheDefeatSaysWhenAFriendWasTheReasonAndOnlyThen) {
+  GameProgress::Profile()->LevelIndex = 3;  // level 4: a friend among the first battles
+  GameController::RestartLevel();
+  ASSERT_TRUE(StepUntil([] { return !EntityManager::Friends.empty() && EntityManager::Friends[0].Get(); }, 5));
+  auto& lose = Window<WindowLose>(WinType::Defeat);
+  EntityManager::Friends[0].Get()->GetEnemyInfo()->DamageEnemy(1000, true, nullptr);
+  ASSERT_EQ(Gui().TopWindow(), &lose) << "a friend's death fails the level";
+  EXPECT_EQ(lose._message->text, lose.friendLostText);
+  // Continued, and then caught by an enemy: the friend who died before is not the reason again.
+  GlobalEvents::OnResurrectPlayer.Raise();
+  Gui().ShowWindow(WinType::Main, WinOpenBeh::ClosePrevious);
+  GlobalEvents::OnLevelFailed.Raise();
+  EXPECT_EQ(lose._message->text, lose.caughtText);
+  GameProgress::Profile()->LevelIndex = 0;
 }
 
 TEST_F(WindowsTest, ContinuingAfterAWatchedAdvertResumesTheBattle) {
