@@ -195,8 +195,11 @@ void Bot::OnWindows(WindowBase& top) {
       }
       if (!next || !next->GetSceneObject().ActiveInHierarchy()) return;  // the window is still appearing
       const MyButton* twice = victory._doubleButton.Get();
-      if (_levelNumber % 2 == 0 && twice && twice->AcceptsTaps() && Press(twice)) {
+      const bool wantsDouble = _levelNumber % 2 == 0 && twice && twice->GetSceneObject().ActiveInHierarchy();
+      if (wantsDouble && twice->AcceptsTaps() && Press(twice)) {
         Leave("double coins, next");
+      } else if (wantsDouble && Time::RealtimeSinceStartup() - _shownAt < ADVERT_PATIENCE) {
+        return;  // the next advert is still loading: worth a few seconds
       } else if (Press(next)) {
         Leave("next");
       } else {

@@ -1,5 +1,6 @@
 #include "ui/window_victory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "core/timers.h"
 #include "flow/game_controller.h"
 #include "flow/game_logic_helper.h"
+#include "platform/input/input.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "platform/ui/label.h"
@@ -27,12 +29,16 @@ void SetText(const Handle<Label>& label, std::string text) {
 }
 }  // namespace
 
-// A real-time wait that holds while the window is covered: true while it goes on.
-static bool Waiting(const Handle<WindowVictory>& window, double& until) {
-  const WindowVictory* w = window.Get();
-  if (!w) return false;
-  if (!w->IsVisible()) until += Time::UnscaledDeltaTime();
-  return Time::RealtimeSinceStartup() < until;
+// Real seconds that count for the sequence this frame: none while the window is covered.
+static float Elapsed(const WindowVictory& w) { return w.IsVisible() ? Time::UnscaledDeltaTime() : 0.0f; }
+
+// A counter from 0 to `last` in whole steps, driven by real time: a step every `stepTime`, the
+// whole count in `countSeconds` at most, whatever the frame rate (a slow frame jumps over values).
+// The value after `elapsed` seconds; a skip goes to the last at once.
+static int CountedTo(const WindowVictory& w, int last, float elapsed) {
+  const float duration = std::min(w.textProgressWaitTime * float(last + 1), w.countSeconds);
+  if (w.Skipping() || duration <= 0) return last;
+  return std::min(last, int(std::floor(float(last + 1) * elapsed / duration)));
 }
 
 Routine AppearanceSequence(Handle<WindowVictory> window, float n, int g) {
@@ -46,22 +52,32 @@ Routine AppearanceSequence(Handle<WindowVictory> window, float n, int g) {
       if (SceneObject* e0 = window->appearanceElements[0].Get()) e0->SetActive(false);
     if (count > 0 && Shown(window->appearanceElements[0]) && !window->weaponsProgressChangeIsOpen && window->undiscoveryWeapons) {
       window->weaponsProgressChangeIsOpen = true;
-      for (int v = 0; float(v) <= n; ++v) {
+      const int last = int(std::floor(n + 1e-4f));
+      for (float elapsed = 0;;) {
+        const int v = CountedTo(*window, last, elapsed);
         if (Picture* p = window->_weaponProgress.Get()) p->SetFillAmount(float(v) / 100.0f);
         SetText(window->textProgress, std::to_string(v) + "%");
-        for (double until = Time::RealtimeSinceStartup() + window->textProgressWaitTime; Waiting(window, until);) co_await NextFrame{};
+        if (v >= last) break;
+        co_await NextFrame{};
         if (!window.Get()) co_return;
+        elapsed += Elapsed(*window);
       }
     }
     if (count > 1 && Shown(window->appearanceElements[1]) && !window->goldChangeIsOpen) {
       window->goldChangeIsOpen = true;
-      for (int c = 0; c <= g; ++c) {
+      if (CoinFlight* coins = window->_coinFlight.Get(); coins && !window->Skipping())
+        coins->Launch(g, std::min(window->textProgressWaitTime * float(g + 1), window->countSeconds));
+      for (float elapsed = 0;;) {
+        const int c = CountedTo(*window, g, elapsed);
         SetText(window->_goldText, "+" + std::to_string(c));
-        for (double until = Time::RealtimeSinceStartup() + window->textProgressWaitTime; Waiting(window, until);) co_await NextFrame{};
+        if (c >= g) break;
+        co_await NextFrame{};
         if (!window.Get()) co_return;
+        elapsed += Elapsed(*window);
       }
     }
-    for (double until = Time::RealtimeSinceStartup() + window->waitTime; Waiting(window, until);) co_await NextFrame{};
+    for (float waited = 0; window.Get() && !window->Skipping() && waited < window->waitTime; waited += Elapsed(*window))
+      co_await NextFrame{};
   }
   if (WindowVictory* w = window.Get()) w->_sequence = {};
 }
@@ -80,6 +96,19 @@ void WindowVictory::Awake() {
 }
 
 void WindowVictory::OnDestroy() { Coroutines::StopCoroutineRemotely(_sequence); }
+
+void WindowVictory::Update() {
+  // A tap (pressed and let go while the window shows) skips the counting to its end.
+  if (Input::GetMouseButtonDown(0)) _pressed = true;
+  if (!Input::GetMouseButtonUp(0) || !_pressed) return;
+  _pressed = false;
+  if (SequenceRunning()) Skip();
+}
+
+void WindowVictory::Skip() {
+  _skip = true;
+  if (CoinFlight* coins = _coinFlight.Get()) coins->Finish();
+}
 
 void WindowVictory::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
@@ -121,6 +150,8 @@ void WindowVictory::SetNoActive() {
 void WindowVictory::StartSequence() {
   // One pass per show: a pass still running from an earlier show ends here.
   Coroutines::StopCoroutineRemotely(_sequence);
+  if (CoinFlight* coins = _coinFlight.Get()) coins->Finish();
+  _skip = _pressed = false;
   SetNoActive();
   if (Picture* p = _weaponProgress.Get()) p->SetFillAmount(0);
   SetText(_goldText, "+0");
@@ -131,6 +162,7 @@ void WindowVictory::StartSequence() {
 }
 
 void WindowVictory::NextClicked() {
+  if (CoinFlight* coins = _coinFlight.Get()) coins->Finish();
   SetNoActive();
   GameController::NextLevel();
 }

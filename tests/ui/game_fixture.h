@@ -18,6 +18,8 @@
 
 class GameFixture : public ::testing::Test {
  protected:
+  // The frame rate of the fixed-step clock.
+  explicit GameFixture(float fps = 60) : engine(RAILSHOT_CONTENT_DIR, fps) {}
   void SetUp() override {
     engine.Get().GetSceneManager().LoadScene(GameSession::STARTUP_SCENE);
     engine.Step();

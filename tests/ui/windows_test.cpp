@@ -1,6 +1,7 @@
 // The game's windows over the shipped levels, driven by taps.
 #include "ui/game_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/constants.h"
@@ -27,6 +28,24 @@
 
 namespace {
 class WindowsTest : public GameFixture {};
+// A slow machine: ten frames a second.
+class SlowWindowsTest : public GameFixture {
+ protected:
+  SlowWindowsTest() : GameFixture(10) {}
+};
+
+// Real seconds from a win to the victory window's Next button, reward windows closed at once.
+double SecondsToNext(TestEngine& engine, GUIManager& gui) {
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::OnLevelFinished.Raise();
+  auto& victory = *static_cast<WindowVictory*>(gui.GetWindow(WinType::Victory));
+  const double start = Time::RealtimeSinceStartup();
+  for (int frame = 0; frame < 2000 && !victory._nextButton->GetSceneObject().ActiveInHierarchy(); ++frame) {
+    if (gui.TopWindow() != &victory) gui.CloseLastWindow();
+    engine.Step();
+  }
+  return Time::RealtimeSinceStartup() - start;
+}
 
 int g_started = 0;
 void CountStart() { ++g_started; }
@@ -131,7 +150,7 @@ TEST_F(WindowsTest, ThePreviewRigDrawsOnlyWhileTheStoreOrTheNewWeaponWindowShows
   }
 }
 
-TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsInThirtyOneStepsThenNextGoesOn) {
+TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsUpToThirtyWithCoinsFlyingThenNextGoesOn) {
   GameDataManager::Instance()->GoldPerEnemy = 5;
   GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
   GlobalEvents::OnLevelFinished.Raise();
@@ -140,19 +159,26 @@ TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsInThirtyOneStepsThenNex
   EXPECT_TRUE(GlobalEvents::IsPaused());
   EXPECT_EQ(victory._header->text, "LEVEL 1 COMPLETED");
   EXPECT_EQ(victory._killsText->text, "x6");
-  std::vector<std::string> gold{victory._goldText->text};
+  std::vector<int> gold{std::stoi(victory._goldText->text.substr(1))};
   std::set<std::string> percents;
+  int mostInFlight = 0;
   ASSERT_TRUE(StepUntil([&] {
     // Reward windows opened over it are closed as a player would.
     if (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
-    if (gold.back() != victory._goldText->text) gold.push_back(victory._goldText->text);
+    const int now = std::stoi(victory._goldText->text.substr(1));
+    if (now != gold.back()) gold.push_back(now);
+    mostInFlight = std::max(mostInFlight, victory._coinFlight->InFlight());
     percents.insert(victory.textProgress->text);
     return Visible(victory._nextButton.Get());
   }, 20));
-  ASSERT_EQ(gold.size(), 31u);
-  EXPECT_EQ(gold.front(), "+0");
-  EXPECT_EQ(gold.back(), "+30");
+  EXPECT_EQ(gold.front(), 0);
+  EXPECT_EQ(gold.back(), 30);
+  EXPECT_TRUE(std::is_sorted(gold.begin(), gold.end())) << "it only counts up";
+  EXPECT_GT(gold.size(), 10u) << "one value after another, not a jump";
   EXPECT_EQ(victory.GoldReceived(), 30);
+  EXPECT_GT(mostInFlight, 1) << "coins fly into the counter";
+  EXPECT_EQ(victory._coinFlight->InFlight(), 0);
+  EXPECT_EQ(victory._coinFlight->Landed(), victory._coinFlight->count) << "and every one lands";
   const float progress = GameDataManager::Instance()->GetLevelNewWeaponProgress(0);
   const int lastPercent = int(std::floor(progress * 100 + 1e-4f));
   EXPECT_EQ(victory.textProgress->text, std::to_string(lastPercent) + "%");
@@ -162,6 +188,35 @@ TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsInThirtyOneStepsThenNex
   engine.Step();
   EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level2");
   EXPECT_EQ(GameProgress::Profile()->LevelIndex, 1);
+}
+
+TEST_F(WindowsTest, ATapSkipsTheVictorysCountingToItsEnd) {
+  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::OnLevelFinished.Raise();
+  auto& victory = Window<WindowVictory>(WinType::Victory);
+  engine.Step(3);
+  while (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
+  ASSERT_TRUE(victory.SequenceRunning());
+  ASSERT_FALSE(Visible(victory._nextButton.Get()));
+  // Anywhere on the window but its buttons: on the level line.
+  Input::QueueTap(victory._header->GetComponent<RectTransform>()->ScreenCenter());
+  engine.Step(2);
+  EXPECT_FALSE(victory.SequenceRunning());
+  EXPECT_TRUE(Visible(victory._nextButton.Get()));
+  EXPECT_EQ(victory._goldText->text, "+" + std::to_string(victory.GoldReceived()));
+  EXPECT_EQ(victory._coinFlight->InFlight(), 0);
+}
+
+TEST_F(WindowsTest, TheVictoryReachesNextInAboutASecondAndAHalf) {
+  const double seconds = SecondsToNext(engine, Gui());
+  EXPECT_GT(seconds, 1.0);
+  EXPECT_LT(seconds, 2.0);
+}
+
+TEST_F(SlowWindowsTest, TheVictoryReachesNextInAboutASecondAndAHalfAtTenFramesASecond) {
+  const double seconds = SecondsToNext(engine, Gui());
+  EXPECT_GT(seconds, 1.0);
+  EXPECT_LT(seconds, 2.2) << "not a step a frame";
 }
 
 TEST_F(WindowsTest, AtTheLastUnlockLevelTheProgressBlockStaysHiddenAndTheCoinsStillCount) {
