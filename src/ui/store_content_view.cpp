@@ -51,6 +51,7 @@ void StoreContentView::CreateWeaponButtons() {
     if (!tile) continue;
     tile->GetSceneObject().SetActive(false);
     tile->FillContent(options[i], _page.Weapons()[i], this);
+    tile->SetUnlockPrice(_page.Config() ? _page.Config()->RandomUnlockForCoins() : 0);
     _weaponList.emplace_back(tile);
   }
 }

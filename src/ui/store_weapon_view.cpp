@@ -41,10 +41,18 @@ void StoreWeaponView::FillContent(WeaponOpenOption option, ::WeaponConfig* weapo
   OnActiveWeaponWasChanged(GameProgress::Profile()->GetActiveWeapon());
 }
 
+void StoreWeaponView::SetUnlockPrice(int coins) {
+  _unlockPrice = coins;
+  if (Label* text = _lockedText.Get()) text->text = coins > 0 ? std::to_string(coins) : "AD";
+  Show(_lockedCoin, coins > 0);
+}
+
 void StoreWeaponView::SetOptions(WeaponOpenOption option) {
   openOption = option;
   const bool blocked = !option.isNotBlocked;
   Show(unlockItem, blocked);
+  if (blocked) Show(_lockedMark, false);
+  else if (_weaponConfig) Show(_lockedMark, IsLocked());
   Button* b = Btn();
   if (blocked) {
     if (Label* text = unlockText.Get()) text->text = "LVL" + std::to_string(option.needLevel + 1);
@@ -63,6 +71,7 @@ Weapon& StoreWeaponView::GetWeapon() { return GameProgress::Profile()->GetOrCrea
 void StoreWeaponView::Refresh() {
   if (!_weaponConfig) return;
   if (Picture* image = _image.Get()) image->texture = WeaponPicture(_weaponConfig->GetSprite(IsLocked()));
+  Show(_lockedMark, openOption.isNotBlocked && IsLocked());
   const Weapon& record = GetWeapon();
   if (record.State != WeaponState::Unlocked) {
     _adMarkerWanted = false;

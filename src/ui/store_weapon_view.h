@@ -1,7 +1,8 @@
 #pragma once
 // One weapon's tile on a store page: its picture (locked or not), a lock badge with the level a
-// progress unlock reserves it for, an advert marker with the adverts watched, and a selection
-// marker on the weapon equipped or last picked. A click equips an Available weapon or picks one
+// progress unlock reserves it for, a lock with what opens it while the player does not have it (the
+// page's price), an advert marker with the adverts watched, and a selection marker on the weapon
+// equipped or last picked. A click equips an Available weapon or picks one
 // that waits for adverts; the page that owns the tile hears of the pick.
 #include <string>
 
@@ -33,12 +34,18 @@ class StoreWeaponView : public Component {
   Handle<Label> _adCount;
   Handle<SceneObject> unlockItem;
   Handle<Label> unlockText;
+  // Shown while the weapon is Locked and no level holds it back: a lock and what opens it.
+  Handle<SceneObject> _lockedMark;
+  Handle<Label> _lockedText;
+  Handle<SceneObject> _lockedCoin;  // beside the text when coins open it
 
   const ::WeaponConfig* WeaponConfig() const { return _weaponConfig; }
   const WeaponOpenOption& OpenOption() const { return openOption; }
 
   void FillContent(WeaponOpenOption option, ::WeaponConfig* weaponConfig, IStoreWeaponView* parent);
   void SetOptions(WeaponOpenOption option);
+  // What opens the weapon on its page: a price in coins, or an advert when the price is 0.
+  void SetUnlockPrice(int coins);
   // The profile's record of the weapon is Locked.
   bool IsLocked();
   // Opens the weapon (Available, or Unlocked while it wants adverts) unless the gate blocks it.
@@ -51,6 +58,8 @@ class StoreWeaponView : public Component {
     t.Field("_image", &StoreWeaponView::_image).Field("_adMarker", &StoreWeaponView::_adMarker);
     t.Field("_selected", &StoreWeaponView::_selected).Field("_adCount", &StoreWeaponView::_adCount);
     t.Field("unlockItem", &StoreWeaponView::unlockItem).Field("unlockText", &StoreWeaponView::unlockText);
+    t.Field("_lockedMark", &StoreWeaponView::_lockedMark).Field("_lockedText", &StoreWeaponView::_lockedText);
+    t.Field("_lockedCoin", &StoreWeaponView::_lockedCoin);
   }
 
  private:
@@ -66,5 +75,6 @@ class StoreWeaponView : public Component {
   IStoreWeaponView* _parent = nullptr;  // the page: the tile lives under it
   WeaponOpenOption openOption;
   bool _adMarkerWanted = false;  // Unlocked at the last refresh
+  int _unlockPrice = 0;
   Subscriptions _subscriptions;
 };

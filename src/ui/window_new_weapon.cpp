@@ -26,6 +26,7 @@ void WindowNewWeapon::OnShow(const WindowArgs& args) {
   _weaponConfig = args.weapon;
   HiddenCameraBeh::SetWeapon(_weaponConfig ? _weaponConfig->Name() : std::string());
   if (Label* name = _weaponName.Get()) name->text = _weaponConfig ? _weaponConfig->Name() : std::string();
+  if (Label* role = _weaponRole.Get()) role->text = _weaponConfig ? _weaponConfig->Role() : std::string();
   if (SceneObject* close = _closeButton.Get()) close->SetActive(false);
   StopRoutine(_closeAppears);
   _closeAppears = StartRoutine(ShowCloseLater());

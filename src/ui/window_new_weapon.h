@@ -15,6 +15,7 @@ class WindowNewWeapon : public WindowBase {
   Handle<Button> _nextButton;
   Handle<SceneObject> _closeButton;
   Handle<Label> _weaponName;  // the offered weapon's name, when the layout has a place for it
+  Handle<Label> _weaponRole;  // and what it is good for
 
   const WeaponConfig* Offered() const { return _weaponConfig; }
 
@@ -26,6 +27,7 @@ class WindowNewWeapon : public WindowBase {
   static void Reflect(TypeBuilder<WindowNewWeapon>& t) {
     t.Field("_claimButton", &WindowNewWeapon::_claimButton).Field("_nextButton", &WindowNewWeapon::_nextButton);
     t.Field("_closeButton", &WindowNewWeapon::_closeButton).Field("_weaponName", &WindowNewWeapon::_weaponName);
+    t.Field("_weaponRole", &WindowNewWeapon::_weaponRole);
   }
 
  private:

@@ -1,5 +1,8 @@
 #include "ui/window_store.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/events.h"
 #include "core/utils.h"
 #include "platform/log.h"
@@ -64,4 +67,9 @@ void WindowStore::OnShow(const WindowArgs& args) {
 void WindowStore::OnActiveWeaponWasChanged(const std::string& name) {
   const WeaponConfig* weapon = GameDataManager::Instance()->GetWeaponConfigByName(name);
   HiddenCameraBeh::SetWeapon(weapon ? weapon->Name() : std::string());
+  if (Label* role = _weaponRole.Get()) {
+    std::string title = weapon ? weapon->Name() : std::string();
+    std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    role->text = weapon && !weapon->Role().empty() ? title + " - " + weapon->Role() : title;
+  }
 }

@@ -19,6 +19,8 @@
 #include "ui/window_lent_weapon.h"
 #include "ui/window_new_weapon.h"
 #include "ui/window_settings.h"
+#include "ui/store_content_view.h"
+#include "ui/store_weapon_view.h"
 #include "ui/window_store.h"
 #include "weapons/hidden_camera_beh.h"
 
@@ -77,7 +79,7 @@ class RewardWindowPicturesTest : public ::testing::Test {
   // The colour just inside the widget's left edge, beside its caption.
   static Color Face(const Image& frame, const Component& widget) {
     const UiRect r = widget.GetComponent<RectTransform>()->ScreenRect();
-    return frame.At(int(r.min.x) + int(r.size.x * 0.12f), int(r.Center().y));
+    return frame.At(int(r.min.x) + int(r.size.x * 0.05f), int(r.Center().y));
   }
   static bool Greenish(Color c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1f; }
   template <class W>
@@ -135,6 +137,28 @@ TEST_F(RewardWindowPicturesTest, EveryWindowDrawsItsButtonsTextAndWeapons) {
   frame = Shot("store_page_2");
   for (const auto& tile : store.Pages()[1]->Tiles()) EXPECT_GT(Detail(frame, *tile.Get()), 150);
   gui->CloseLastWindow();
+
+  // Later on, short of the price: weapons to buy wear a lock and the price, and the coins button,
+  // out of reach, is still drawn as a button.
+  GameProgress::Profile()->LevelIndex = 12;
+  GameProgress::Profile()->SetCount(120);
+  gui->ShowWindow(WinType::Store, WinOpenBeh::None);
+  store._tabController->Tabs()[0].Button->Click();
+  Wait(1);
+  frame = Shot("store_locked");
+  const StoreContentView& page = *store.Pages()[0].Get();
+  ASSERT_TRUE(page._unlockForCoinsButton->GetSceneObject().ActiveInHierarchy());
+  EXPECT_FALSE(page._unlockForCoinsButton->AcceptsTaps()) << "120 coins do not pay 250";
+  EXPECT_GT(Face(frame, *page._unlockForCoinsButton.Get()).a, 0.99f) << "an opaque face, not a faint label";
+  int locked = 0;
+  for (const auto& tile : page.Tiles())
+    if (tile->_lockedMark->ActiveInHierarchy()) {
+      ++locked;
+      EXPECT_GT(Detail(frame, *tile->_lockedText.Get()), 30) << "the price on the lock";
+    }
+  EXPECT_GT(locked, 0) << "a weapon the page sells";
+  gui->CloseLastWindow();
+  GameProgress::Profile()->LevelIndex = 0;
 
   gui->ShowWindow(WinType::Settings, WinOpenBeh::None);
   auto& settings = Window<WindowSettings>(WinType::Settings);
