@@ -6,9 +6,10 @@ compact descriptions in levels.py beside this file.
 
 A level is a route of stops. Each stop is walked to from the previous one (so far ahead, turned by so
 many degrees, at a height) and may hold a battle: the enemies bound to it stand ahead of it across a
-front, at a distance, and run at the player when it arrives. Friends, crates, spikes, gates, planks,
-moving platforms, cliff tops with killer volumes and far enemies are placed relative to the stops,
-so that the whole level stays consistent when a route is changed."""
+front, at a distance, and run at the player when it arrives; a stop walked to from where the player
+already stands is the next wave of the same battle. Friends, crates, spikes, cliff tops with killer
+volumes and far enemies are placed relative to the stops, and traps (spikes, fire, a hanging log) on
+the way a given enemy runs, so that the whole level stays consistent when a route is changed."""
 import json
 import math
 import random
@@ -297,6 +298,7 @@ def build(number, level):
         depth = stop.get("depth", 1.0 if cliff else level.get("depth", 1.8))
         ranks = list(range(n))
         rng.shuffle(ranks)
+        spawns = []
         for k, kind in enumerate(enemies):
             lateral = 0 if n == 1 else -width / 2 + width * k / (n - 1)
             d = dist + ranks[k] * depth + rng.uniform(-0.6, 0.6)
@@ -304,6 +306,7 @@ def build(number, level):
             # that every enemy can be seen (an enemy running at the player keeps its bearing).
             lateral = max(-FRONT_SLOPE * d, min(FRONT_SLOPE * d, lateral))
             p = route.ahead(at, d, lateral + rng.uniform(-0.4, 0.4), heading=battle_heading, y=enemy_y)
+            spawns.append(p)
             template, config, skin = KINDS[kind]
             counter["enemy"] += 1
             objects.append(character(template, f"{kind.capitalize()} {counter['enemy']}", p, battle_heading + 180, names[i],
@@ -324,22 +327,27 @@ def build(number, level):
             p = route.ahead(at, d, lateral, heading=battle_heading, y=y)
             check_clear_of_route(number, f"spike trap {i}.{k}", p, points)
             objects.append({"template": "SpikeTrap", "name": f"Spikes {i}.{k}", "position": vec(*p), "rotation": vec(0, battle_heading, 0)})
-        for k, (d, lateral) in enumerate(stop.get("gates", [])):
-            p = route.ahead(at, d, lateral, heading=battle_heading, y=y)
-            objects.append({"template": "Gate", "name": f"Gate {i}.{k}", "position": vec(*p), "rotation": vec(0, battle_heading + 180, 0)})
-        for k, (d, lateral) in enumerate(stop.get("planks", [])):
-            p = route.ahead(at, d, lateral, heading=battle_heading, y=y + 3.2)
-            objects.append({"template": "Plank", "name": f"Plank {i}.{k}", "position": vec(*p), "rotation": vec(0, battle_heading + 180, 0)})
-        for k, (d, lateral) in enumerate(stop.get("fires", [])):
-            p = route.ahead(at, d, lateral, heading=battle_heading, y=y)
-            check_clear_of_route(number, f"fire pit {i}.{k}", p, points)
-            objects.append(fire_pit(f"Fire {i}.{k}", p, battle_heading))
+        # Traps on the way an enemy runs: it dies running into spikes or fire unless a shot stops it
+        # first, and a log hung over its way kills whatever is under it when its target is shot.
+        for k, (kind, target, f) in enumerate(stop.get("traps", [])):
+            if not 0 <= target < len(spawns):
+                PROBLEMS.append(f"level {number}: trap {i}.{k} is on the way of enemy {target}, and the stop has {len(spawns)}")
+                continue
+            s = spawns[target]
+            p = (at[0] + (s[0] - at[0]) * f, enemy_y, at[2] + (s[2] - at[2]) * f)
+            along = math.degrees(math.atan2(s[0] - at[0], s[2] - at[2]))
+            check_clear_of_route(number, f"{kind} trap {i}.{k}", p, points)
+            if kind == "spikes":
+                objects.append({"template": "SpikeTrap", "name": f"Spikes {i}.{k}", "position": vec(*p), "rotation": vec(0, along, 0)})
+            elif kind == "fire":
+                objects.append(fire_pit(f"Fire {i}.{k}", p, along))
+            elif kind == "log":
+                objects.append({"template": "Log", "name": f"Log {i}.{k}", "position": vec(*p), "rotation": vec(0, along + 180, 0)})
+            else:
+                PROBLEMS.append(f"level {number}: trap {i}.{k} is a {kind}; traps are spikes, fire or log")
         for k, (d, lateral) in enumerate(stop.get("ice", [])):
             objects.append(destructible(f"Ice {i}.{k}", route.ahead(at, d, lateral, heading=battle_heading, y=y), battle_heading + rng.uniform(-15, 15),
                                         1.1, "IceBlue"))
-        for k, (d, lateral, travel) in enumerate(stop.get("platforms", [])):
-            p = route.ahead(at, d, lateral, heading=battle_heading, y=y)
-            objects.append(moving_platform(f"Platform {i}.{k}", p, battle_heading, travel))
         if cliff:
             # A cliff top: the stop and its enemies stand on a high rock; whatever leaves the space
             # above it (a body thrown over the edge) is killed.
@@ -386,22 +394,6 @@ def theme_prop(theme, name, p, heading, rng, backdrop=False):
     size = rng.uniform(0.9, 1.3) * (1.5 if backdrop else 1)
     turn = heading + 180 + rng.uniform(-25, 25) if template in ("House", "Fence") else rng.uniform(0, 360)
     return prop(template, name, p, turn, size)
-
-
-def moving_platform(name, p, heading, travel):
-    # A platform that slides along when its target is shot.
-    return obj(name, p, (0, heading, 0), None, [
-        {"type": "SceneObjectBeh"},
-        {"type": "SceneObjectAnimationScript", "_animatedStates": [
-            {"TargetObject": name + "/Deck", "LocalPosition": [travel, 0, 0], "Duration": 1.6, "IsRelative": True},
-            {"TargetObject": name + "/Target", "ActiveSelf": False, "LocalScale": [0.2, 0.2, 0.2], "Duration": 0.3, "IsRelative": True},
-            {"TargetObject": name + "/Clang", "ActiveSelf": True, "Duration": 0}]},
-        {"type": "BoxCollider", "center": [0, 1.4, -0.5], "size": [0.6, 0.6, 0.2]}], children=[
-        solid("Deck", (0, 0.35, 0), (2.4, 0.2, 2.4), "FenceWood"),
-        deco("Rail", (0, 0.35, 1.25), (2.4, 0.3, 0.1), "SpikeMetal"),
-        deco("Target", (0, 1.4, -0.5), (0.35, 0.05, 0.35), "TargetRed", "Cylinder", rotation=(90, 0, 0)),
-        obj("Clang", components=[{"type": "AudioSource", "clip": "impact_metal", "outputAudioMixerGroup": "SoundsMixer", "playOnAwake": True}],
-            active=False)])
 
 
 def main():

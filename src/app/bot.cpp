@@ -15,11 +15,13 @@
 #include "platform/physics/physics.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
+#include "platform/scene_query.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_module.h"
 #include "progression/game_data_manager.h"
+#include "scenery/scene_object_beh.h"
 #include "progression/game_progress.h"
 #include "simulation/enemy_info.h"
 #include "simulation/entity_manager.h"
@@ -33,6 +35,8 @@
 namespace {
 // A thumb does not keep an exact beat: each wait is this much longer than the shortest, at random.
 constexpr float TAP_PACE_SPREAD = 0.25f;
+// How near the spot under a hanging log an enemy must be for the bot to shoot the log down on it.
+constexpr float TRAP_REACH = 1.5f;
 
 // Whether a tap at this enemy's head, anywhere within the aim error, could land on a friend.
 bool FriendInTheWay(const Camera& camera, EnemyConverter& enemy, float aimError) {
@@ -244,6 +248,27 @@ void Bot::Look() {
   }
 }
 
+bool Bot::TrapToSpring(const Camera& camera, Vector3& screenPoint) const {
+  const Vector2 screen = camera.PixelSize();
+  for (const SceneObjectBeh* trap : FindObjectsOfType<SceneObjectBeh>()) {
+    const SphereCollider* target = trap->GetComponent<SphereCollider>();
+    if (trap->Activated() || !target) continue;
+    const Transform& t = trap->GetTransform();
+    const Vector3 p = camera.WorldToScreenPoint(t.TransformPoint(target->Center()));
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
+    for (const auto& h : EntityManager::Enemies) {
+      const EnemyConverter* e = h.Get();
+      if (!e || e->IsDead || e->IsPaused) continue;
+      const Vector3 d = e->GetTransform().Position() - t.Position();
+      if (glm::length(Vector3(d.x, 0, d.z)) < TRAP_REACH) {
+        screenPoint = p;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void Bot::Aim() {
   Look();
   PlayerConverter* player = PlayerConverter::Instance();
@@ -267,10 +292,14 @@ void Bot::Aim() {
       target = e;
     }
   }
-  if (!target) return;
-  const Vector3 head = camera->WorldToScreenPoint(target->GetHeadTransform().Position());
+  // A trap about to catch an enemy comes first: a log over the way of one that is nearly under it.
+  Vector3 aim(0);
+  if (!TrapToSpring(*camera, aim)) {
+    if (!target) return;
+    aim = camera->WorldToScreenPoint(target->GetHeadTransform().Position());
+  }
   const float e = _skill.aimErrorPixels;
-  Input::QueueTap(Vector2(head.x, head.y) + Vector2(Random::Range(-e, e), Random::Range(-e, e)));
+  Input::QueueTap(Vector2(aim.x, aim.y) + Vector2(Random::Range(-e, e), Random::Range(-e, e)));
   _lastTap = now;
   _nextTapAt = now + _skill.tapInterval * (1 + Random::Range(0.0f, TAP_PACE_SPREAD));
 }

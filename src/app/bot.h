@@ -2,7 +2,8 @@
 // The headless player of --autoplay: it acts only through pointer taps at screen points, found from
 // the widgets' rectangles, as a person would. On the main screen it taps the target; in battle it
 // taps the head of the nearest living enemy it has had in view for its reaction time, at the pace of
-// its thumb and with its aim error (BotSkill); after a win it taps Next (double coins on every other
+// its thumb and with its aim error (BotSkill), or the target of a hanging log an enemy is about to
+// run under; after a win it taps Next (double coins on every other
 // level when an advert is there); after a loss it continues once after an advert when one is there,
 // otherwise restarts once the restart button shows. It claims a new weapon and spins the
 // special-weapon roulette when an advert is there; after a win it visits the store when it can pay a
@@ -16,6 +17,7 @@
 
 #include "app/bot_skill.h"
 #include "core/event.h"
+#include "platform/math.h"
 #include "platform/object.h"
 
 class EnemyConverter;
@@ -53,6 +55,8 @@ class Bot {
     double since = 0;
   };
   void Aim();
+  // A hanging log with an enemy about to pass under it: where its target is on the screen.
+  bool TrapToSpring(const class Camera& camera, Vector3& screenPoint) const;
   // Brings the sightings up to date: enemies that came into view, those that left it or died.
   void Look();
   void OnWindows(WindowBase& top);

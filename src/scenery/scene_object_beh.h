@@ -12,6 +12,7 @@ class SceneObjectBeh : public Component {
   std::vector<std::function<void()>> OnActivated;
 
   void Activate();
+  bool Activated() const { return _activated; }
   void OnCollisionEnter(const Collision& collision) override;
 
  private:

@@ -151,3 +151,26 @@ TEST(SceneryTest, CharacterEffectsReactOnlyToTheirOwnCharacter) {
   EXPECT_EQ(skin(hit), scene.engine.Get().GetResources().LoadAsset<Material>("DeadSkin"));
   EXPECT_EQ(skin(other), alive);
 }
+
+TEST(SceneryTest, AHangingLogShotDownSwingsIntoTheWayBelowAndKillsWhoeverRunsThere) {
+  TestEngine engine;
+  SceneObject& log = *Instantiate(*engine.Get().GetResources().LoadTemplate("Log"));
+  EnemyInfo& enemy = *Instantiate(*engine.Get().GetResources().LoadTemplate("Enemy"))->GetComponent<EnemyInfo>();
+  enemy.GetTransform().SetPosition(Vector3(0, 0, -3));
+  engine.Step(3);
+  enemy.StartBattle();
+  engine.Step(3);
+  auto runAcross = [&](float from, float to) {
+    enemy.GetTransform().SetPosition(Vector3(0, 0, from));
+    for (int i = 0; i < 120 && enemy.HitPoints() > 0; ++i) {
+      enemy.GetTransform().Translate(Vector3(0, 0, (to - from) / 120));
+      engine.Step();
+    }
+  };
+  runAcross(-3, 3);
+  EXPECT_GT(enemy.HitPoints(), 0) << "under the raised log the way is free";
+  log.GetComponent<SceneObjectBeh>()->Activate();
+  engine.Advance(0.6f);
+  runAcross(3, -3);
+  EXPECT_LE(enemy.HitPoints(), 0) << "the log hangs in the way";
+}
