@@ -203,10 +203,12 @@ def first_time(step, pattern):
     return times[0] if times else None
 
 
-def apt_figures(step):
-    """apt's own counts of the step's installs: packages, download and disk space."""
+def apt_figures(step, before=float("inf")):
+    """apt's own counts of the step's installs up to `before` seconds: packages, download and disk space."""
     figures = []
-    for _, line in step.lines:
+    for at, line in step.lines:
+        if at >= before:
+            break
         match = re.search(r"(\d+) newly installed", line)
         if match:
             figures.append(f"{match.group(1)} packages")
@@ -276,7 +278,10 @@ def main():
             root.remove()
     setup_end = last_time(play, r"^(setup|debian-source): ")
     build_end = first_time(play, r"^play: ")
-    web_end = last_time(ci, r"^setup: ")
+    # The browser build's set-up is what .ci/run installs before its first step, the browser build.
+    web_build = first_time(ci, r"^(\[1/|web: )")
+    web_end = last_time(ci, r"^(setup|debian-source|added) ") if web_build is None else max(
+        (t for t, line in ci.lines if t < web_build and re.match(r"^(setup|debian-source|added) ", line)), default=None)
     summary = [f"summary of {branch} at {commit}, {os.cpu_count()} cores, {time.monotonic() - started:.0f} s in all"]
     for step in steps:
         summary.append(f"  {step.name:12} {step.result():28} {step.seconds:7.0f} s  {step.what}")
@@ -285,7 +290,7 @@ def main():
     if build_end is not None and setup_end is not None:
         summary.append(f"  first build of the game (in ./dev play): {build_end - setup_end:.0f} s; the demo: {play.seconds - build_end:.0f} s")
     if web_end is not None:
-        summary.append(f"  browser set-up (in .ci/run): {web_end:.0f} s, {all_mb - native_mb} MB more in the root; apt: {apt_figures(ci)}")
+        summary.append(f"  browser set-up (in .ci/run): {web_end:.0f} s, {all_mb - native_mb} MB more in the root; apt: {apt_figures(ci, web_build or float('inf'))}")
     (args.logs / "summary.txt").write_text("\n".join(summary) + "\n")
     log(f"{summary[0]} (logs: {args.logs}):")
     print("\n".join(summary[1:]), flush=True)
