@@ -121,7 +121,9 @@ TEST(GameProgress, ASaveStoredAsBytesIsReadByItsBytesAndOtherKindsAreKeptAsTheyA
       GameRun run(dir.Path());
       original = *PlayerPrefs::Store().GetBytes(KEY);
       EXPECT_EQ(GameProgress::Profile()->Coins, c.coins);
-      if (*c.said) EXPECT_TRUE(log.Contains(c.said)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+      if (*c.said) {
+        EXPECT_TRUE(log.Contains(c.said)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+      }
       std::string kind;
       const std::optional<std::string> backup = PlayerPrefs::Store().GetBytes("Profile.save.bad", &kind);
       EXPECT_EQ(backup.has_value(), *c.kind != 0);

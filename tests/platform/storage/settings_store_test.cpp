@@ -356,7 +356,9 @@ TEST(SettingsStore, OnAFullDiskSavesFailSayingSoAndTheIntactStoreIsReadAgain) {
     EXPECT_EQ(store->GetString("Profile.save"), "level 6") << "the value it had";
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_NE(log.Lines()[0].text.find("cannot write \"Profile.save\""), std::string::npos) << log.Lines()[0].text;
-    if (disk.IsRealDisk()) EXPECT_NE(log.Lines()[0].text.find("the disk is full"), std::string::npos) << log.Lines()[0].text;
+    if (disk.IsRealDisk()) {
+      EXPECT_NE(log.Lines()[0].text.find("the disk is full"), std::string::npos) << log.Lines()[0].text;
+    }
   }
   // The next start, with the disk still full: the store is read, nothing is called damaged.
   LogCapture log;
