@@ -10,6 +10,7 @@
 #include "app/game_session.h"
 #include "app/start_choices.h"
 #include "core/events.h"
+#include "core/saturating.h"
 #include "core/weather.h"
 #include "flow/config.h"
 #include "flow/game_controller.h"
@@ -63,7 +64,7 @@ class Moments {
     if (!_at[int(m)]) _at[int(m)] = _frame;
   }
   void Started() {
-    _level = GameProgress::Profile()->LevelIndex + 1;
+    _level = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
     for (auto& at : _at) at.reset();
     Mark(Shot::Moment::Start);
   }

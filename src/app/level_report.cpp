@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "flow/game_logic_helper.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
@@ -26,7 +27,7 @@ void LevelReport::LevelStarted() {
   Finish();
   Profile& profile = *GameProgress::Profile();
   _outcome = Outcome::Playing;
-  _level = profile.LevelIndex + 1;
+  _level = SaturatingAdd(profile.LevelIndex, 1);
   _scene = Engine::Current().GetSceneManager().ActiveScenePath();
   _weapon = profile.GetCurrentWeaponInHands();
   _time = 0;
@@ -84,7 +85,7 @@ void LevelReport::Finish() {
 }
 
 void LevelReport::Print() {
-  const int coins = GameProgress::Profile()->Coins - _coinsAtStart;
+  const int coins = SaturatingSub(GameProgress::Profile()->Coins, _coinsAtStart);
   std::string how = _outcome == Outcome::Won ? "won" : "lost";
   if (_outcome == Outcome::Lost && !_lostAt.empty()) how += " at " + _lostAt;
   if (_continues == 1) how += " after a continue";

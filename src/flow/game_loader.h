@@ -1,5 +1,6 @@
 #pragma once
 // The splash of the start-up scene: fades in, holds, then starts the game once.
+#include "core/content_ranges.h"
 #include "platform/component.h"
 #include "platform/ui/canvas_group.h"
 
@@ -12,7 +13,8 @@ class GameLoader : public Component {
   void InitAll();
 
   static void Reflect(TypeBuilder<GameLoader>& t) {
-    t.Field("_animationDuration", &GameLoader::_animationDuration).Field("_fixImageDuration", &GameLoader::_fixImageDuration);
+    t.Field("_animationDuration", &GameLoader::_animationDuration, ContentRanges::SPLASH_SECONDS)
+        .Field("_fixImageDuration", &GameLoader::_fixImageDuration, ContentRanges::SPLASH_SECONDS);
   }
 
  private:

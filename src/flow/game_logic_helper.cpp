@@ -1,5 +1,6 @@
 #include "flow/game_logic_helper.h"
 
+#include "core/saturating.h"
 #include "flow/config.h"
 #include "core/events.h"
 #include "flow/game_controller.h"
@@ -68,7 +69,7 @@ void GameLogicHelper::EnemyWasKilled(EnemyInfo* obj) {
 void GameLogicHelper::OnLevelFinished() {
   // One frame later, so that every other handler of the win still sees the profile unchanged.
   Coroutines::WaitOneFrame([] {
-    GameProgress::Profile()->LevelCompleted(GameDataManager::Instance()->GoldPerEnemy * _totalEnemies);
+    GameProgress::Profile()->LevelCompleted(SaturatingMul(GameDataManager::Instance()->GoldPerEnemy, _totalEnemies));
     CheckForSpecialWeapon();
     CheckForWeaponUnlock();
   });

@@ -105,7 +105,7 @@ void ReadRecordFields(const TypeInfo& type, void* self, const ContentValue& v, L
       ctx.Error(std::string("unknown field of ") + type.name + DidYouMean(key, type.FieldNames()));
       continue;
     }
-    f->ops->read(f->access(self), v.Get(key), ctx);
+    f->Read(self, v.Get(key), ctx);
   }
 }
 
@@ -114,6 +114,20 @@ void RemapRecordFields(const TypeInfo& type, void* self, const CloneMap& map) {
 }
 
 }  // namespace detail
+
+void FieldInfo::Read(void* owner, const ContentValue& value, LoadContext& ctx) const {
+  void* field = access(owner);
+  ops->read(field, value, ctx);
+  if (!range || !ops->number) return;
+  const double n = ops->number(field);
+  if (n >= range->min && n <= range->max) return;
+  const auto text = [](double d) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", d);
+    return std::string(s);
+  };
+  ctx.Error("the number " + text(n) + " is outside " + text(range->min) + ".." + text(range->max));
+}
 
 void FieldTraits<Color>::Read(Color& f, const ContentValue& v, LoadContext& ctx) {
   if (v.IsString()) {

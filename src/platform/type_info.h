@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,12 +38,23 @@ struct FieldOps {
   void (*read)(void* field, const ContentValue& value, LoadContext& ctx);
   void (*copy)(void* dst, const void* src);
   void (*remap)(void* field, const CloneMap& map);
+  double (*number)(const void* field);  // numeric fields only; nullptr otherwise
+};
+
+// The values a numeric field may take: what the game can run on, so that content outside it is
+// refused with its file and field rather than played (a wait of 1e9 s, a level number past any).
+struct FieldRange {
+  double min, max;
 };
 
 struct FieldInfo {
   std::string name;
   std::function<void*(void*)> access;  // owner (as its own most-derived reflected type) -> field
   const FieldOps* ops = nullptr;
+  std::optional<FieldRange> range;
+
+  // Reads the field of `owner` from `value`; a number outside the range is an error of the field.
+  void Read(void* owner, const ContentValue& value, LoadContext& ctx) const;
 };
 
 enum class TypeKind { Component, Asset, Record };
@@ -90,6 +102,9 @@ class TypeBuilder {
   template <class F, class C>
     requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
   TypeBuilder& Field(const char* name, F C::*member);
+  template <class F, class C>
+    requires(std::is_base_of_v<C, T> || std::is_same_v<C, T>) && std::is_arithmetic_v<F>
+  TypeBuilder& Field(const char* name, F C::*member, FieldRange range);
 
  private:
   TypeInfo& _info;
@@ -317,13 +332,22 @@ struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && requires(TypeBuilde
 };
 
 template <class T>
+auto NumberOf() -> double (*)(const void*) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    return [](const void* field) { return static_cast<double>(*static_cast<const T*>(field)); };
+  else
+    return nullptr;
+}
+
+template <class T>
 const FieldOps& OpsOf() {
   static const FieldOps ops{
       [](void* field, const ContentValue& v, LoadContext& ctx) { FieldTraits<T>::Read(*static_cast<T*>(field), v, ctx); },
       [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); },
       [](void* field, const CloneMap& map) {
         if constexpr (requires(T& f) { FieldTraits<T>::Remap(f, map); }) FieldTraits<T>::Remap(*static_cast<T*>(field), map);
-      }};
+      },
+      NumberOf<T>()};
   return ops;
 }
 
@@ -333,6 +357,15 @@ template <class F, class C>
 TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, F C::*member) {
   _info.fields.push_back({name, [member](void* self) -> void* { return &(static_cast<C*>(static_cast<T*>(self))->*member); },
                           &OpsOf<F>()});
+  return *this;
+}
+
+template <class T>
+template <class F, class C>
+  requires(std::is_base_of_v<C, T> || std::is_same_v<C, T>) && std::is_arithmetic_v<F>
+TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, F C::*member, FieldRange range) {
+  Field(name, member);
+  _info.fields.back().range = range;
   return *this;
 }
 

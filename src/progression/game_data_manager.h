@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content_ranges.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/component.h"
@@ -60,12 +61,12 @@ class GameDataManager : public Component {
   void PlayButtonClick();
 
   static void Reflect(TypeBuilder<GameDataManager>& t) {
-    t.Field("PushForwardForce", &GameDataManager::PushForwardForce).Field("AttackDelay", &GameDataManager::AttackDelay);
+    t.Field("PushForwardForce", &GameDataManager::PushForwardForce).Field("AttackDelay", &GameDataManager::AttackDelay, ContentRanges::SECONDS);
     t.Field("PushOnlyAtHead", &GameDataManager::PushOnlyAtHead).Field("PushUpForce", &GameDataManager::PushUpForce);
-    t.Field("GoldPerEnemy", &GameDataManager::GoldPerEnemy).Field("spetialWeapon", &GameDataManager::spetialWeapon);
-    t.Field("EnemyFallDownTime", &GameDataManager::EnemyFallDownTime);
-    t.Field("EnemyStandUpTime", &GameDataManager::EnemyStandUpTime);
-    t.Field("EnemyDisappearTime", &GameDataManager::EnemyDisappearTime);
+    t.Field("GoldPerEnemy", &GameDataManager::GoldPerEnemy, ContentRanges::COINS).Field("spetialWeapon", &GameDataManager::spetialWeapon);
+    t.Field("EnemyFallDownTime", &GameDataManager::EnemyFallDownTime, ContentRanges::SECONDS);
+    t.Field("EnemyStandUpTime", &GameDataManager::EnemyStandUpTime, ContentRanges::SECONDS);
+    t.Field("EnemyDisappearTime", &GameDataManager::EnemyDisappearTime, ContentRanges::SECONDS);
     t.Field("StorePages", &GameDataManager::StorePages).Field("SpecialWeaponConfig", &GameDataManager::SpecialWeaponConfig);
     t.Field("ButtonSound", &GameDataManager::ButtonSound);
     t.Field("MusicMixer", &GameDataManager::MusicMixer).Field("SoundsMixer", &GameDataManager::SoundsMixer);

@@ -12,7 +12,7 @@ const SpecialWeaponConfig::SpecialWeaponBonusInfo* SpecialWeaponConfig::GetWeapo
 }
 
 bool SpecialWeaponConfig::CanGiveSpecialWeapon(int levelIndex) const {
-  const int n = levelIndex + 1;
+  const int n = SaturatingAdd(levelIndex, 1);
   if (GetWeaponBonus(n)) return true;
   const int d = n - _firstSpecialWeaponLevel;
   if (d < 0) return false;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content_ranges.h"
 #include "platform/asset.h"
 #include "progression/weapon_config.h"
 
@@ -17,7 +18,8 @@ class SpecialWeaponConfig : public Asset {
     int Level = 0;
     int Duration = 0;
     static void Reflect(TypeBuilder<SpecialWeaponBonusInfo>& t) {
-      t.Field("Level", &SpecialWeaponBonusInfo::Level).Field("Duration", &SpecialWeaponBonusInfo::Duration);
+      t.Field("Level", &SpecialWeaponBonusInfo::Level, ContentRanges::LEVEL_NUMBER)
+          .Field("Duration", &SpecialWeaponBonusInfo::Duration, ContentRanges::LEVEL_COUNT);
     }
   };
 
@@ -34,9 +36,9 @@ class SpecialWeaponConfig : public Asset {
 
   static void Reflect(TypeBuilder<SpecialWeaponConfig>& t) {
     t.Field("_weaponConfigs", &SpecialWeaponConfig::_weaponConfigs);
-    t.Field("_specialWeaponGivePeriod", &SpecialWeaponConfig::_specialWeaponGivePeriod);
-    t.Field("_firstSpecialWeaponLevel", &SpecialWeaponConfig::_firstSpecialWeaponLevel);
-    t.Field("_levelsDuration", &SpecialWeaponConfig::_levelsDuration);
+    t.Field("_specialWeaponGivePeriod", &SpecialWeaponConfig::_specialWeaponGivePeriod, ContentRanges::LEVEL_COUNT);
+    t.Field("_firstSpecialWeaponLevel", &SpecialWeaponConfig::_firstSpecialWeaponLevel, ContentRanges::LEVEL_NUMBER);
+    t.Field("_levelsDuration", &SpecialWeaponConfig::_levelsDuration, ContentRanges::LEVEL_COUNT);
     t.Field("_specialWeaponAdditionalLevels", &SpecialWeaponConfig::_specialWeaponAdditionalLevels);
   }
 

@@ -2,6 +2,7 @@
 // One row of the weapon-unlock table: the weapon won with the win of a level.
 #include <string>
 
+#include "core/content_ranges.h"
 #include "progression/weapon_config.h"
 
 struct SpetialWeapon {
@@ -14,7 +15,7 @@ struct SpetialWeapon {
   int GetLevel() const { return levelIndex - 1; }
 
   static void Reflect(TypeBuilder<SpetialWeapon>& t) {
-    t.Field("name", &SpetialWeapon::name).Field("levelIndex", &SpetialWeapon::levelIndex);
+    t.Field("name", &SpetialWeapon::name).Field("levelIndex", &SpetialWeapon::levelIndex, ContentRanges::LEVEL_NUMBER);
     t.Field("weaponConfig", &SpetialWeapon::weaponConfig);
   }
 };

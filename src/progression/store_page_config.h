@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content_ranges.h"
 #include "platform/asset.h"
 #include "progression/weapon_config.h"
 
@@ -24,9 +25,9 @@ class StorePageConfig : public Asset {
 
   static void Reflect(TypeBuilder<StorePageConfig>& t) {
     t.Field("_weaponConfigs", &StorePageConfig::_weaponConfigs).Field("_name", &StorePageConfig::_name);
-    t.Field("_randomUnlockForAd", &StorePageConfig::_randomUnlockForAd);
-    t.Field("_randomUnlockForCoins", &StorePageConfig::_randomUnlockForCoins);
-    t.Field("_earnCoinsForAd", &StorePageConfig::_earnCoinsForAd);
+    t.Field("_randomUnlockForAd", &StorePageConfig::_randomUnlockForAd, ContentRanges::ADVERTS);
+    t.Field("_randomUnlockForCoins", &StorePageConfig::_randomUnlockForCoins, ContentRanges::COINS);
+    t.Field("_earnCoinsForAd", &StorePageConfig::_earnCoinsForAd, ContentRanges::COINS);
   }
 
  private:

@@ -3,6 +3,7 @@
 // profile, in events and in the hands.
 #include <string>
 
+#include "core/content_ranges.h"
 #include "platform/asset.h"
 #include "platform/scene_object.h"
 #include "progression/weapon_state.h"
@@ -33,8 +34,8 @@ class WeaponConfig : public Asset {
 
   static void Reflect(TypeBuilder<WeaponConfig>& t) {
     t.Field("_lockedSprite", &WeaponConfig::_lockedSprite).Field("_unLockedSprite", &WeaponConfig::_unLockedSprite);
-    t.Field("_template", &WeaponConfig::_template).Field("_adsToUnlock", &WeaponConfig::_adsToUnlock);
-    t.Field("_initialState", &WeaponConfig::_initialState).Field("_levelRequired", &WeaponConfig::_levelRequired);
+    t.Field("_template", &WeaponConfig::_template).Field("_adsToUnlock", &WeaponConfig::_adsToUnlock, ContentRanges::ADVERTS);
+    t.Field("_initialState", &WeaponConfig::_initialState).Field("_levelRequired", &WeaponConfig::_levelRequired, ContentRanges::LEVEL_COUNT);
     t.Field("nextUnlockWeaponSpriteConture", &WeaponConfig::nextUnlockWeaponSpriteConture);
     t.Field("_traits", &WeaponConfig::_traits).Field("_role", &WeaponConfig::_role);
   }

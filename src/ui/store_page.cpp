@@ -1,6 +1,7 @@
 #include "ui/store_page.h"
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/random.h"
 #include "progression/game_data_manager.h"
 #include "progression/game_progress.h"
@@ -75,7 +76,7 @@ WeaponConfig* StorePage::UnlockRandomConfirmed(bool checkCoins) {
   if (checkCoins) {
     const int price = _pageConfig->RandomUnlockForCoins();
     if (profile.Coins < price) return nullptr;
-    profile.SetCount(profile.Coins - price);
+    profile.SetCount(SaturatingSub(profile.Coins, price));
   }
   profile.UnlockNewWeapon(*chosen);
   return chosen;
@@ -84,7 +85,7 @@ WeaponConfig* StorePage::UnlockRandomConfirmed(bool checkCoins) {
 void StorePage::EarnCoinsWatched() {
   if (!_pageConfig) return;
   Profile& profile = *GameProgress::Profile();
-  profile.SetCount(profile.Coins + _pageConfig->EarnCoinsForAd());
+  profile.SetCount(SaturatingAdd(profile.Coins, _pageConfig->EarnCoinsForAd()));
 }
 
 bool StorePage::UnlockSelectedWatched() {

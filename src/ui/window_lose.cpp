@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "core/events.h"
+#include "core/saturating.h"
 #include "core/timers.h"
 #include "flow/game_controller.h"
 #include "platform/scene_object.h"
@@ -31,7 +32,7 @@ void WindowLose::Awake() {
 void WindowLose::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   GlobalEvents::SetGamePaused(true);
-  if (Label* l = _loseText.Get()) l->text = "LEVEL " + std::to_string(GameProgress::Profile()->LevelIndex + 1) + " FAILED";
+  if (Label* l = _loseText.Get()) l->text = "LEVEL " + std::to_string(SaturatingAdd(GameProgress::Profile()->LevelIndex, 1)) + " FAILED";
   const bool friendLost = AFriendDiedSinceLastTime();
   if (Label* m = _message.Get()) m->text = friendLost ? friendLostText : caughtText;
   MyButton* reset = _resetButton.Get();

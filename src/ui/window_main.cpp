@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
 #include "platform/ui/label.h"
@@ -36,7 +37,7 @@ void WindowMain::Awake() {
 
 void WindowMain::OnLevelStarted() {
   SetButtonsVisible(true);
-  if (Label* l = _currentLevel.Get()) l->text = "LEVEL " + std::to_string(GameProgress::Profile()->LevelIndex + 1);
+  if (Label* l = _currentLevel.Get()) l->text = "LEVEL " + std::to_string(SaturatingAdd(GameProgress::Profile()->LevelIndex, 1));
   if (Picture* p = _currentProgress.Get()) p->SetFillAmount(0);
   UpdateSpecialWeapon();
 }

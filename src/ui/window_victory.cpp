@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/saturating.h"
 #include "core/timers.h"
 #include "flow/game_controller.h"
 #include "flow/game_logic_helper.h"
@@ -155,7 +156,7 @@ void WindowVictory::StartSequence() {
   SetNoActive();
   if (Picture* p = _weaponProgress.Get()) p->SetFillAmount(0);
   SetText(_goldText, "+0");
-  _goldReceived = GameDataManager::Instance()->GoldPerEnemy * GameLogicHelper::TotalEnemiesOnLevel();
+  _goldReceived = SaturatingMul(GameDataManager::Instance()->GoldPerEnemy, GameLogicHelper::TotalEnemiesOnLevel());
   const float n = GameDataManager::Instance()->GetLevelNewWeaponProgress(GameProgress::Profile()->LevelIndex) * 100.0f;
   // On the shared runner, not on the window: the sequence lives on while reward windows hide it.
   _sequence = Coroutines::Script()->StartRoutine(AppearanceSequence(Handle<WindowVictory>(this), n, _goldReceived));
@@ -171,7 +172,7 @@ void WindowVictory::DoubleCoinsClicked() {
   const int gold = _goldReceived;
   AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, [gold] {
     Profile* profile = GameProgress::Profile();
-    profile->SetCount(profile->Coins + gold);
+    profile->SetCount(SaturatingAdd(profile->Coins, gold));
     GameController::NextLevel();
   });
 }

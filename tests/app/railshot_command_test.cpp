@@ -11,6 +11,7 @@
 
 #include "platform/content/resources.h"
 #include "platform/render/texture.h"
+#include "platform/storage/settings_store.h"
 #include "support/command_run.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST(RailshotCommandTest, CheckContentRefusesWhatTheGameCannotRunOn) {
     const CommandRun run = RunRailshot("--check-content --content '" + content.string() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+  }
+}
+
+TEST(RailshotCommandTest, AProfileAtTheEdgeOfItsNumbersPlaysWithoutWrappingAround) {
+  // Counts past an int are read as its largest value; every sum and product on them stops there
+  // (the sanitizer pass runs this too, and fails on an overflow).
+  for (const char* saved : {R"({"Coins":2147483647,"LevelIndex":2147483647})", R"({"Coins":1e10,"LevelIndex":1e10})"}) {
+    SCOPED_TRACE(saved);
+    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "edge";
+    std::filesystem::remove_all(data);
+    {
+      std::string error;
+      auto store = SettingsStore::OpenFolder(data, error);
+      ASSERT_TRUE(store) << error;
+      store->SetString("Profile.save", saved);
+    }
+    const CommandRun run = RunRailshot("--headless --autoplay 1 --frames 12000 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    EXPECT_NE(run.output.find("[level] 2147483647 "), std::string::npos) << run.output.substr(0, 3000);
+    EXPECT_EQ(run.output.find("-2147483648"), std::string::npos);
+    EXPECT_NE(run.output.find("[bot] summary"), std::string::npos) << "the level was played to its end";
   }
 }
 

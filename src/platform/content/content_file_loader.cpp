@@ -142,7 +142,7 @@ void ContentFileLoader::ReadFields(Object& target, const TypeInfo& type, const v
       Error("unknown field of " + type.name + DidYouMean(it.key(), type.FieldNames()));
       continue;
     }
-    f->ops->read(f->access(self), ContentValue(&it.value()), *this);
+    f->Read(self, ContentValue(&it.value()), *this);
   }
 }
 
