@@ -1,10 +1,13 @@
 #include "app/game_session.h"
 
+#include "flow/play_check.h"
 #include "platform/ads/test_ad_network.h"
+#include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/device/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "platform/random.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/settings_store.h"
@@ -39,6 +42,15 @@ std::filesystem::path GameSession::DataDir() const {
 GameSession::~GameSession() = default;
 
 bool GameSession::Start() {
+  // The game plays nothing that --check-content refuses: broken content fails here, with the
+  // check's own words, not in the middle of a level.
+  const std::vector<std::string> problems = PlayCheck::CheckContent(_engine->GetResources());
+  if (!problems.empty()) {
+    for (const std::string& p : problems) Log::Error(p);
+    Log::Error(std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") + " in the content " +
+               OneLine(_engine->GetResources().ContentDir().string()) + ": the game does not start");
+    return false;
+  }
   if (!_engine->GetSceneManager().LoadScene(STARTUP_SCENE)) {
     Log::Error(std::string("the start-up scene ") + STARTUP_SCENE + " cannot be loaded");
     return false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "flow/game_loader.h"
 
 class Engine;
 
@@ -12,13 +13,14 @@ class GameSession {
   explicit GameSession(const Options& options);
   ~GameSession();
 
-  // Loads the start-up scene; false (after logging why) when it cannot start.
+  // Checks the content and loads the start-up scene; false (after logging why) when the content has
+  // a problem or the scene cannot be loaded.
   bool Start();
   Engine& GetEngine() { return *_engine; }
   // Where the settings store and the analytics outboxes live.
   std::filesystem::path DataDir() const;
 
-  static constexpr const char* STARTUP_SCENE = "scenes/Startup";
+  static constexpr const char* STARTUP_SCENE = GameLoader::STARTUP_SCENE;
 
  private:
   Options _options;

@@ -11,11 +11,12 @@ namespace Utils {
 bool IsEnemy(const SceneObject& object);
 
 // Clones a template into the template's own place: same parent, local position and rotation,
-// scale 1, active. Returns the clone's T (nullptr when it has none).
+// scale 1, active. Returns the clone's T (nullptr when it has none, or when no copy can be made).
 template <class T>
 T* CloneObject(SceneObject& original) {
   Transform* parent = original.GetTransform().Parent();
   SceneObject* clone = CloneInto(original.Store().IsLive() ? original.Store() : Engine::Current().Scene(), original, parent);
+  if (!clone) return nullptr;
   clone->SetActive(true);
   Transform& t = clone->GetTransform();
   t.SetLocalScale(Vector3(1));

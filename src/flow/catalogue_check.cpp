@@ -1,6 +1,6 @@
 // The content check of the weapon catalogue: every weapon of the store pages and of the special
-// weapons has its three pictures, and every weapon the unlock table gives away is one the player
-// can hold (on a store page or among the special weapons).
+// weapons has its three pictures and a template the hands can hold, and every weapon the unlock
+// table gives away is one the player can hold (on a store page or among the special weapons).
 #include <algorithm>
 
 #include "flow/config.h"
@@ -8,6 +8,10 @@
 #include "platform/quoted.h"
 #include "platform/render/texture.h"
 #include "progression/game_data_manager.h"
+#include "simulation/player_converter.h"
+#include "weapons/hands_script.h"
+#include "weapons/hidden_camera_beh.h"
+#include "weapons/weapon_model.h"
 
 namespace {
 void CheckPictures(Resources& resources, const WeaponConfig& weapon, std::vector<std::string>& problems) {
@@ -27,6 +31,30 @@ void CheckPictures(Resources& resources, const WeaponConfig& weapon, std::vector
   }
 }
 
+// Hands instantiate the weapon in hand when they are made; a weapon's template that holds hands (or
+// a player, or the preview that shows weapons) would instantiate weapons again without end.
+const Component* Holder(SceneObject& model) {
+  for (const Component* c : model.GetComponentsInChildren<HandsScript>(true)) return c;
+  for (const Component* c : model.GetComponentsInChildren<HiddenCameraBeh>(true)) return c;
+  for (const Component* c : model.GetComponentsInChildren<PlayerConverter>(true)) return c;
+  return nullptr;
+}
+
+void CheckTemplate(Resources& resources, const WeaponConfig& weapon, std::vector<std::string>& problems) {
+  const std::string where = resources.AssetFile(weapon.Name()) + ": _template: ";
+  SceneObject* model = weapon.Template();
+  if (!model) {
+    problems.push_back(where + "the weapon " + Quoted(weapon.Name()) + " names no template");
+    return;
+  }
+  if (!model->GetComponent<WeaponModel>())
+    problems.push_back(where + "the template " + Quoted(model->Name()) + " has no WeaponModel on its root");
+  if (const Component* holder = Holder(*model))
+    problems.push_back(where + "the template " + Quoted(model->Name()) + " holds a " + holder->GetTypeInfo()->name + " (on " +
+                       Shown(holder->GetSceneObject().GetTransform().Path(), 160) +
+                       "), which instantiates the weapon in hand: the weapon would instantiate itself without end");
+}
+
 void CheckCatalogue(Resources& resources, std::vector<std::string>& problems) {
   if (!resources.Has("GameConfig", TypeOf<GameConfig>())) return;  // reported with the asset itself
   const SceneObject* holder = resources.LoadAsset<GameConfig>("GameConfig")->GameDataManager();
@@ -41,7 +69,10 @@ void CheckCatalogue(Resources& resources, std::vector<std::string>& problems) {
       for (const WeaponConfig* w : page->Weapons()) add(w);
   if (data->SpecialWeaponConfig)
     for (const WeaponConfig* w : data->SpecialWeaponConfig->Weapons()) add(w);
-  for (const WeaponConfig* w : catalogue) CheckPictures(resources, *w, problems);
+  for (const WeaponConfig* w : catalogue) {
+    CheckPictures(resources, *w, problems);
+    CheckTemplate(resources, *w, problems);
+  }
 
   const std::string where = resources.TemplateFile(holder->Name()) + ": " + holder->Name() + ": GameDataManager: ";
   for (std::size_t i = 0; i < data->spetialWeapon.size(); ++i) {

@@ -8,6 +8,9 @@ class GameLoader : public Component {
   RS_REFLECT(GameLoader, Component)
 
  public:
+  // The scene the game starts from; a GameLoader in it starts the game.
+  static constexpr const char* STARTUP_SCENE = "scenes/Startup";
+
   void Awake() override;
   void Start() override;
   void InitAll();

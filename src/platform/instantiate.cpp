@@ -1,9 +1,12 @@
 #include "platform/instantiate.h"
 
+#include <algorithm>
 
 #include "platform/assert.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/object_store.h"
+#include "platform/quoted.h"
 #include "platform/scene_object.h"
 
 namespace {
@@ -63,6 +66,31 @@ SceneObject* CloneInto(ObjectStore& store, const SceneObject& original, Transfor
   return root;
 }
 
+namespace {
+// The originals whose copies are being made, outermost first. A copy whose creation hooks ask for
+// another copy of one of them (hands holding a weapon whose template holds the hands), or for a
+// copy of themselves, would go on until the stack overflows.
+struct Instantiations : EngineModule {
+  std::vector<const SceneObject*> making;
+};
+// Copies made by the creation hooks of copies, made by the hooks of copies, ...: far past anything
+// authored on purpose.
+constexpr std::size_t MAX_NESTING = 32;
+}  // namespace
+
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
-  return CloneInto(Engine::Current().Scene(), original, parent, worldPositionStays);
+  std::vector<const SceneObject*>& making = Engine::Current().Service<Instantiations>().making;
+  const bool again = std::find(making.begin(), making.end(), &original) != making.end();
+  if (again || making.size() >= MAX_NESTING) {
+    std::string chain;
+    for (std::size_t i = making.size() > 4 ? making.size() - 4 : 0; i < making.size(); ++i) chain += Quoted(making[i]->Name()) + " -> ";
+    Log::Error("A copy of " + Quoted(original.Name()) + " is asked for while " +
+               (again ? std::string("one is being made") : std::to_string(making.size()) + " copies are being made inside each other") +
+               " (" + (making.size() > 4 ? "... -> " : "") + chain + Quoted(original.Name()) + "): refused, as it would never end");
+    return nullptr;
+  }
+  making.push_back(&original);
+  SceneObject* copy = CloneInto(Engine::Current().Scene(), original, parent, worldPositionStays);
+  making.pop_back();
+  return copy;
 }

@@ -8,7 +8,8 @@ class Transform;
 class ObjectStore;
 
 // A live copy in the current scene; the copies' creation hooks run (when the copy is active).
-// nullptr (the refusal is logged) while the scene is being unloaded.
+// nullptr (the refusal is logged) while the scene is being unloaded, and when the hooks of a copy
+// being made ask for another copy of the same original (a template that instantiates itself).
 // Without worldPositionStays the copy keeps the original's local pose under `parent`.
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
 

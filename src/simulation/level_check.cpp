@@ -1,6 +1,10 @@
-// A level scene must give the player a start, and its friends a way to safety; a scene that breaks
-// this is refused before it is played (and by the content check).
+#include "simulation/level_check.h"
+
+#include <cmath>
+#include <cstdio>
+
 #include "platform/content/resources.h"
+#include "platform/quoted.h"
 #include "platform/scene_object.h"
 #include "simulation/human_converter.h"
 #include "simulation/way_point_converter.h"
@@ -17,7 +21,26 @@ bool HasChainStart(const std::vector<const Component*>& all, WayPointConverter::
   return false;
 }
 
+std::string Position(Vector3 p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "[%g, %g, %g]", p.x, p.y, p.z);
+  return text;
+}
+
+// The first object (and its descendants) standing out of reach, each once with its path.
+void CheckReach(const Transform& t, const std::string& parent, std::vector<std::string>& problems) {
+  const std::string path = parent.empty() ? Shown(t.GetSceneObject().Name()) : parent + "/" + Shown(t.GetSceneObject().Name());
+  const Vector3 p = t.Position();
+  if (!(std::abs(p.x) <= LevelCheck::REACH && std::abs(p.y) <= LevelCheck::REACH && std::abs(p.z) <= LevelCheck::REACH)) {
+    problems.push_back(path + ": position: " + Position(p) + " is out of reach (a scene lies within " +
+                       std::to_string(static_cast<int>(LevelCheck::REACH)) + " m of its origin)");
+    return;
+  }
+  for (const Transform* child : t.Children()) CheckReach(*child, path, problems);
+}
+
 void CheckLevel(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems) {
+  for (const SceneObject* r : roots) CheckReach(r->GetTransform(), "", problems);
   std::vector<const Component*> all;
   for (SceneObject* r : roots) Collect(r->GetTransform(), all);
   bool level = false, friends = false;
@@ -25,11 +48,16 @@ void CheckLevel(const std::vector<SceneObject*>& roots, std::vector<std::string>
     level |= dynamic_cast<const WayPointConverter*>(c) || dynamic_cast<const HumanConverter*>(c);
     friends |= dynamic_cast<const FriendConverter*>(c) != nullptr;
   }
-  if (level && !HasChainStart(all, WayPointConverter::WayPointType::Start))
-    problems.push_back("the level has no start way point (a WayPointConverter of type Start with a next way point)");
+  if (level && !HasChainStart(all, WayPointConverter::WayPointType::Start)) problems.push_back(LevelCheck::NO_START);
   if (friends && !HasChainStart(all, WayPointConverter::WayPointType::StartFriend))
     problems.push_back("the level has friends but no friends' start way point (type StartFriend with a next way point)");
 }
 
 const bool registered = (Resources::AddSceneValidator(CheckLevel), true);
 }  // namespace
+
+bool LevelCheck::HasStart(const std::vector<SceneObject*>& roots) {
+  std::vector<const Component*> all;
+  for (SceneObject* r : roots) Collect(r->GetTransform(), all);
+  return HasChainStart(all, WayPointConverter::WayPointType::Start);
+}

@@ -116,13 +116,14 @@ float WeaponModel::FlightTime(Vector3 point) const {
 Transform* WeaponModel::CreateNewBullet(Vector3 point, const RaycastHit& hit) {
   if (!_bullet) return nullptr;
   Transform* bullet = CreteNewBullet();
-  SendBullet(*bullet, point, hit);
+  if (bullet) SendBullet(*bullet, point, hit);
   return bullet;
 }
 
 Transform* WeaponModel::CreteNewBullet() {
   SceneObject& original = *_bullet;
   SceneObject* copy = Instantiate(original);
+  if (!copy) return nullptr;
   copy->SetActive(true);
   Transform& t = copy->GetTransform();
   t.SetPosition(original.GetTransform().Position());
@@ -174,6 +175,7 @@ void WeaponModel::TryInstantShoot(Vector3 point, Transform* bullet) {
 void WeaponModel::TryToThrow(Vector3 point, const RaycastHit& hit) {
   if (_bullet || _instantShot) return;
   WeaponModel* copy = Utils::CloneObject<WeaponModel>(GetSceneObject());
+  if (!copy) return;
   copy->SetWorkAsBullet();
   copy->GetTransform().SetParent(nullptr, true);
   SendBullet(copy->GetTransform(), point, hit);

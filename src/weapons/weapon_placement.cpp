@@ -15,6 +15,7 @@ WeaponModel* ReplaceWeapon(Handle<WeaponModel>& held, const std::string& weaponN
   held.Reset();
   if (!weaponTemplate) return nullptr;
   SceneObject* clone = Instantiate(*weaponTemplate);
+  if (!clone) return nullptr;
   WeaponModel* weapon = clone->GetComponent<WeaponModel>();
   if (!weapon) {
     Log::Error("No WeaponModel script found on Weapon: " + clone->Name() + " (SceneObject)");

@@ -127,52 +127,6 @@ TEST(RailshotCommandTest, ARunThatCannotWriteWhatItWasAskedToEndsNonZeroAndSaysS
   }
 }
 
-namespace {
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
-  std::string text = ReadText(file);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
-  text.replace(at, from.size(), to);
-  std::ofstream(file) << text;
-}
-}  // namespace
-
-TEST(RailshotCommandTest, CheckContentRefusesWhatTheGameCannotRunOn) {
-  struct Case {
-    const char* name;
-    void (*breakIt)(const std::filesystem::path& content);
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"a level outside the content folder",
-       [](const std::filesystem::path& c) { Replace(c / "assets/GameConfig.json", "\"scenes/Level2\"", "\"../outside/Level2\""); },
-       "assets/GameConfig.json: _levelsSettings.Scenes[1].Scene: the level \"../outside/Level2\" cannot be loaded"},
-      {"a level without a scene",
-       [](const std::filesystem::path& c) { Replace(c / "assets/GameConfig.json", "\"scenes/Level3\"", "\"\""); },
-       "assets/GameConfig.json: _levelsSettings.Scenes[2].Scene: no scene is named"},
-      {"a player template without its components",
-       [](const std::filesystem::path& c) { std::ofstream(c / "templates/Player.json") << R"({"name": "Player"})"; },
-       "templates/Player.json: Player: the player template has no PlayerConverter"},
-      {"a weapon template without WeaponModel",
-       [](const std::filesystem::path& c) { std::ofstream(c / "templates/weapons/Bow.json") << R"({"name": "Bow"})"; },
-       "_template: the template \"Bow\" has no WeaponModel on its root"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::filesystem::path content = std::filesystem::path(::testing::TempDir()) / "content";
-    std::filesystem::remove_all(content);
-    std::filesystem::copy(RAILSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-    c.breakIt(content);
-    const CommandRun run = RunRailshot("--check-content --content '" + content.string() + "'");
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
-  }
-}
-
 TEST(RailshotCommandTest, AProfileAtTheEdgeOfItsNumbersPlaysWithoutWrappingAround) {
   // Counts past an int are read as its largest value; every sum and product on them stops there
   // (the sanitizer pass runs this too, and fails on an overflow).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/instantiate.h"
+#include "platform/object_store.h"
 #include "platform/scene_object.h"
 #include "support/test_engine.h"
 
@@ -103,4 +104,42 @@ TEST(CloneTest, CloneUnderParentKeepsLocalPoseOrWorldPose) {
   EXPECT_EQ(local->GetTransform().Position(), Vector3(11, 2, 3));
   SceneObject* world = Instantiate(*original, &parent->GetTransform(), true);
   EXPECT_EQ(world->GetTransform().Position(), Vector3(1, 2, 3));
+}
+
+namespace {
+// Makes a copy of `prefab` as soon as it is made itself.
+class Spawner : public Component {
+  RS_REFLECT(Spawner, Component)
+
+ public:
+  Handle<SceneObject> prefab;
+  void Awake() override {
+    if (SceneObject* p = prefab.Get()) Instantiate(*p);
+  }
+  static void Reflect(TypeBuilder<Spawner>& t) { t.Field("prefab", &Spawner::prefab); }
+};
+RS_REGISTER(Spawner)
+}  // namespace
+
+TEST(CloneTest, CopiesThatAskForCopiesOfThemselvesAreRefusedNotFollowed) {
+  TestEngine engine;
+  ObjectStore prototypes(false);
+  // Two templates that make each other, and one that makes itself (a reference inside a copy
+  // points at the copy, so each copy makes a new one).
+  SceneObject* a = prototypes.Create("A", nullptr);
+  SceneObject* b = prototypes.Create("B", nullptr);
+  SceneObject* self = prototypes.Create("Self", nullptr);
+  a->AddComponent<Spawner>()->prefab = b;
+  b->AddComponent<Spawner>()->prefab = a;
+  self->AddComponent<Spawner>()->prefab = self;
+
+  ASSERT_NE(Instantiate(*a), nullptr);
+  EXPECT_TRUE(engine.Log().Contains("A copy of \"A\" is asked for while one is being made (\"A\" -> \"B\" -> \"A\")"));
+  ASSERT_NE(Instantiate(*self), nullptr);
+  EXPECT_TRUE(engine.Log().Contains("copies are being made inside each other"));
+  // Once the making is over, copies are made again as before.
+  engine.Log().Clear();
+  b->GetComponent<Spawner>()->prefab.Reset();
+  EXPECT_NE(Instantiate(*a), nullptr);
+  EXPECT_FALSE(engine.Log().Contains("is asked for"));
 }

@@ -2,8 +2,15 @@
 // copy that never fires.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "core/events.h"
 #include "core/utils.h"
+#include "platform/instantiate.h"
 #include "platform/scene_query.h"
 #include "progression/game_progress.h"
 #include "weapons/flying_bullet.h"
@@ -121,4 +128,23 @@ TEST(HandsTest, TheHandAnimationIndexDrivesTheAnimatorClamped) {
     engine.Step();
     EXPECT_EQ(animator->GetInteger("animationIndex"), expected) << index;
   }
+}
+
+TEST(HandsTest, AWeaponWhoseTemplateHoldsTheHandsIsRefusedNotHeldForEver) {
+  // The check refuses such content before play; should it ever be played, the hands hold nothing.
+  const std::filesystem::path content = std::filesystem::path(::testing::TempDir()) / "content";
+  std::filesystem::copy(TestEngine::Fixtures() / "weapons", content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path pistol = content / "assets" / "Pistol.json";
+  std::ifstream in(pistol);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t at = text.find(R"("template": "Pistol")");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, std::strlen(R"("template": "Pistol")"), R"("template": "Player")");
+  std::ofstream(pistol) << text;
+
+  TestEngine engine(content);
+  SceneObject* player = Instantiate(*engine.Get().GetResources().LoadTemplate("Player"));
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetComponentInChildren<HandsScript>()->ActiveWeapon(), nullptr);
+  EXPECT_TRUE(engine.Log().Contains("A copy of \"Player\" is asked for while one is being made")) << engine.Log().Lines().size();
 }

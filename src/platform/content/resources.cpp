@@ -81,6 +81,11 @@ bool Resources::Has(std::string_view name, const TypeInfo& type) {
   return LoadAssetCollecting(name, type, errors) != nullptr;
 }
 
+SceneObject* Resources::FindTemplate(std::string_view name) {
+  std::vector<std::string> errors;
+  return LoadTemplateCollecting(name, errors);
+}
+
 std::string Resources::AssetFile(std::string_view name) const {
   auto it = _assetFiles.find(name);
   return it == _assetFiles.end() ? std::string() : InContent(it->second).generic_string();

@@ -96,6 +96,8 @@ class Resources {
 
   // Whether a named resource of this type exists and loads; logs nothing.
   bool Has(std::string_view name, const TypeInfo& type);
+  // LoadTemplate without logging: for checks that report the problems themselves.
+  SceneObject* FindTemplate(std::string_view name);
   // The file an asset or a template is read from, relative to the content folder; "" when none.
   std::string AssetFile(std::string_view name) const;
   // The names of every asset file found (assets/**/NAME.json), in name order.
