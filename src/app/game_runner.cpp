@@ -8,9 +8,11 @@
 #include "app/game_session.h"
 #include "app/kept_report.h"
 #include "app/level_report.h"
+#include "app/stall_watch.h"
 #include "app/start_choices.h"
 #include "core/event.h"
 #include "platform/content/scene_manager.h"
+#include "platform/device/application.h"
 #include "platform/engine.h"
 #include "platform/window/app_runner.h"
 
@@ -22,6 +24,8 @@ struct GameRun {
   GameSession session;
   std::optional<Bot> bot;
   std::optional<LevelReport> report;
+  std::optional<StallWatch> watch;  // headless runs: nobody is there to see one that cannot go on
+  bool stalled = false;
   int loads = 0;
 };
 }  // namespace
@@ -43,10 +47,17 @@ int RunGame(const Options& options) {
     game->bot.emplace(options.autoplay, options.bot);
     game->report.emplace();
   }
+  if (options.headless) game->watch.emplace(engine, options.autoplay > 0);
   game->loads = engine.GetSceneManager().LoadCount();
   run.afterFrame = [game, stats = options.stats](int frame) {
     if (game->bot) game->bot->AfterFrame();
     if (game->report) game->report->AfterFrame();
+    if (const std::optional<std::string> why = game->watch && !game->stalled ? game->watch->AfterFrame() : std::nullopt) {
+      std::printf("[railshot] stopped at frame %d: %s\n", frame, why->c_str());
+      std::fflush(stdout);
+      game->stalled = true;
+      Application::Quit();
+    }
     Engine& engine = game->session.GetEngine();
     SceneManager& scenes = engine.GetSceneManager();
     if (scenes.LoadCount() == game->loads) return;
@@ -57,7 +68,8 @@ int RunGame(const Options& options) {
                   EventHandlers::Live());
     std::fflush(stdout);
   };
-  const int status = RunFrames(engine, run);
+  const int frames = RunFrames(engine, run);
+  const int status = game->stalled ? 1 : frames;
   if (game->report) game->report->Finish();
   std::printf("[railshot] done: %llu frames, %.2f s of game time, scene %s\n",
               static_cast<unsigned long long>(engine.GetClock().frameCount), engine.GetClock().gameTime,
