@@ -115,7 +115,7 @@ void WindowVictory::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
   GlobalEvents::SetGamePaused(true);
   const int level = GameProgress::Profile()->LevelIndex;
-  SetText(_header, "LEVEL " + std::to_string(level + 1) + " COMPLETED");
+  SetText(_header, "LEVEL " + std::to_string(SaturatingAdd(level, 1)) + " COMPLETED");
   SetSpriteForNextWeapon(level);
   SetText(_killsText, "x" + std::to_string(GameLogicHelper::TotalEnemiesOnLevel()));
   if (MyButton* b = _nextButton.Get()) b->GetSceneObject().SetActive(false);
