@@ -43,8 +43,10 @@ GameSession::~GameSession() = default;
 
 bool GameSession::Start() {
   // The game plays nothing that --check-content refuses: broken content fails here, with the
-  // check's own words, not in the middle of a level.
-  const std::vector<std::string> problems = PlayCheck::CheckContent(_engine->GetResources());
+  // check's own words, not in the middle of a level. The browser's content is the one the site was
+  // built with, which the suite checks; checking it again here would fetch every late file first.
+  const std::vector<std::string> problems =
+      Resources::PACKED_IN_BUILD ? std::vector<std::string>{} : PlayCheck::CheckContent(_engine->GetResources());
   if (!problems.empty()) {
     for (const std::string& p : problems) Log::Error(p);
     Log::Error(std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") + " in the content " +

@@ -31,6 +31,13 @@ class Resources {
   ~Resources();
 
   static std::filesystem::path DefaultContentDir();
+  // In the browser the content is the site's own, packed in when the site is built, and its late
+  // files (the music) are fetched only when first read; elsewhere it is a folder that may change.
+#ifdef __EMSCRIPTEN__
+  static constexpr bool PACKED_IN_BUILD = true;
+#else
+  static constexpr bool PACKED_IN_BUILD = false;
+#endif
   const std::filesystem::path& ContentDir() const { return _dir; }
   // A file of the content folder named from the folder. Every file the index holds is a path under
   // the folder, so this is worked out on the names alone, without asking the file system.
