@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "flow/play_check.h"
 #include "platform/content/resources.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -56,12 +57,13 @@ bool SafeRelative(std::string_view text, fs::path& out) {
   return true;
 }
 
+// What the game runs before it starts: every file and what play needs of them.
 void CheckFolder(const fs::path& folder) {
   LogCapture quiet;
   EngineSettings settings;
   settings.contentDir = folder;
   Engine engine(settings);
-  (void)engine.GetResources().CheckAll();
+  (void)PlayCheck::CheckContent(engine.GetResources());
 }
 }  // namespace
 
@@ -103,7 +105,11 @@ void Profile(const std::uint8_t* data, std::size_t size) {
 void SettingsStore(const std::uint8_t* data, std::size_t size) {
   LogCapture quiet;
   ScratchDir dir;
-  WriteFile(dir.Path() / ::SettingsStore::FILE_NAME, std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t mark = input.find(JOURNAL_MARK);
+  WriteFile(dir.Path() / ::SettingsStore::FILE_NAME, input.substr(0, mark));
+  if (mark != std::string_view::npos)
+    WriteFile(dir.Path() / (std::string(::SettingsStore::FILE_NAME) + "-wal"), input.substr(mark + JOURNAL_MARK.size()));
   std::unique_ptr<::SettingsStore> store = ::SettingsStore::OpenOrFallBack(dir.Path());
   if (!store || !store->IsPersistent()) std::abort();
   (void)store->GetString("Profile.save");
