@@ -9,8 +9,10 @@
 // the owner and can never be called on a destroyed object. Static functions (and plain objects that
 // manage their own lifetime) use Subscribe and Unsubscribe.
 //
-// A raise calls the handlers registered when it began, in registration order; changes made by a
-// handler take effect from the next raise. Raising allocates nothing.
+// A raise calls the handlers registered when it began, in registration order: one added by a handler
+// waits for the next raise, and one removed (its owner ended) is not called any more, in this raise
+// or later. Raising allocates nothing.
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -87,7 +89,7 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
   ~Event() {
-    EventHandlers::live -= static_cast<std::ptrdiff_t>(Count());
+    Clear();
     Release(_list);
   }
 
@@ -120,27 +122,38 @@ class Event {
 
   void Raise(Args... args) const {
     List* list = _list;
-    if (!list || list->items.empty()) return;
-    ++list->refs;  // keeps this list alive and unchanged while handlers run
-    for (const Handler& h : list->items) h.thunk(h.object, args...);
+    if (!list || list->count == 0) return;
+    ++list->refs;  // keeps the list while handlers run, even if the event goes meanwhile
+    // Those added during the raise lie past the end it began with; those removed are skipped, so
+    // that no handler runs after its owner has ended. Looked up by index: an addition may move the list.
+    const std::size_t end = list->items.size();
+    for (std::size_t i = 0; i < end; ++i)
+      if (const Handler h = list->items[i]; h.thunk) h.thunk(h.object, args...);
     Release(list);
   }
 
-  std::size_t Count() const { return _list ? _list->items.size() : 0; }
+  std::size_t Count() const { return _list ? _list->count : 0; }
   void Clear() {
-    EventHandlers::live -= static_cast<std::ptrdiff_t>(Count());
-    Writable().items.clear();
+    if (!_list) return;
+    EventHandlers::live -= static_cast<std::ptrdiff_t>(_list->count);
+    _list->count = 0;
+    if (_list->refs > 1) {
+      for (Handler& h : _list->items) h.thunk = nullptr;
+    } else {
+      _list->items.clear();
+    }
   }
 
  private:
   using Thunk = void (*)(void*, Args...);
   struct Handler {
     void* object;
-    Thunk thunk;
+    Thunk thunk;  // nullptr once removed during a raise
     bool operator==(const Handler&) const = default;
   };
   struct List {
-    int refs = 1;
+    int refs = 1;  // the event's own, and one per raise running
+    std::size_t count = 0;  // handlers not removed
     std::vector<Handler> items;
   };
 
@@ -156,22 +169,20 @@ class Event {
   static void RemoveErased(void* event, void* object, Subscription::AnyThunk thunk) {
     static_cast<Event*>(event)->RemoveOne({object, reinterpret_cast<Thunk>(thunk)});
   }
+  // Drops one reference; the last raise of a list with removed handlers closes their gaps.
   static void Release(List* list) {
-    if (list && --list->refs == 0) delete list;
-  }
-  // The list to change: copied first when a raise is using the current one.
-  List& Writable() {
-    if (!_list) {
-      _list = new List();
-    } else if (_list->refs > 1) {
-      List* copy = new List{1, _list->items};
-      --_list->refs;
-      _list = copy;
+    if (!list) return;
+    if (--list->refs == 0) {
+      delete list;
+    } else if (list->refs == 1 && list->count != list->items.size()) {
+      auto& items = list->items;
+      items.erase(std::remove_if(items.begin(), items.end(), [](const Handler& h) { return !h.thunk; }), items.end());
     }
-    return *_list;
   }
   void Add(const Handler& h) {
-    Writable().items.push_back(h);
+    if (!_list) _list = new List();
+    _list->items.push_back(h);
+    ++_list->count;
     ++EventHandlers::live;
   }
   void Remove(const Handler& h) {
@@ -190,8 +201,11 @@ class Event {
       if (items[front] == h) return RemoveAt(front);
     }
   }
+  // While a raise runs, the handler is only marked, so that the raise skips it and its indices stay.
   void RemoveAt(std::size_t i) {
-    Writable().items.erase(Writable().items.begin() + static_cast<long>(i));
+    if (_list->refs > 1) _list->items[i].thunk = nullptr;
+    else _list->items.erase(_list->items.begin() + static_cast<long>(i));
+    --_list->count;
     --EventHandlers::live;
   }
 

@@ -1,6 +1,9 @@
 // The event bus: registration order, identity of handlers, changes during a raise, the pause flag.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "core/constants.h"
 #include "core/events.h"
 #include "platform/content/resources.h"
@@ -70,20 +73,13 @@ TEST_F(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
   event.Subscribe<&Listener::RemoveOther>(&remover);
   event.Subscribe<&Listener::OnValue>(&victim);
   event.Raise(1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"self once:1", "victim:1"}))
-      << "a handler removed during the raise still runs in it; one added does not";
+  EXPECT_EQ(g_log, (std::vector<std::string>{"self once:1"}))
+      << "a handler removed during the raise does not run in it, nor does one added";
   g_log.clear();
   event.Unsubscribe<&Listener::AddOther>(&adder);
   event.Raise(2);
   EXPECT_EQ(g_log, (std::vector<std::string>{"late:2"})) << "the self-removed handler is gone";
 }
-
-namespace {
-struct Ender {
-  Subscription* target = nullptr;
-  void OnValue(int) { target->Reset(); }
-};
-}  // namespace
 
 TEST_F(EventTest, ASubscriptionHoldsItsPlaceUntilItEnds) {
   Listener a{"a"}, b{"b"}, c{"c"};
@@ -158,15 +154,90 @@ TEST_F(EventTest, TheLiveHandlerCountFollowsEveryWayAHandlerComesAndGoes) {
   EXPECT_EQ(EventHandlers::Live(), before) << "an event that goes takes its handlers with it";
 }
 
-TEST_F(EventTest, ASubscriptionEndedDuringARaiseStillRunsInIt) {
-  Listener victim{"victim"};
-  Subscription victimSubscription;
-  Ender ender{&victimSubscription};
-  Subscription enderSubscription = event.Connect<&Ender::OnValue>(&ender);
-  victimSubscription = event.Connect<&Listener::OnValue>(&victim);
-  event.Raise(1);
-  event.Raise(2);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"victim:1"}));
+namespace {
+// An owner on the heap whose handler ends with it: by its subscription, or by unsubscribing itself.
+struct Owned {
+  Event<int>* event;
+  bool connected;
+  Subscription subscription;
+  Owned(Event<int>* e, bool connect) : event(e), connected(connect) {
+    if (connect) subscription = e->Connect<&Owned::OnValue>(this);
+    else e->Subscribe<&Owned::OnValue>(this);
+  }
+  ~Owned() {
+    if (!connected) event->Unsubscribe<&Owned::OnValue>(this);
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  void OnValue(int v) { g_log.push_back("owned:" + std::to_string(v)); }
+};
+}  // namespace
+
+TEST_F(EventTest, AHandlerWhoseOwnerEndsDuringARaiseIsSkippedInIt) {
+  struct Case {
+    const char* name;
+    bool connected;  // the victim holds a subscription (or subscribed and unsubscribes itself)
+    void (*end)(Event<int>& event, std::unique_ptr<Owned>& victim);
+    std::vector<std::string> heard;  // in the first raise
+  };
+  const std::vector<Case> cases = {
+      {"its subscription is reset", true, [](Event<int>&, std::unique_ptr<Owned>& v) { v->subscription.Reset(); },
+       {"first:1", "last:1"}},
+      {"its owner is freed with the subscription", true, [](Event<int>&, std::unique_ptr<Owned>& v) { v.reset(); },
+       {"first:1", "last:1"}},
+      {"its owner is freed and unsubscribes", false, [](Event<int>&, std::unique_ptr<Owned>& v) { v.reset(); },
+       {"first:1", "last:1"}},
+      {"it is freed in a raise nested in this one", true,
+       [](Event<int>& e, std::unique_ptr<Owned>& v) {
+         v.reset();
+         e.Raise(9);
+       },
+       {"first:1", "first:9", "last:9", "last:1"}},
+      {"the event is cleared", true, [](Event<int>& e, std::unique_ptr<Owned>&) { e.Clear(); }, {"first:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_log.clear();
+    Event<int> local;
+    std::unique_ptr<Owned> victim;
+    bool ended = false;
+    struct Ending {
+      const Case* c;
+      Event<int>* event;
+      std::unique_ptr<Owned>* victim;
+      bool* ended;
+      void OnValue(int v) {
+        g_log.push_back("first:" + std::to_string(v));
+        if (!std::exchange(*ended, true)) c->end(*event, *victim);
+      }
+    } ending{&c, &local, &victim, &ended};
+    Listener last{"last"};
+    Subscription first = local.Connect<&Ending::OnValue>(&ending);
+    victim = std::make_unique<Owned>(&local, c.connected);
+    Subscription after = local.Connect<&Listener::OnValue>(&last);
+    local.Raise(1);
+    EXPECT_EQ(g_log, c.heard);
+    EXPECT_EQ(local.Count(), c.heard.size() == 1 ? 0u : 2u) << "the ended handler is gone for good";
+    victim.reset();
+  }
+}
+
+TEST_F(EventTest, AnEventThatGoesDuringItsRaiseCallsNoMoreHandlers) {
+  auto local = std::make_unique<Event<int>>();
+  struct Dropper {
+    std::unique_ptr<Event<int>>* event;
+    void OnValue(int) {
+      g_log.push_back("dropper");
+      event->reset();
+    }
+  } dropper{&local};
+  Listener after{"after"};
+  local->Subscribe<&Dropper::OnValue>(&dropper);
+  local->Subscribe<&Listener::OnValue>(&after);
+  const std::ptrdiff_t before = EventHandlers::Live();
+  local->Raise(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"dropper"}));
+  EXPECT_EQ(EventHandlers::Live(), before - 2);
 }
 
 namespace {
