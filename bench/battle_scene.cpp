@@ -27,12 +27,12 @@ Vector3 Place(int i) { return {(i % COLUMNS) * 2.0f - 5, 0, 20.0f + (i / COLUMNS
 }  // namespace
 
 Battle::Battle(int count) : characters(count) {
-  EntityManager::Init();
+  EntityManager::Init(engine);
   // The levels' ground: a plane 80 by 400 (the plane mesh's 10 by 10, scaled).
-  SceneObject* ground = SceneObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create(engine, "Ground");
   ground->GetTransform().SetLocalScale({8, 1, 40});
   ground->AddComponent<PlaneCollider>();
-  SceneObject::Create("Main Camera")->AddComponent<Camera>()->isMain = true;
+  SceneObject::Create(engine, "Main Camera")->AddComponent<Camera>()->isMain = true;
   SceneObject* player = Instantiate(*engine.GetResources().LoadTemplate("Player"));
   SceneObject* enemy = engine.GetResources().LoadTemplate("Enemy");
   for (int i = 0; i < characters; ++i) Instantiate(*enemy)->GetTransform().SetPosition(Place(i));
@@ -44,7 +44,7 @@ Battle::Battle(int count) : characters(count) {
   // Everyone runs at the player; a third of them are down as ragdolls, as in a battle.
   const Vector3 target = player->GetTransform().Position();
   int i = 0;
-  for (const auto& h : EntityManager::Enemies) {
+  for (const auto& h : EntityManager::Enemies(engine)) {
     EnemyConverter* e = h.Get();
     if (!e) continue;
     const Vector3 from = e->GetTransform().Position();
@@ -77,7 +77,7 @@ Battle::Battle(int count) : characters(count) {
 
 bool Battle::AllInPlace() {
   int i = 0;
-  for (const auto& h : EntityManager::Enemies) {
+  for (const auto& h : EntityManager::Enemies(engine)) {
     const EnemyConverter* e = h.Get();
     if (!e) continue;
     if (Math::Distance(e->GetTransform().Position(), Place(i++)) > 0.05f) return false;
@@ -86,11 +86,11 @@ bool Battle::AllInPlace() {
 }
 int Battle::InFlight() {
   int n = 0;
-  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>(engine))
     if (!f->Attached()) ++n;
   return n;
 }
-std::string Battle::Scene() const {
+std::string Battle::Scene() {
   const PhysicsStats s = PhysicsWorld::Get().Stats();
   char line[256];
   std::snprintf(line, sizeof line,

@@ -21,9 +21,9 @@ struct Battle {
   FlyingBullet* dipper = nullptr;  // a thrown axe that can run the slow-motion dips
 
   explicit Battle(int count);
-  static bool AllInPlace();
+  bool AllInPlace();
   // Every launched arrow still flying.
-  static int InFlight();
+  int InFlight();
   // One line of what the scene holds: characters, arrows, bodies, pairs and the warm-up.
-  std::string Scene() const;
+  std::string Scene();
 };

@@ -48,7 +48,7 @@ void BM_BattleFrame(benchmark::State& state) {
   for (auto _ : state) battle.engine.Step(FRAME);
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - before) /
                                                       static_cast<double>(state.iterations()));
-  state.counters["arrows left"] = benchmark::Counter(Battle::InFlight());
+  state.counters["arrows left"] = benchmark::Counter(battle.InFlight());
 }
 BENCHMARK(BM_BattleFrame)->Arg(30)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -62,7 +62,7 @@ void BM_SlowMotionDip(benchmark::State& state) {
     battle.dipper->OnDelayEffect();
     startAllocs += AllocCounter::Count() - start;
     ++dips;
-    while (FlyingBullet::delayEffect) {
+    while (FlyingBullet::delayEffect(battle.engine)) {
       const std::size_t frame = AllocCounter::Count();
       battle.engine.Step(FRAME);
       frameAllocs += AllocCounter::Count() - frame;
@@ -105,7 +105,7 @@ Dip MeasureDip(int repetitions) {
     starts.push_back(SecondsSince(t));
     int n = 0;
     t = std::chrono::steady_clock::now();
-    for (; FlyingBullet::delayEffect; ++n) battle.engine.Step(FRAME);
+    for (; FlyingBullet::delayEffect(battle.engine); ++n) battle.engine.Step(FRAME);
     dipFrames.push_back(SecondsSince(t) / std::max(n, 1));
     t = std::chrono::steady_clock::now();
     for (int f = 0; f < n; ++f) battle.engine.Step(FRAME);

@@ -13,7 +13,7 @@ namespace {
 struct Game {
   LogCapture quiet;
   Engine engine;
-  Game() { EntityManager::Init(); }
+  Game() { EntityManager::Init(engine); }
 };
 
 Game& TheGame() {
@@ -23,11 +23,11 @@ Game& TheGame() {
 
 void BM_LoadLevel(benchmark::State& state) {
   Game& game = TheGame();
-  const auto& levels = GameConfig::GetGameConfig()->Levels().Scenes;
+  const auto& levels = GameConfig::GetGameConfig(game.engine)->Levels().Scenes;
   const std::string scene = levels[static_cast<std::size_t>(state.range(0)) % levels.size()].Scene;
   state.SetLabel(scene);
   for (auto _ : state) {
-    EntityManager::CleanUp();
+    EntityManager::CleanUp(game.engine);
     game.engine.GetSceneManager().LoadScene(scene);
     game.engine.Step(1.0f / 60);
   }

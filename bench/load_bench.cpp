@@ -24,8 +24,8 @@ struct Crowd {
   Engine engine;
   std::vector<SceneObject*> characters;
   Crowd() {
-    EntityManager::Init();
-    SceneObject* ground = SceneObject::Create("Ground");
+    EntityManager::Init(engine);
+    SceneObject* ground = SceneObject::Create(engine, "Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     engine.Step(FRAME);

@@ -42,7 +42,7 @@ struct LayerBattle {
   Engine engine;
   std::vector<SceneObject*> roots;
   LayerBattle() {
-    SceneObject* ground = SceneObject::Create("Ground");
+    SceneObject* ground = SceneObject::Create(engine, "Ground");
     ground->GetTransform().SetLocalScale(Vector3(6, 1, 6));  // the levels' ground: a plane, 60 by 60
     ground->AddComponent<PlaneCollider>();
     SceneObject* prototype = engine.GetResources().LoadTemplate("RagdollHumanoid");

@@ -64,14 +64,14 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     state.SkipWithError("no GPU driver for offscreen rendering");
     return;
   }
-  SceneObject* camera = SceneObject::Create("Camera");
+  SceneObject* camera = SceneObject::Create(engine, "Camera");
   camera->GetTransform().SetPosition({0, 8, -20});
   camera->GetTransform().LookAt({0, 0, 8});
   camera->AddComponent<Camera>()->isMain = true;
-  SceneObject* sun = SceneObject::Create("Sun");
+  SceneObject* sun = SceneObject::Create(engine, "Sun");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
-  SceneObject* ground = SceneObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create(engine, "Ground");
   ground->GetTransform().SetLocalScale({4, 1, 4});
   ground->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Plane;
   const SceneObject* prototype = engine.GetResources().LoadTemplate("Character");
@@ -85,7 +85,7 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     c->GetTransform().SetPosition({float(i % 10) * 1.5f - 7, 0, float(i / 10) * 1.5f});
     c->GetComponent<SkinnedMeshRenderer>()->sharedMaterial = engine.GetResources().LoadAsset<Material>(materials[i % 3]);
   }
-  RenderSettings::Current().shadows = state.range(0) != 0;
+  engine.Service<RenderSettings>().shadows = state.range(0) != 0;
   for (int warm = 0; warm < 3; ++warm) engine.Step(1.0f / 60);
   FrameCounters counters;
   for (auto _ : state) {
@@ -109,11 +109,11 @@ struct ShippedBattle {
     renderer = SceneRenderer::CreateHeadless();
     if (!renderer) return;
     renderer->SetDrawing(false);
-    EntityManager::Init();
-    GameController::LaunchLevel(LEVEL_INDEX);
-    GlobalEvents::SetGamePaused(false);
+    EntityManager::Init(engine);
+    GameController::LaunchLevel(engine, LEVEL_INDEX);
+    GlobalEvents::Of(engine).SetGamePaused(false);
     for (int frame = 0; frame < 60 * 8; ++frame) engine.Step(1.0f / 60);
-    RenderSettings::Current().shadows = shadows;
+    engine.Service<RenderSettings>().shadows = shadows;
     renderer->SetDrawing(true);
     for (int warm = 0; warm < 3; ++warm) Frame();
   }
@@ -127,7 +127,7 @@ struct ShippedBattle {
     renderer->Render();
     renderer->WaitForGpu();
   }
-  std::string Scene() const {
+  std::string Scene() {
     const RenderRegistry& registry = RenderRegistry::Get();
     const auto living = [](const auto& list) {
       int n = 0;
@@ -138,7 +138,7 @@ struct ShippedBattle {
     std::snprintf(line, sizeof line,
                   "Level7 (snow) in battle at %dx%d: %d enemies, %d friends, %zu renderers, %zu lights, %zu cameras; "
                   "%d draw calls, %llu GL calls, %d triangles",
-                  engine.ScreenWidth(), engine.ScreenHeight(), living(EntityManager::Enemies), living(EntityManager::Friends),
+                  engine.ScreenWidth(), engine.ScreenHeight(), living(EntityManager::Enemies(engine)), living(EntityManager::Friends(engine)),
                   registry.Renderers().size(), registry.Lights().size(), registry.Cameras().size(), renderer->DrawCalls(),
                   static_cast<unsigned long long>(renderer->GlCalls()), renderer->Triangles());
     return line;

@@ -31,24 +31,24 @@
 
 namespace {
 SceneObject* Widget(const std::string& name, SceneObject* parent, Vector2 size, Vector2 pos) {
-  SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
+  SceneObject* o = SceneObject::Create(parent->GetEngine(), name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
   r->SetSizeDelta(size);
   r->SetAnchoredPosition(pos);
   return o;
 }
 
-void BuildScene(bool withWindow) {
-  SceneObject* camera = SceneObject::Create("Camera");
+void BuildScene(Engine& engine, bool withWindow) {
+  SceneObject* camera = SceneObject::Create(engine, "Camera");
   camera->GetTransform().SetPosition({0, 3, -8});
   camera->GetTransform().LookAt({0, 0, 0});
   camera->AddComponent<Camera>()->isMain = true;
-  SceneObject::Create("Sun")->AddComponent<Light>();
-  SceneObject* ground = SceneObject::Create("Ground");
+  SceneObject::Create(engine, "Sun")->AddComponent<Light>();
+  SceneObject* ground = SceneObject::Create(engine, "Ground");
   ground->GetTransform().SetLocalScale({4, 1, 4});
   ground->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Plane;
   if (!withWindow) return;
-  SceneObject* canvas = SceneObject::Create("Window");
+  SceneObject* canvas = SceneObject::Create(engine, "Window");
   canvas->AddComponent<Canvas>();
   SceneObject* panel = Widget("Panel", canvas, {900, 1500}, {0, 0});
   auto* p = panel->AddComponent<Picture>();
@@ -79,7 +79,7 @@ void Frame(benchmark::State& state, bool withWindow) {
     state.SkipWithError("no GPU driver for offscreen rendering");
     return;
   }
-  BuildScene(withWindow);
+  BuildScene(engine, withWindow);
   for (int warm = 0; warm < 5; ++warm) engine.Step(1.0f / 60);
   std::size_t allocations = 0, driver = 0;
   for (auto _ : state) {
@@ -109,7 +109,7 @@ struct UiPass {
   float x = 0;
 
   UiPass() {
-    BuildScene(true);
+    BuildScene(engine, true);
     ui = &UiModule::Get();
     fill = SceneObject::Find("Window")->GetTransform().Find("Panel/Fill")->GetSceneObject().GetComponent<RectTransform>();
     ui->BuildDrawList();

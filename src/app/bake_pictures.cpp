@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/game_layers.h"
 #include "app/weapon_pictures.h"
 #include "platform/content/resources.h"
 #include "platform/engine.h"
@@ -69,8 +70,8 @@ void Frame(Camera& camera, SceneObject& weapon) {
   camera.farClipPlane = distance + depthHalf * 2 + 1;
 }
 
-void AddLight(Vector3 shiningToward, float intensity) {
-  SceneObject* o = SceneObject::Create("BakeLight");
+void AddLight(Engine& engine, Vector3 shiningToward, float intensity) {
+  SceneObject* o = SceneObject::Create(engine, "BakeLight");
   o->GetTransform().SetForward(glm::normalize(shiningToward));
   o->AddComponent<Light>()->intensity = intensity;
 }
@@ -102,14 +103,15 @@ int RunBakePictures(const Options& options) {
   EngineSettings settings;
   settings.contentDir = options.contentDir;
   Engine engine(settings);
+  RegisterGameLayers(engine);
   const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
   if (!renderer) {
     Log::Error("bake-pictures needs offscreen rendering (Mesa EGL surfaceless), and there is none");
     return 1;
   }
-  const GameDataManager& data = *GameDataManager::Instance();
-  HiddenCameraBeh::Init();
-  HiddenCameraBeh* rig = HiddenCameraBeh::Instance();
+  const GameDataManager& data = *GameDataManager::Instance(engine);
+  HiddenCameraBeh::Init(engine);
+  HiddenCameraBeh* rig = HiddenCameraBeh::Instance(engine);
   Camera* camera = rig ? rig->GetSceneObject().GetComponentInChildren<Camera>(true) : nullptr;
   if (!camera) {
     Log::Error(std::string("bake-pictures: the template \"") + HiddenCameraBeh::TEMPLATE + "\" has no preview camera");
@@ -122,8 +124,8 @@ int RunBakePictures(const Options& options) {
   camera->drawOnlyWhileShown = false;  // no window shows the baking picture
   camera->backgroundColor = Color(0, 0, 0, 0);
   camera->clearFlags = CameraClearFlags::SolidColor;
-  AddLight({0.4f, -0.6f, 1}, 0.85f);
-  AddLight({-0.7f, 0.3f, 0.6f}, 0.35f);
+  AddLight(engine, {0.4f, -0.6f, 1}, 0.85f);
+  AddLight(engine, {-0.7f, 0.3f, 0.6f}, 0.35f);
 
   const fs::path dir = engine.GetResources().ContentDir() / "pictures" / "weapons";
   std::error_code ec;

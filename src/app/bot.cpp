@@ -39,34 +39,35 @@ constexpr float TAP_PACE_SPREAD = 0.25f;
 constexpr float TRAP_REACH = 1.5f;
 
 // Whether a tap at this enemy's head, anywhere within the aim error, could land on a friend.
-bool FriendInTheWay(const Camera& camera, EnemyConverter& enemy, float aimError) {
+bool FriendInTheWay(Engine& engine, const Camera& camera, EnemyConverter& enemy, float aimError) {
   const Vector3 head = camera.WorldToScreenPoint(enemy.GetHeadTransform().Position());
-  const std::uint32_t mask = static_cast<std::uint32_t>(LayerMaskStruct::ShootMask());
+  const std::uint32_t mask = static_cast<std::uint32_t>(LayerMaskStruct::ShootMask(engine));
   for (const Vector2 off : {Vector2(0, 0), Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
     RaycastHit hit;
-    if (Physics::Raycast(camera.ScreenPointToRay(Vector2(head.x, head.y) + off * aimError), hit, Physics::INFINITE_DISTANCE, mask) &&
-        hit.collider->GetSceneObject().Layer() == LayerMaskStruct::Friend())
+    if (Physics::Raycast(engine, camera.ScreenPointToRay(Vector2(head.x, head.y) + off * aimError), hit, Physics::INFINITE_DISTANCE, mask) &&
+        hit.collider->GetSceneObject().Layer() == LayerMaskStruct::Friend(engine))
       return true;
   }
   return false;
 }
 
-bool AdvertShowing() {
-  const TestAdNetwork* ads = Engine::Current().FindModule<TestAdNetwork>();
+bool AdvertShowing(Engine& engine) {
+  const TestAdNetwork* ads = engine.FindModule<TestAdNetwork>();
   return ads && ads->IsShowing();
 }
 }  // namespace
 
-Bot::Bot(int levels, BotSkill skill) : _levels(levels), _skill(skill) {
-  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&Bot::LevelStarted>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&Bot::LevelFinished>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&Bot::LevelFailed>(this));
-  _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&Bot::EnemyWasKilled>(this));
+Bot::Bot(Engine& engine, int levels, BotSkill skill) : _engine(engine), _levels(levels), _skill(skill) {
+  GlobalEvents& events = GlobalEvents::Of(engine);
+  _subscriptions.Add(events.OnLevelStarted.Connect<&Bot::LevelStarted>(this));
+  _subscriptions.Add(events.OnLevelFinished.Connect<&Bot::LevelFinished>(this));
+  _subscriptions.Add(events.OnLevelFailed.Connect<&Bot::LevelFailed>(this));
+  _subscriptions.Add(events.OnEnemyWasKilled.Connect<&Bot::EnemyWasKilled>(this));
 }
 
 void Bot::LevelStarted() {
   if (!_leaving.empty()) Report();
-  _levelNumber = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
+  _levelNumber = SaturatingAdd(GameProgress::Profile(GetEngine())->LevelIndex, 1);
   _kills = 0;
   _outcome = Outcome::Playing;
   _continues = 0;
@@ -78,7 +79,7 @@ void Bot::LevelFinished() {
   if (_outcome != Outcome::Playing) return;
   _outcome = Outcome::Won;
   // The level pays one frame later: what the profile holds now is what it had before.
-  _coinsAtEnd = GameProgress::Profile()->Coins;
+  _coinsAtEnd = GameProgress::Profile(GetEngine())->Coins;
 }
 
 void Bot::LevelFailed() {
@@ -94,8 +95,8 @@ void Bot::AfterFrame() {
   if (_quitIn < 0) NewestAvailable();
   // An advert on the screen plays out by itself; the waits for the next one count from its end, and
   // the bot does not quit while one plays: what it pays would be lost.
-  if (AdvertShowing()) {
-    _pressedAt = Time::RealtimeSinceStartup();
+  if (AdvertShowing(GetEngine())) {
+    _pressedAt = Time::RealtimeSinceStartup(GetEngine());
     return;
   }
   if (_quitIn > 0) {
@@ -105,18 +106,18 @@ void Bot::AfterFrame() {
   if (Done()) return;
   // Until the level first runs, the weapon in hand may still change in the store.
   if (_outcome == Outcome::Playing && !_underway) {
-    if (GlobalEvents::IsPaused()) _weapon = GameProgress::Profile()->GetCurrentWeaponInHands();
+    if (GlobalEvents::Of(GetEngine()).IsPaused()) _weapon = GameProgress::Profile(GetEngine())->GetCurrentWeaponInHands();
     else _underway = true;
   }
   if (_cooldown > 0) {
     --_cooldown;
     return;
   }
-  GUIManager* gui = GUIManager::Existing();
+  GUIManager* gui = GUIManager::Existing(GetEngine());
   WindowBase* top = gui ? gui->TopWindow() : nullptr;
   if (top != _shownTop) {
     _shownTop = top;
-    _shownAt = Time::RealtimeSinceStartup();
+    _shownAt = Time::RealtimeSinceStartup(GetEngine());
   }
   if (top && top->IsVisible()) {
     OnWindows(*top);
@@ -125,7 +126,7 @@ void Bot::AfterFrame() {
   if (gui) return;
   // Content without windows (test levels): the level's end is the end of the bot's part.
   if (_outcome == Outcome::Playing) {
-    if (!GlobalEvents::IsPaused()) Aim();
+    if (!GlobalEvents::Of(GetEngine()).IsPaused()) Aim();
   } else if (_leaving.empty() && _played < _levels) {
     Leave("done");
   }
@@ -138,9 +139,9 @@ bool Bot::Press(const Button* button) {
   const Vector2 at = rect->ScreenCenter();
   // Only what a finger would reach: the button must be the widget on top at that point.
   if (UiModule::Get().SelectableAt(at) != button) return false;
-  Input::QueueTap(at);
+  Input::QueueTap(GetEngine(), at);
   _cooldown = FRAMES_BETWEEN_PRESSES;
-  _pressedAt = Time::RealtimeSinceStartup();
+  _pressedAt = Time::RealtimeSinceStartup(GetEngine());
   return true;
 }
 
@@ -160,9 +161,9 @@ void Bot::Report() {
   std::string how = won ? "won" : "lost";
   if (_continues == 1) how += " after a continue";
   if (_continues > 1) how += " after " + std::to_string(_continues) + " continues";
-  const int coins = GameProgress::Profile()->Coins;
+  const int coins = GameProgress::Profile(GetEngine())->Coins;
   std::printf("[bot] level %d: %s with %s, %d enemies killed, %+d coins (%d in all); %s at %.1f s\n", _levelNumber, how.c_str(),
-              _weapon.c_str(), _kills, won ? coins - _coinsAtEnd : 0, coins, _leaving.c_str(), Time::RealtimeSinceStartup());
+              _weapon.c_str(), _kills, won ? coins - _coinsAtEnd : 0, coins, _leaving.c_str(), Time::RealtimeSinceStartup(GetEngine()));
   std::fflush(stdout);
   _leaving.clear();
 }
@@ -171,22 +172,22 @@ void Bot::Quit() {
   if (!_leaving.empty()) Report();
   std::printf("[bot] summary (%s): %d level%s played, %d won (%d after a continue), %d lost, %d enemies killed, %d coins\n",
               _skill.Describe().c_str(), _played, _played == 1 ? "" : "s", _won, _wonAfterContinue, _played - _won, _totalKills,
-              GameProgress::Profile()->Coins);
+              GameProgress::Profile(GetEngine())->Coins);
   std::fflush(stdout);
-  Application::Quit();
+  Application::Quit(GetEngine());
 }
 
 void Bot::OnWindows(WindowBase& top) {
   switch (top.Type) {
     case WinType::Main: {
       auto& main = static_cast<WindowMain&>(top);
-      if (_shop && GlobalEvents::IsPaused()) {
+      if (_shop && GlobalEvents::Of(GetEngine()).IsPaused()) {
         _shop = false;
         _storePresses = 0;
         if (StoreIsWorthAVisit() && Press(main._storeButton.Get())) return;
       }
       if (Press(main._targetButton.Get())) return;
-      if (!GlobalEvents::IsPaused()) Aim();
+      if (!GlobalEvents::Of(GetEngine()).IsPaused()) Aim();
       return;
     }
     case WinType::Victory: {
@@ -194,7 +195,7 @@ void Bot::OnWindows(WindowBase& top) {
       const MyButton* next = victory._nextButton.Get();
       if (!_leaving.empty()) {
         // Pressed already: the next level is on its way, unless the double-coins advert did not pay.
-        if (Time::RealtimeSinceStartup() - _pressedAt >= ADVERT_PATIENCE && Press(next)) _leaving = "next";
+        if (Time::RealtimeSinceStartup(GetEngine()) - _pressedAt >= ADVERT_PATIENCE && Press(next)) _leaving = "next";
         return;
       }
       if (!next || !next->GetSceneObject().ActiveInHierarchy()) return;  // the window is still appearing
@@ -202,7 +203,7 @@ void Bot::OnWindows(WindowBase& top) {
       const bool wantsDouble = _levelNumber % 2 == 0 && twice && twice->GetSceneObject().ActiveInHierarchy();
       if (wantsDouble && twice->AcceptsTaps() && Press(twice)) {
         Leave("double coins, next");
-      } else if (wantsDouble && Time::RealtimeSinceStartup() - _shownAt < ADVERT_PATIENCE) {
+      } else if (wantsDouble && Time::RealtimeSinceStartup(GetEngine()) - _shownAt < ADVERT_PATIENCE) {
         return;  // the next advert is still loading: worth a few seconds
       } else if (Press(next)) {
         Leave("next");
@@ -219,7 +220,7 @@ void Bot::OnWindows(WindowBase& top) {
       if (_continues == 0 && go && go->AcceptsTaps() && Press(go)) {
         ++_continues;
         _outcome = Outcome::Playing;
-        std::printf("[bot] level %d: lost, continues after an advert at %.1f s\n", _levelNumber, Time::RealtimeSinceStartup());
+        std::printf("[bot] level %d: lost, continues after an advert at %.1f s\n", _levelNumber, Time::RealtimeSinceStartup(GetEngine()));
         std::fflush(stdout);
         return;
       }
@@ -231,8 +232,8 @@ void Bot::OnWindows(WindowBase& top) {
 }
 
 void Bot::Look() {
-  const Camera* camera = Camera::Main();
-  const double now = Time::RealtimeSinceStartup();
+  const Camera* camera = Camera::Main(GetEngine());
+  const double now = Time::RealtimeSinceStartup(GetEngine());
   const Vector2 screen = camera ? camera->PixelSize() : Vector2(0);
   auto inView = [&](EnemyConverter* e) {
     if (!e || e->IsDead || !camera) return false;
@@ -240,7 +241,7 @@ void Bot::Look() {
     return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
   };
   std::erase_if(_sightings, [&](const Sighting& s) { return !inView(s.enemy.Get()); });
-  for (const auto& h : EntityManager::Enemies) {
+  for (const auto& h : EntityManager::Enemies(GetEngine())) {
     EnemyConverter* e = h.Get();
     if (!inView(e)) continue;
     const bool known = std::any_of(_sightings.begin(), _sightings.end(), [&](const Sighting& s) { return s.enemy.Get() == e; });
@@ -250,13 +251,13 @@ void Bot::Look() {
 
 bool Bot::TrapToSpring(const Camera& camera, Vector3& screenPoint) const {
   const Vector2 screen = camera.PixelSize();
-  for (const SceneObjectBeh* trap : FindObjectsOfType<SceneObjectBeh>()) {
+  for (const SceneObjectBeh* trap : FindObjectsOfType<SceneObjectBeh>(GetEngine())) {
     const SphereCollider* target = trap->GetComponent<SphereCollider>();
     if (trap->Activated() || !target) continue;
     const Transform& t = trap->GetTransform();
     const Vector3 p = camera.WorldToScreenPoint(t.TransformPoint(target->Center()));
     if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
-    for (const auto& h : EntityManager::Enemies) {
+    for (const auto& h : EntityManager::Enemies(GetEngine())) {
       const EnemyConverter* e = h.Get();
       if (!e || e->IsDead || e->IsPaused) continue;
       const Vector3 d = e->GetTransform().Position() - t.Position();
@@ -271,12 +272,12 @@ bool Bot::TrapToSpring(const Camera& camera, Vector3& screenPoint) const {
 
 void Bot::Aim() {
   Look();
-  PlayerConverter* player = PlayerConverter::Instance();
-  Camera* camera = Camera::Main();
+  PlayerConverter* player = PlayerConverter::Instance(GetEngine());
+  Camera* camera = Camera::Main(GetEngine());
   if (!player || !player->InBattle || player->GameStoppedTag || !camera) return;
-  const double now = Time::RealtimeSinceStartup();
+  const double now = Time::RealtimeSinceStartup(GetEngine());
   // The thumb's pace, and the weapon's: a player soon learns not to tap before the weapon is ready.
-  if (now < _nextTapAt || now - _lastTap < GameDataManager::Instance()->AttackDelayOf(GameProgress::Profile()->GetCurrentWeaponInHands()))
+  if (now < _nextTapAt || now - _lastTap < GameDataManager::Instance(GetEngine())->AttackDelayOf(GameProgress::Profile(GetEngine())->GetCurrentWeaponInHands()))
     return;
   // The nearest of the enemies the bot has noticed: in view for its reaction time at least.
   // Not one with a friend in front of it or just beside: a person does not shoot at a friend.
@@ -287,7 +288,7 @@ void Bot::Aim() {
     EnemyConverter* e = s.enemy.Get();
     if (!e || now - s.since < _skill.reactionSeconds) continue;
     const float d = glm::length(e->GetHeadTransform().Position() - from);
-    if (d < nearest && !FriendInTheWay(*camera, *e, _skill.aimErrorPixels)) {
+    if (d < nearest && !FriendInTheWay(GetEngine(), *camera, *e, _skill.aimErrorPixels)) {
       nearest = d;
       target = e;
     }
@@ -299,7 +300,7 @@ void Bot::Aim() {
     aim = camera->WorldToScreenPoint(target->GetHeadTransform().Position());
   }
   const float e = _skill.aimErrorPixels;
-  Input::QueueTap(Vector2(aim.x, aim.y) + Vector2(Random::Range(-e, e), Random::Range(-e, e)));
+  Input::QueueTap(GetEngine(), Vector2(aim.x, aim.y) + Vector2(Random::Range(GetEngine(), -e, e), Random::Range(GetEngine(), -e, e)));
   _lastTap = now;
-  _nextTapAt = now + _skill.tapInterval * (1 + Random::Range(0.0f, TAP_PACE_SPREAD));
+  _nextTapAt = now + _skill.tapInterval * (1 + Random::Range(GetEngine(), 0.0f, TAP_PACE_SPREAD));
 }

@@ -20,6 +20,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 
+class Engine;
 class EnemyConverter;
 class EnemyInfo;
 class MyButton;
@@ -33,7 +34,8 @@ class Bot {
   // reward that did not come).
   static constexpr double ADVERT_PATIENCE = 6;
 
-  explicit Bot(int levels, BotSkill skill = BotSkill::Expert());
+  // Plays in `engine`'s game.
+  Bot(Engine& engine, int levels, BotSkill skill = BotSkill::Expert());
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -46,6 +48,8 @@ class Bot {
   void LevelFinished();
   void LevelFailed();
   void EnemyWasKilled(EnemyInfo* enemy);
+
+  Engine& GetEngine() const { return _engine; }
 
  private:
   enum class Outcome { Playing, Won, Lost };
@@ -74,6 +78,7 @@ class Bot {
   void Report();
   void Quit();
 
+  Engine& _engine;
   int _levels;
   BotSkill _skill;
   int _played = 0;

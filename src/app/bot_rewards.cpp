@@ -31,21 +31,21 @@ bool Ready(const Button* b) { return b && b->GetSceneObject().ActiveInHierarchy(
 
 std::string Bot::NewestAvailable() {
   // The weapon held when the bot starts is not new.
-  if (_available.empty()) _available.push_back(GameProgress::Profile()->GetActiveWeapon());
-  for (const Weapon& w : GameProgress::Profile()->Weapons)
+  if (_available.empty()) _available.push_back(GameProgress::Profile(GetEngine())->GetActiveWeapon());
+  for (const Weapon& w : GameProgress::Profile(GetEngine())->Weapons)
     if (w.State == WeaponState::Available && std::find(_available.begin(), _available.end(), w.Name) == _available.end() &&
-        GameDataManager::Instance()->GetWeaponConfigByName(w.Name))
+        GameDataManager::Instance(GetEngine())->GetWeaponConfigByName(w.Name))
       _available.push_back(w.Name);
   return _available.empty() ? std::string() : _available.back();
 }
 
 bool Bot::StoreIsWorthAVisit() {
-  for (StorePageConfig* config : GameDataManager::Instance()->StorePages) {
-    const StorePage page(config);
+  for (StorePageConfig* config : GameDataManager::Instance(GetEngine())->StorePages) {
+    const StorePage page(GetEngine(), config);
     if (page.CurrentOffers().unlockForCoins && page.CanPayRandomUnlock()) return true;
   }
   const std::string newest = NewestAvailable();
-  return !newest.empty() && newest != GameProgress::Profile()->GetActiveWeapon();
+  return !newest.empty() && newest != GameProgress::Profile(GetEngine())->GetActiveWeapon();
 }
 
 void Bot::OnRewardWindows(WindowBase& top) {
@@ -64,7 +64,7 @@ void Bot::OnRewardWindows(WindowBase& top) {
         Press(w._claimButton.Get());
         return;
       }
-      if (offered && Time::RealtimeSinceStartup() - _shownAt < ADVERT_PATIENCE) return;
+      if (offered && Time::RealtimeSinceStartup(GetEngine()) - _shownAt < ADVERT_PATIENCE) return;
       Press(w._cancel.Get());
       return;
     }
@@ -84,13 +84,13 @@ void Bot::InStore(WindowStore& store) {
   // One more advert for the weapon picked here, while adverts are there.
   if (Ready(page._unlockSelectedForAd.Get()) && Press(page._unlockSelectedForAd.Get())) return;
   // The next advert is still loading: wait for it a little.
-  if (page._unlockSelectedForAd->GetSceneObject().ActiveInHierarchy() && Time::RealtimeSinceStartup() - _pressedAt < ADVERT_PATIENCE)
+  if (page._unlockSelectedForAd->GetSceneObject().ActiveInHierarchy() && Time::RealtimeSinceStartup(GetEngine()) - _pressedAt < ADVERT_PATIENCE)
     return;
   // A weapon of this page that waits for adverts: pick it.
   for (const auto& tile : page.Tiles()) {
     const WeaponConfig* w = tile->WeaponConfig();
     if (!w || !tile->OpenOption().isNotBlocked || page.Page().SelectedWeapon() == w->Name()) continue;
-    if (GameProgress::Profile()->GetOrCreateWeapon(*w).State != WeaponState::Unlocked) continue;
+    if (GameProgress::Profile(GetEngine())->GetOrCreateWeapon(*w).State != WeaponState::Unlocked) continue;
     if (Press(tile->GetSceneObject().GetComponent<Button>())) return;
   }
   // Buy a random weapon here, or go to a page where one can be bought.
@@ -103,7 +103,7 @@ void Bot::InStore(WindowStore& store) {
   }
   // Hold the newest weapon there is.
   const std::string newest = NewestAvailable();
-  if (!newest.empty() && newest != GameProgress::Profile()->GetActiveWeapon()) {
+  if (!newest.empty() && newest != GameProgress::Profile(GetEngine())->GetActiveWeapon()) {
     for (std::size_t i = 0; i < store.Pages().size(); ++i)
       for (const auto& tile : store.Pages()[i]->Tiles()) {
         if (!tile->WeaponConfig() || tile->WeaponConfig()->Name() != newest) continue;

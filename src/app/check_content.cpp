@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/game_layers.h"
 #include "flow/play_check.h"
 #include "platform/content/resources.h"
 #include "platform/engine.h"
@@ -11,6 +12,7 @@ int RunCheckContent(const Options& options) {
   EngineSettings settings;
   settings.contentDir = options.contentDir;
   Engine engine(settings);
+  RegisterGameLayers(engine);
   const std::vector<std::string> problems = PlayCheck::CheckContent(engine.GetResources());
   const std::string folder = OneLine(engine.GetResources().ContentDir().string());
   for (const std::string& p : problems) std::printf("%s\n", OneLine(p).c_str());

@@ -33,8 +33,8 @@ struct GameRun {
 int RunGame(const Options& options) {
   const auto game = std::make_shared<GameRun>(options);
   if (!game->session.Start()) return 1;
-  if (!ApplyStartChoices(options)) return 2;
   Engine& engine = game->session.GetEngine();
+  if (!ApplyStartChoices(engine, options)) return 2;
   RunOptions run;
   run.headless = options.headless;
   run.frames = static_cast<int>(options.frames.value_or(0));
@@ -44,8 +44,8 @@ int RunGame(const Options& options) {
   run.width = options.windowWidth;
   run.height = options.windowHeight;
   if (options.autoplay > 0) {
-    game->bot.emplace(options.autoplay, options.bot);
-    game->report.emplace();
+    game->bot.emplace(engine, options.autoplay, options.bot);
+    game->report.emplace(engine);
   }
   if (options.headless) game->watch.emplace(engine, options.autoplay > 0);
   game->loads = engine.GetSceneManager().LoadCount();
@@ -56,7 +56,7 @@ int RunGame(const Options& options) {
       std::printf("[railshot] stopped at frame %d: %s\n", frame, why->c_str());
       std::fflush(stdout);
       game->stalled = true;
-      Application::Quit();
+      Application::Quit(game->session.GetEngine());
     }
     Engine& engine = game->session.GetEngine();
     SceneManager& scenes = engine.GetSceneManager();

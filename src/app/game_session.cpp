@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "app/game_layers.h"
 #include "flow/play_check.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/content/resources.h"
@@ -18,7 +19,6 @@ constexpr float HEADLESS_ADVERT_SECONDS = 1.5f;
 
 GameSession::GameSession(const Options& options) : _options(options) {
   Log::SetLevel(options.logLevel);
-  Random::Seed(options.seed);
   ConfigureTestAdNetwork(options.ads);
   if (options.headless) {
     // Headless runs keep moving: a shorter advert than a person sees.
@@ -31,8 +31,10 @@ GameSession::GameSession(const Options& options) : _options(options) {
   settings.screenWidth = options.windowWidth;
   settings.screenHeight = options.windowHeight;
   _engine = std::make_unique<Engine>(settings);
-  Application::SetPersistentDataPath(DataDir());
-  PlayerPrefs::Use(SettingsStore::OpenOrFallBack(DataDir()));
+  RegisterGameLayers(*_engine);
+  Random::Seed(*_engine, options.seed);
+  Application::SetPersistentDataPath(*_engine, DataDir());
+  PlayerPrefs::Use(*_engine, SettingsStore::OpenOrFallBack(DataDir()));
 }
 
 std::filesystem::path GameSession::DataDir() const {

@@ -29,8 +29,8 @@ std::string Kept(const SettingsStore& store) {
 }
 
 // The profile of this run when its last state is not the one the store holds.
-std::optional<std::string> Lost(const SettingsStore& store) {
-  const Profile* profile = GameProgress::Loaded();
+std::optional<std::string> Lost(Engine& engine, const SettingsStore& store) {
+  const Profile* profile = GameProgress::Loaded(engine);
   if (!profile || store.SavedBytes(GameProgress::PROFILE_FILE) == ProfileSaveFormat::Write(*profile)) return std::nullopt;
   return Describe(*profile);
 }
@@ -40,13 +40,13 @@ void Say(const std::string& line) { std::printf("[railshot] %s\n", line.c_str())
 
 bool ReportWhatWasNotKept(Engine& engine) {
   bool lost = false;
-  const SettingsStore& store = PlayerPrefs::Store();
+  const SettingsStore& store = PlayerPrefs::Store(engine);
   const std::uint64_t failed = store.FailedWrites();
   if (!store.IsPersistent() && !store.IsReadOnly()) {
     Say("the settings store could not be opened: the progress of this run was not kept");
     lost = true;
   } else if (failed > 0) {
-    const std::optional<std::string> profile = Lost(store);
+    const std::optional<std::string> profile = Lost(engine, store);
     std::string line = store.IsReadOnly() ? "the settings store is read-only: " + std::to_string(failed) + " of " +
                                                 std::to_string(store.Writes()) + " saves were not kept"
                                           : std::to_string(failed) + " of " + std::to_string(store.Writes()) + " saves failed";

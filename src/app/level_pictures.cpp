@@ -41,15 +41,11 @@ struct Plan {
 // Watches the levels for the moments the shots wait for.
 class Moments {
  public:
-  Moments() {
-    GlobalEvents::OnLevelStarted.Subscribe<&Moments::Started>(this);
-    GlobalEvents::OnShootInPoint.Subscribe<&Moments::Shot>(this);
-    GlobalEvents::OnEnemyWasKilled.Subscribe<&Moments::Killed>(this);
-  }
-  ~Moments() {
-    GlobalEvents::OnLevelStarted.Unsubscribe<&Moments::Started>(this);
-    GlobalEvents::OnShootInPoint.Unsubscribe<&Moments::Shot>(this);
-    GlobalEvents::OnEnemyWasKilled.Unsubscribe<&Moments::Killed>(this);
+  explicit Moments(Engine& engine) : _engine(engine) {
+    GlobalEvents& events = GlobalEvents::Of(engine);
+    _subscriptions.Add(events.OnLevelStarted.Connect<&Moments::Started>(this));
+    _subscriptions.Add(events.OnShootInPoint.Connect<&Moments::Shot>(this));
+    _subscriptions.Add(events.OnEnemyWasKilled.Connect<&Moments::Killed>(this));
   }
   Moments(const Moments&) = delete;
   Moments& operator=(const Moments&) = delete;
@@ -64,26 +60,28 @@ class Moments {
     if (!_at[int(m)]) _at[int(m)] = _frame;
   }
   void Started() {
-    _level = SaturatingAdd(GameProgress::Profile()->LevelIndex, 1);
+    _level = SaturatingAdd(GameProgress::Profile(_engine)->LevelIndex, 1);
     for (auto& at : _at) at.reset();
     Mark(Shot::Moment::Start);
   }
   void Shot(Vector3, const RaycastHit&) { Mark(Shot::Moment::FirstShot); }
   void Killed(EnemyInfo*) { Mark(Shot::Moment::FirstKill); }
 
+  Engine& _engine;
   int _level = 0;
   int _frame = 0;
   std::optional<int> _at[3];
+  Subscriptions _subscriptions;
 };
 
 // The first level of each weather after the first level, by the level list of the configuration.
-std::vector<Plan> PlanPictures() {
+std::vector<Plan> PlanPictures(Engine& engine) {
   std::vector<Plan> plans{{1,
                            {{Shot::Moment::Start, 60, "start"},
                             {Shot::Moment::FirstShot, 4, "shot"},
                             {Shot::Moment::FirstShot, 30, "battle"},
                             {Shot::Moment::FirstKill, 22, "ragdoll"}}}};
-  const GameConfig* config = GameConfig::GetGameConfig();
+  const GameConfig* config = GameConfig::GetGameConfig(engine);
   if (!config) return plans;
   std::set<std::string> seen;
   const auto& scenes = config->Levels().Scenes;
@@ -114,15 +112,15 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
   std::size_t wanted = 0;
   {
     GameSession session(options);
-    if (!session.Start() || !ApplyStartChoices(options)) return 1;
     Engine& engine = session.GetEngine();
+    if (!session.Start() || !ApplyStartChoices(engine, options)) return 1;
     engine.SetScreenSize(options.windowWidth, options.windowHeight);
     std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(4);
     if (!renderer) {
       Log::Error("pictures needs offscreen rendering (Mesa EGL surfaceless), and there is none");
       return 1;
     }
-    const std::vector<Plan> plans = PlanPictures();
+    const std::vector<Plan> plans = PlanPictures(engine);
     struct Pending {
       int level;
       Shot shot;
@@ -132,8 +130,8 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
     for (const Plan& plan : plans)
       for (const Shot& shot : plan.shots) pending.push_back({plan.level, shot});
     wanted = pending.size();
-    Moments moments;
-    Bot bot(int(pending.size()) * 4, options.bot);
+    Moments moments(engine);
+    Bot bot(engine, int(pending.size()) * 4, options.bot);
     for (int frame = 1; frame <= MAX_FRAMES_PER_LEVEL * plans.back().level; ++frame) {
       moments.SetFrame(frame);
       // Draw only the frames that are kept: the others play at many times real speed.
@@ -164,10 +162,10 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
       // The level has given its pictures: on to the next level pictured, without playing those between.
       if (due && std::none_of(pending.begin(), pending.end(), [&](const Pending& p) { return !p.taken && p.level == moments.Level(); })) {
         const auto next = std::find_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.taken; });
-        Profile& profile = *GameProgress::Profile();
+        Profile& profile = *GameProgress::Profile(engine);
         profile.LevelIndex = next->level - 1;
         profile.Updated();
-        GameController::LoadAndLaunchMyLevel();
+        GameController::LoadAndLaunchMyLevel(engine);
       }
     }
     for (const Pending& p : pending)

@@ -14,21 +14,22 @@
 #include "simulation/player_converter.h"
 #include "simulation/way_point_converter.h"
 
-LevelReport::LevelReport() {
-  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&LevelReport::LevelStarted>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&LevelReport::LevelFinished>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&LevelReport::LevelFailed>(this));
-  _subscriptions.Add(GlobalEvents::OnResurrectPlayer.Connect<&LevelReport::Resurrected>(this));
-  _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&LevelReport::EnemyWasKilled>(this));
-  _subscriptions.Add(GlobalEvents::OnShootInPoint.Connect<&LevelReport::Shot>(this));
+LevelReport::LevelReport(Engine& engine) : _engine(engine) {
+  GlobalEvents& events = GlobalEvents::Of(engine);
+  _subscriptions.Add(events.OnLevelStarted.Connect<&LevelReport::LevelStarted>(this));
+  _subscriptions.Add(events.OnLevelFinished.Connect<&LevelReport::LevelFinished>(this));
+  _subscriptions.Add(events.OnLevelFailed.Connect<&LevelReport::LevelFailed>(this));
+  _subscriptions.Add(events.OnResurrectPlayer.Connect<&LevelReport::Resurrected>(this));
+  _subscriptions.Add(events.OnEnemyWasKilled.Connect<&LevelReport::EnemyWasKilled>(this));
+  _subscriptions.Add(events.OnShootInPoint.Connect<&LevelReport::Shot>(this));
 }
 
 void LevelReport::LevelStarted() {
   Finish();
-  Profile& profile = *GameProgress::Profile();
+  Profile& profile = *GameProgress::Profile(GetEngine());
   _outcome = Outcome::Playing;
   _level = SaturatingAdd(profile.LevelIndex, 1);
-  _scene = Engine::Current().GetSceneManager().ActiveScenePath();
+  _scene = GetEngine().GetSceneManager().ActiveScenePath();
   _weapon = profile.GetCurrentWeaponInHands();
   _time = 0;
   _kills = _shots = _continues = 0;
@@ -45,7 +46,7 @@ void LevelReport::LevelFinished() {
 void LevelReport::LevelFailed() {
   if (_outcome != Outcome::Playing) return;
   _outcome = Outcome::Lost;
-  PlayerConverter* player = PlayerConverter::Instance();
+  PlayerConverter* player = PlayerConverter::Instance(GetEngine());
   WayPointConverter* at = player ? player->NextWayPoint.Get() : nullptr;
   _lostAt = at ? at->GetSceneObject().Name() : "";
 }
@@ -70,9 +71,9 @@ void LevelReport::Shot(Vector3, const RaycastHit&) {
 
 void LevelReport::AfterFrame() {
   if (_outcome == Outcome::Playing) {
-    if (!GlobalEvents::IsPaused()) _time += Time::DeltaTime();
+    if (!GlobalEvents::Of(GetEngine()).IsPaused()) _time += Time::DeltaTime(GetEngine());
     // Until the level first runs, the player may still change weapons on the main screen.
-    else if (_time == 0) _weapon = GameProgress::Profile()->GetCurrentWeaponInHands();
+    else if (_time == 0) _weapon = GameProgress::Profile(GetEngine())->GetCurrentWeaponInHands();
     return;
   }
   // A win is told once the level has paid; a loss waits for a continue or a new start.
@@ -85,14 +86,14 @@ void LevelReport::Finish() {
 }
 
 void LevelReport::Print() {
-  const int coins = SaturatingSub(GameProgress::Profile()->Coins, _coinsAtStart);
+  const int coins = SaturatingSub(GameProgress::Profile(GetEngine())->Coins, _coinsAtStart);
   std::string how = _outcome == Outcome::Won ? "won" : "lost";
   if (_outcome == Outcome::Lost && !_lostAt.empty()) how += " at " + _lostAt;
   if (_continues == 1) how += " after a continue";
   if (_continues > 1) how += " after " + std::to_string(_continues) + " continues";
   if (_outcome == Outcome::Lost && _friendDied) how += ", a friend died";
   std::printf("[level] %d %s %s: %.2f s, %d/%d enemies, %d shots, %+d coins, %s\n", _level, _scene.c_str(), how.c_str(), _time,
-              _kills, GameLogicHelper::TotalEnemiesOnLevel(), _shots, coins, _weapon.c_str());
+              _kills, GameLogicHelper::TotalEnemiesOnLevel(GetEngine()), _shots, coins, _weapon.c_str());
   std::fflush(stdout);
   _outcome = Outcome::None;
 }

@@ -12,6 +12,7 @@
 #include "core/event.h"
 #include "platform/math.h"
 
+class Engine;
 class EnemyInfo;
 struct RaycastHit;
 
@@ -20,7 +21,8 @@ class LevelReport {
   // Frames between a level's end and its line, so the level-end handlers have paid the coins.
   static constexpr int FRAMES_AFTER_END = 5;
 
-  LevelReport();
+  // Reports the levels of `engine`'s game.
+  explicit LevelReport(Engine& engine);
   LevelReport(const LevelReport&) = delete;
   LevelReport& operator=(const LevelReport&) = delete;
 
@@ -28,6 +30,8 @@ class LevelReport {
   void AfterFrame();
   // The run ends: a loss still waiting for a continue is final.
   void Finish();
+
+  Engine& GetEngine() const { return _engine; }
 
  private:
   enum class Outcome { None, Playing, Won, Lost };
@@ -39,6 +43,7 @@ class LevelReport {
   void Shot(Vector3 point, const RaycastHit& hit);
   void Print();
 
+  Engine& _engine;
   Outcome _outcome = Outcome::None;
   int _level = 0;
   std::string _scene;

@@ -16,9 +16,10 @@ std::string Seconds(double s) { return std::to_string(static_cast<long long>(s))
 }  // namespace
 
 StallWatch::StallWatch(Engine& engine, bool botPlays, Limits limits) : _engine(engine), _botPlays(botPlays), _limits(limits) {
-  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&StallWatch::LevelStarted>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&StallWatch::LevelEnded>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&StallWatch::LevelEnded>(this));
+  GlobalEvents& events = GlobalEvents::Of(engine);
+  _subscriptions.Add(events.OnLevelStarted.Connect<&StallWatch::LevelStarted>(this));
+  _subscriptions.Add(events.OnLevelFinished.Connect<&StallWatch::LevelEnded>(this));
+  _subscriptions.Add(events.OnLevelFailed.Connect<&StallWatch::LevelEnded>(this));
 }
 
 void StallWatch::LevelStarted() {
@@ -31,7 +32,7 @@ void StallWatch::LevelEnded() { _levelRunning = false; }
 std::optional<std::string> StallWatch::AfterFrame() {
   const Clock& clock = _engine.GetClock();
   const double now = clock.realTime;
-  const GUIManager* gui = GUIManager::Existing();
+  const GUIManager* gui = GUIManager::Existing(_engine);
   const WindowBase* top = gui ? gui->TopWindow() : nullptr;
   const TestAdNetwork* ads = _engine.FindModule<TestAdNetwork>();
   const int loads = _engine.GetSceneManager().LoadCount();
@@ -50,9 +51,9 @@ std::optional<std::string> StallWatch::AfterFrame() {
            (_botPlays ? ", and the bot finds nothing to tap" : ", and nobody taps (--autoplay N lets the bot play)");
   }
   if (_levelRunning && clock.gameTime - _levelStartedAt > _limits.levelSeconds) {
-    const PlayerConverter* player = PlayerConverter::Instance();
+    const PlayerConverter* player = PlayerConverter::Instance(_engine);
     const WayPointConverter* next = player ? player->NextWayPoint.Get() : nullptr;
-    const Profile* profile = GameProgress::Loaded();
+    const Profile* profile = GameProgress::Loaded(_engine);
     return "the level " + std::to_string(profile ? profile->LevelIndex + 1LL : 0) + " (" +
            OneLine(_engine.GetSceneManager().ActiveScenePath()) + ") has gone on for " + Seconds(_limits.levelSeconds) +
            " of game time without an end" +

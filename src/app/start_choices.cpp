@@ -22,11 +22,11 @@ std::string CatalogueNames(const GameDataManager& data) {
 }
 }  // namespace
 
-bool ApplyStartChoices(const Options& options) {
+bool ApplyStartChoices(Engine& engine, const Options& options) {
   if (!options.startLevel && options.weapon.empty()) return true;
-  Profile& profile = *GameProgress::Profile();
+  Profile& profile = *GameProgress::Profile(engine);
   if (!options.weapon.empty()) {
-    GameDataManager* data = GameDataManager::Instance();
+    GameDataManager* data = GameDataManager::Instance(engine);
     WeaponConfig* config = data ? data->GetWeaponConfigByName(options.weapon) : nullptr;
     if (!config) {
       std::fprintf(stderr, "railshot: --weapon: no weapon \"%s\" in the catalogue (%s)\n", options.weapon.c_str(),

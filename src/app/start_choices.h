@@ -3,5 +3,7 @@
 // game starts, so that testers and the balance report can play any level with any weapon.
 #include "app/options.h"
 
+class Engine;
+
 // False (after printing why) when the weapon is not in the catalogue.
-bool ApplyStartChoices(const Options& options);
+bool ApplyStartChoices(Engine& engine, const Options& options);

@@ -1,33 +1,33 @@
 #include "core/constants.h"
 
 #include <map>
-#include <string>
+#include <optional>
 
+#include "platform/content/resources.h"
+#include "platform/engine.h"
 #include "platform/physics/layer_table.h"
 
 namespace {
-std::map<std::string, int, std::less<>>& Cache() {
-  static std::map<std::string, int, std::less<>> cache;
-  return cache;
-}
+struct LayerNumbers {
+  std::map<std::string, int, std::less<>> byName;
+  std::optional<int> shootMask;
+};
 }  // namespace
 
-int LayerMaskStruct::GetIndex(std::string_view name) {
-  auto& cache = Cache();
+int LayerMaskStruct::GetIndex(Engine& engine, std::string_view name) {
+  auto& cache = engine.Session<LayerNumbers>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  const int layer = PhysicsLayers::NameToLayer(name);
+  const int layer = engine.GetResources().Layers().NameToLayer(name);
   cache.emplace(std::string(name), layer);
   return layer;
 }
 
-int LayerMaskStruct::ShootMask() {
-  static const int mask = [] {
-    int m = 0;
-    for (int layer : {Default(), Enemy(), HitEnemy(), Friend()})
-      if (layer >= 0) m |= 1 << layer;
-    return m;
-  }();
-  return mask;
+int LayerMaskStruct::ShootMask(Engine& engine) {
+  std::optional<int>& mask = engine.Session<LayerNumbers>().shootMask;
+  if (!mask) {
+    mask = 0;
+    for (int layer : {Default(engine), Enemy(engine), HitEnemy(engine), Friend(engine)})
+      if (layer >= 0) *mask |= 1 << layer;
+  }
+  return *mask;
 }
-
-void LayerMaskStruct::ResetCache() { Cache().clear(); }

@@ -1,8 +1,8 @@
 #pragma once
 // One game-wide event: an ordered list of handlers, each an object's method or a free function.
 //
-//   _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&WindowMain::LevelFinished>(this));
-//   GlobalEvents::OnLevelFinished.Raise();
+//   _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFinished.Connect<&WindowMain::LevelFinished>(this));
+//   GlobalEvents::Of(GetEngine()).OnLevelFinished.Raise();
 //
 // A method of a scene object's component or of an asset is registered through Connect: the handler
 // stays as long as the returned subscription, which its owner keeps as a member, so it ends with

@@ -1,9 +1,11 @@
 #pragma once
 // The game-wide event bus: every happening that more than one part cares about, with its arguments,
-// plus the pause flag and the weather of the current level. The bus lives for the whole run.
+// plus the pause flag and the weather of the current level. Each engine's game session has one,
+// which lives as long as the engine: GlobalEvents::Of(engine).OnLevelFinished.Raise().
 #include <string>
 
 #include "core/event.h"
+#include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -14,37 +16,43 @@ class WeaponConfig;
 
 class GlobalEvents {
  public:
-  static inline Event<EnemyInfo*, int> OnEnemyWasDamaged;
-  static inline Event<EnemyInfo*> OnEnemyWasKilled;
-  static inline Event<FriendConverter*> OnFriendWasSavedEntity;
-  static inline Event<EnemyInfo*> OnFriendWasSaved;
-  static inline Event<EnemyConverter*> OnKillEnemy;
-  static inline Event<> OnLevelFinished;
-  static inline Event<int> OnTotalEnemiesWereCalculated;
-  static inline Event<> OnLevelFailed;
-  static inline Event<> OnLevelStarted;
-  static inline Event<> OnResurrectPlayer;
-  static inline Event<> OnWeaponStateWasUpdated;
-  static inline Event<> OnTargetClickedAndLevelStarted;
-  static inline Event<Vector3, const RaycastHit&> OnShootInPoint;
-  static inline Event<int> OnResourcesChanged;
-  static inline Event<const std::string&> OnActiveWeaponChanged;
-  static inline Event<WeaponConfig*> OnTryToUnlockWeaponWithProgress;
-  static inline Event<bool> OnPaused;
-  static inline Event<const std::string&> OnSelectWeaponForPreview;
-  static inline Event<> OnTryToGiveSpecialWeapon;
-  static inline Event<> OnSpecialWeaponWasChanged;
-  static inline Event<bool> OnChangeSplashState;
-  static inline Event<bool> RewardedVideoAvailabilityChangedEvent;
+  static GlobalEvents& Of(Engine& engine) { return engine.Session<GlobalEvents>(); }
+  explicit GlobalEvents(Engine& engine) : _engine(engine) {}
+  GlobalEvents(const GlobalEvents&) = delete;
+  GlobalEvents& operator=(const GlobalEvents&) = delete;
+
+  Event<EnemyInfo*, int> OnEnemyWasDamaged;
+  Event<EnemyInfo*> OnEnemyWasKilled;
+  Event<FriendConverter*> OnFriendWasSavedEntity;
+  Event<EnemyInfo*> OnFriendWasSaved;
+  Event<EnemyConverter*> OnKillEnemy;
+  Event<> OnLevelFinished;
+  Event<int> OnTotalEnemiesWereCalculated;
+  Event<> OnLevelFailed;
+  Event<> OnLevelStarted;
+  Event<> OnResurrectPlayer;
+  Event<> OnWeaponStateWasUpdated;
+  Event<> OnTargetClickedAndLevelStarted;
+  Event<Vector3, const RaycastHit&> OnShootInPoint;
+  Event<int> OnResourcesChanged;
+  Event<const std::string&> OnActiveWeaponChanged;
+  Event<WeaponConfig*> OnTryToUnlockWeaponWithProgress;
+  Event<bool> OnPaused;
+  Event<const std::string&> OnSelectWeaponForPreview;
+  Event<> OnTryToGiveSpecialWeapon;
+  Event<> OnSpecialWeaponWasChanged;
+  Event<bool> OnChangeSplashState;
+  Event<bool> RewardedVideoAvailabilityChangedEvent;
 
   // Written only through SetGamePaused.
-  static bool IsPaused() { return _isPaused; }
-  // Sets the flag and raises OnPaused, also when the value does not change.
-  static void SetGamePaused(bool paused);
+  bool IsPaused() const { return _isPaused; }
+  // Sets the flag (and the engine's pause) and raises OnPaused, also when the value does not change.
+  void SetGamePaused(bool paused);
 
   // The weather set-up of the level being loaded; empty when none was ever applied.
-  static inline std::string WeatherUniqueId;
+  std::string WeatherUniqueId;
 
  private:
-  static inline bool _isPaused = false;
+  Engine& _engine;
+  bool _isPaused = false;
 };

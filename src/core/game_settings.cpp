@@ -4,6 +4,6 @@
 #include "platform/content/resources.h"
 #include "platform/engine.h"
 
-const GameSettings* GameSettings::Get() {
-  return dynamic_cast<const GameSettings*>(Engine::Current().GetResources().LoadAsset(ASSET_NAME, TypeOf<Asset>()));
+const GameSettings* GameSettings::Get(Engine& engine) {
+  return dynamic_cast<const GameSettings*>(engine.GetResources().LoadAsset(ASSET_NAME, TypeOf<Asset>()));
 }

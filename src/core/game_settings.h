@@ -4,13 +4,14 @@
 // depends on the folder that defines it.
 #include <string>
 
+class Engine;
 class SceneObject;
 
 class GameSettings {
  public:
   static constexpr const char* ASSET_NAME = "GameConfig";
-  // The configuration asset through this interface; nullptr when the content has none (logged).
-  static const GameSettings* Get();
+  // The engine's configuration asset through this interface; nullptr when the content has none (logged).
+  static const GameSettings* Get(Engine& engine);
 
   virtual ~GameSettings() = default;
   // The template whose copy holds the game's tuning data, or nullptr.

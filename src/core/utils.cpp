@@ -7,20 +7,21 @@
 #include "platform/quoted.h"
 
 namespace Utils {
-void MakeScreenShot(const std::string& fileName) {
+void MakeScreenShot(Engine& engine, const std::string& fileName) {
   const std::filesystem::path name = std::filesystem::path(fileName).filename();
   if (name.empty() || name == "." || name == "..") {
     Log::Warning("MakeScreenShot: " + Quoted(fileName) + " is not a file name");
     return;
   }
-  const std::filesystem::path path = Application::PersistentDataPath() / name;
+  const std::filesystem::path path = Application::PersistentDataPath(engine) / name;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (ScreenCapture::CaptureScreenshot(path)) Log::Warning("Saved to: " + path.string() + " :fileName = " + fileName);
+  if (ScreenCapture::CaptureScreenshot(engine, path)) Log::Warning("Saved to: " + path.string() + " :fileName = " + fileName);
 }
 
 bool IsEnemy(const SceneObject& object) {
-  return object.Layer() == Constants::PHYSICS_LAYER_ENEMY || object.Layer() == Constants::PHYSICS_LAYER_ENEMY_HIT;
+  Engine& engine = object.GetEngine();
+  return object.Layer() == Constants::PHYSICS_LAYER_ENEMY.Of(engine) || object.Layer() == Constants::PHYSICS_LAYER_ENEMY_HIT.Of(engine);
 }
 
 void AttachWeaponWithPivot(Transform& weaponTrm, Transform& handPivot, Transform& weaponPivot) {

@@ -15,7 +15,7 @@ bool IsEnemy(const SceneObject& object);
 template <class T>
 T* CloneObject(SceneObject& original) {
   Transform* parent = original.GetTransform().Parent();
-  SceneObject* clone = CloneInto(original.Store().IsLive() ? original.Store() : Engine::Current().Scene(), original, parent);
+  SceneObject* clone = CloneInto(original.Store().IsLive() ? original.Store() : original.GetEngine().Scene(), original, parent);
   if (!clone) return nullptr;
   clone->SetActive(true);
   Transform& t = clone->GetTransform();
@@ -28,7 +28,7 @@ T* CloneObject(SceneObject& original) {
 
 // An authors' tool: the screen as a PNG under `fileName` in the player's data folder. Only the
 // file name is used, so the picture cannot land outside that folder.
-void MakeScreenShot(const std::string& fileName);
+void MakeScreenShot(Engine& engine, const std::string& fileName);
 
 // Places a weapon so that its pivot (a transform inside it) lies on the hand's grip point with the
 // grip point's rotation; the weapon ends under handPivot with the world scale of the pivot's local

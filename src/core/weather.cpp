@@ -10,16 +10,17 @@
 RS_REGISTER(WeatherConfig)
 RS_REGISTER(WeatherObject)
 
-void WeatherConfig::ApplyPreLoad() const { GlobalEvents::WeatherUniqueId = _uniqueId; }
+void WeatherConfig::ApplyPreLoad() const { GlobalEvents::Of(GetEngine()).WeatherUniqueId = _uniqueId; }
 
 void WeatherConfig::Apply() const {
-  if (Camera* main = Camera::Main()) {
+  Engine& engine = GetEngine();
+  if (Camera* main = Camera::Main(engine)) {
     main->backgroundColor = _backgroundColor;
     if (main->clearFlags == CameraClearFlags::SolidColor) main->clearFlags = CameraClearFlags::Sky;
   }
-  for (Light* light : FindObjectsOfType<Light>(true))
+  for (Light* light : FindObjectsOfType<Light>(engine, true))
     if (light->type == LightType::Directional) light->color = _lightColor;
-  RenderSettings& settings = RenderSettings::Current();
+  RenderSettings& settings = engine.Service<RenderSettings>();
   // The ambient light is the sky's, paled toward white: a blue day casts cool shade, a dusk warm.
   const Color& sky = _backgroundColor;
   settings.ambientLight = Color(0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b);
@@ -31,5 +32,5 @@ void WeatherConfig::Apply() const {
 }
 
 void WeatherObject::Start() {
-  if (_weatherUniqueId != GlobalEvents::WeatherUniqueId) GetSceneObject().SetActive(false);
+  if (_weatherUniqueId != GlobalEvents::Of(GetEngine()).WeatherUniqueId) GetSceneObject().SetActive(false);
 }

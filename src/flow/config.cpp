@@ -11,22 +11,32 @@
 RS_REGISTER(GameConfig)
 RS_REGISTER(BuildSettings)
 
-GameConfig* GameConfig::GetGameConfig() {
-  if (GameConfig* c = _loaded.Get()) return c;
-  GameConfig* c = Engine::Current().GetResources().LoadAsset<GameConfig>("GameConfig");
+namespace {
+// What the engine's game uses: looked up once.
+struct ConfigInUse {
+  Handle<GameConfig> gameConfig;
+  BuildSettings* buildSettings = nullptr;  // the content's, or the fallback
+  BuildSettings fallback;
+};
+}  // namespace
+
+GameConfig* GameConfig::GetGameConfig(Engine& engine) {
+  Handle<GameConfig>& loaded = engine.Session<ConfigInUse>().gameConfig;
+  if (GameConfig* c = loaded.Get()) return c;
+  GameConfig* c = engine.GetResources().LoadAsset<GameConfig>("GameConfig");
   if (c) Log::Warning(">> Loaded GameConfig " + c->Name());
-  _loaded = c;
+  loaded = c;
   return c;
 }
 
-const BuildSettings& BuildSettings::Get() {
-  if (BuildSettings* s = _loaded.Get()) return *s;
-  static BuildSettings fallback;
-  BuildSettings* s = Engine::Current().GetResources().LoadAsset<BuildSettings>("BuildSettings");
-  if (!s) s = &fallback;
+const BuildSettings& BuildSettings::Get(Engine& engine) {
+  ConfigInUse& config = engine.Session<ConfigInUse>();
+  if (config.buildSettings) return *config.buildSettings;
+  BuildSettings* s = engine.GetResources().LoadAsset<BuildSettings>("BuildSettings");
+  if (!s) s = &config.fallback;
   if (const char* v = std::getenv("RAILSHOT_PRIVACYPOLICY")) s->PrivacyPolicy = v;
-  _loaded = s;
+  config.buildSettings = s;
   return *s;
 }
 
-const std::string& Constants::PRIVACY_POLICY() { return BuildSettings::Get().PrivacyPolicy; }
+const std::string& Constants::PRIVACY_POLICY(Engine& engine) { return BuildSettings::Get(engine).PrivacyPolicy; }

@@ -25,8 +25,8 @@ class GameConfig : public Asset, public GameSettings {
     static void Reflect(TypeBuilder<LevelsSettings>& t) { t.Field("Scenes", &LevelsSettings::Scenes); }
   };
 
-  // The configuration asset "GameConfig", loaded on first use.
-  static GameConfig* GetGameConfig();
+  // The engine's configuration asset "GameConfig", loaded on first use.
+  static GameConfig* GetGameConfig(Engine& engine);
 
   class AnalyticsController* AnalyticsController() const { return _analyticsController; }
   SceneObject* GUIManager() const { return _guiManager.Get(); }
@@ -43,7 +43,6 @@ class GameConfig : public Asset, public GameSettings {
   }
 
  private:
-  static inline Handle<GameConfig> _loaded;
   class AnalyticsController* _analyticsController = nullptr;
   Handle<SceneObject> _guiManager;
   Handle<SceneObject> _gameDataManager;
@@ -57,11 +56,9 @@ class BuildSettings : public Asset {
   RS_REFLECT(BuildSettings, Asset)
 
  public:
-  static const BuildSettings& Get();
+  // The engine's build settings: the content's (defaults when it has none), with the environment's values.
+  static const BuildSettings& Get(Engine& engine);
   std::string PrivacyPolicy;
 
   static void Reflect(TypeBuilder<BuildSettings>& t) { t.Field("PrivacyPolicy", &BuildSettings::PrivacyPolicy); }
-
- private:
-  static inline Handle<BuildSettings> _loaded;
 };

@@ -24,25 +24,25 @@ constexpr float VOLUME_OFF = -80;
 // The weather colours the new level's camera, lights and fog on the frame after the scene has been
 // swapped in. A load asked for between frames (or after this frame's swap) happens at the end of the
 // next frame, so the wait goes on until the swap has been made: never on the old level's camera.
-void ApplyWeatherAfterLoad(Handle<WeatherConfig> weather, int loadsBefore) {
-  Coroutines::WaitOneFrame([weather, loadsBefore] {
-    if (Engine::Current().GetSceneManager().LoadCount() == loadsBefore) return ApplyWeatherAfterLoad(weather, loadsBefore);
+void ApplyWeatherAfterLoad(Engine& engine, Handle<WeatherConfig> weather, int loadsBefore) {
+  Coroutines::WaitOneFrame(engine, [&engine, weather, loadsBefore] {
+    if (engine.GetSceneManager().LoadCount() == loadsBefore) return ApplyWeatherAfterLoad(engine, weather, loadsBefore);
     if (WeatherConfig* w = weather.Get()) w->Apply();
   });
 }
 }  // namespace
 
-void GameController::LoadAndLaunchMyLevel() { LaunchLevel(GameProgress::Profile()->LevelIndex); }
+void GameController::LoadAndLaunchMyLevel(Engine& engine) { LaunchLevel(engine, GameProgress::Profile(engine)->LevelIndex); }
 
-void GameController::NextLevel() {
-  GameProgress::Profile()->NextLevel();
-  LoadAndLaunchMyLevel();
+void GameController::NextLevel(Engine& engine) {
+  GameProgress::Profile(engine)->NextLevel();
+  LoadAndLaunchMyLevel(engine);
 }
 
-void GameController::RestartLevel() { LoadAndLaunchMyLevel(); }
+void GameController::RestartLevel(Engine& engine) { LoadAndLaunchMyLevel(engine); }
 
-void GameController::LaunchLevel(int levelIndex) {
-  GameConfig* config = GameConfig::GetGameConfig();
+void GameController::LaunchLevel(Engine& engine, int levelIndex) {
+  GameConfig* config = GameConfig::GetGameConfig(engine);
   if (!config) return;
   const auto& scenes = config->Levels().Scenes;
   const int n = static_cast<int>(scenes.size());
@@ -58,25 +58,26 @@ void GameController::LaunchLevel(int levelIndex) {
     Log::Info("**==>> Load level " + info.Scene + " index= " + std::to_string(i) + " info " + info.Scene);
     // The weather identifier is set before the load is asked for, so that the load's listeners and
     // the new scene's objects see the new one; a refused level puts the old one back.
-    const std::string previousWeather = GlobalEvents::WeatherUniqueId;
+    std::string& weather = GlobalEvents::Of(engine).WeatherUniqueId;
+    const std::string previousWeather = weather;
     if (info.Weather) info.Weather->ApplyPreLoad();
-    const int loadsBefore = Engine::Current().GetSceneManager().LoadCount();
-    if (LoadLevel(info.Scene)) {
-      ApplyWeatherAfterLoad(Handle<WeatherConfig>(info.Weather), loadsBefore);
+    const int loadsBefore = engine.GetSceneManager().LoadCount();
+    if (LoadLevel(engine, info.Scene)) {
+      ApplyWeatherAfterLoad(engine, Handle<WeatherConfig>(info.Weather), loadsBefore);
       return;
     }
-    GlobalEvents::WeatherUniqueId = previousWeather;
+    weather = previousWeather;
     Log::Error("Level " + std::to_string(i + 1) + " (" + info.Scene + ") cannot be loaded" +
                (k + 1 < n ? "; the next level of the list is launched instead" : ""));
   }
   Log::Error("No level of the list can be loaded: the game cannot go on");
-  Application::Quit();
+  Application::Quit(engine);
 }
 
-bool GameController::LoadLevel(const std::string& sceneName) {
-  if (!Engine::Current().GetSceneManager().LoadScene(sceneName)) return false;
-  GlobalEvents::OnChangeSplashState.Raise(true);
-  EntityManager::CleanUp();
+bool GameController::LoadLevel(Engine& engine, const std::string& sceneName) {
+  if (!engine.GetSceneManager().LoadScene(sceneName)) return false;
+  GlobalEvents::Of(engine).OnChangeSplashState.Raise(true);
+  EntityManager::CleanUp(engine);
   return true;
 }
 
@@ -84,32 +85,32 @@ void GameController::SetVolume(AudioMixer* mixer, bool isOn) {
   if (mixer) mixer->SetFloat("volume", isOn ? VOLUME_ON : VOLUME_OFF);
 }
 
-void GameController::SetMusic(bool isOn) {
-  SetVolume(GameDataManager::Instance()->MusicMixer, isOn);
-  PlayerPrefs::SetInt(Constants::MUSIC_ON, isOn ? 1 : 0);
+void GameController::SetMusic(Engine& engine, bool isOn) {
+  SetVolume(GameDataManager::Instance(engine)->MusicMixer, isOn);
+  PlayerPrefs::SetInt(engine, Constants::MUSIC_ON, isOn ? 1 : 0);
 }
 
-void GameController::SetSounds(bool isOn) {
-  SetVolume(GameDataManager::Instance()->SoundsMixer, isOn);
-  PlayerPrefs::SetInt(Constants::SOUNDS_ON, isOn ? 1 : 0);
+void GameController::SetSounds(Engine& engine, bool isOn) {
+  SetVolume(GameDataManager::Instance(engine)->SoundsMixer, isOn);
+  PlayerPrefs::SetInt(engine, Constants::SOUNDS_ON, isOn ? 1 : 0);
 }
 
-void GameController::SetVibrate(bool isOn) {
-  Vibration::SetEnabled(isOn);
-  PlayerPrefs::SetInt(Constants::CAN_VIBRATE, isOn ? 1 : 0);
+void GameController::SetVibrate(Engine& engine, bool isOn) {
+  Vibration::SetEnabled(engine, isOn);
+  PlayerPrefs::SetInt(engine, Constants::CAN_VIBRATE, isOn ? 1 : 0);
 }
 
-void GameController::LoadSettings() {
-  Vibration::SetEnabled(PlayerPrefs::GetInt(Constants::CAN_VIBRATE, 1) == 1);
-  GameDataManager* data = GameDataManager::Instance();
-  SetVolume(data->SoundsMixer, GetSounds());
-  SetVolume(data->MusicMixer, GetMusic());
+void GameController::LoadSettings(Engine& engine) {
+  Vibration::SetEnabled(engine, PlayerPrefs::GetInt(engine, Constants::CAN_VIBRATE, 1) == 1);
+  GameDataManager* data = GameDataManager::Instance(engine);
+  SetVolume(data->SoundsMixer, GetSounds(engine));
+  SetVolume(data->MusicMixer, GetMusic(engine));
 }
 
-bool GameController::GetMusic() { return PlayerPrefs::GetInt(Constants::MUSIC_ON, 1) == 1; }
+bool GameController::GetMusic(Engine& engine) { return PlayerPrefs::GetInt(engine, Constants::MUSIC_ON, 1) == 1; }
 
-bool GameController::GetSounds() { return PlayerPrefs::GetInt(Constants::SOUNDS_ON, 1) == 1; }
+bool GameController::GetSounds(Engine& engine) { return PlayerPrefs::GetInt(engine, Constants::SOUNDS_ON, 1) == 1; }
 
-bool GameController::CanVibrate() { return Vibration::Enabled(); }
+bool GameController::CanVibrate(Engine& engine) { return Vibration::Enabled(engine); }
 
-void GameController::Vibrate() { Vibration::Vibrate(); }
+void GameController::Vibrate(Engine& engine) { Vibration::Vibrate(engine); }

@@ -3,6 +3,7 @@
 #include "flow/game_controller.h"
 #include "flow/game_logic_helper.h"
 #include "core/timers.h"
+#include "platform/engine.h"
 #include "platform/scene_object.h"
 
 RS_REGISTER(GameLoader)
@@ -16,19 +17,19 @@ void GameLoader::Start() {
   Handle<GameLoader> self(this);
   Handle<CanvasGroup> group = _canvasGroup;
   const float hold = _fixImageDuration;
-  Coroutines::EveryFrame(
-      _animationDuration,
+  Engine& engine = GetEngine();
+  Coroutines::EveryFrame(engine, _animationDuration,
       [group](float progress) {
         if (CanvasGroup* g = group.Get()) g->alpha = progress;
       },
-      [self, hold] {
-        Coroutines::Wait(hold, [self] {
+      [&engine, self, hold] {
+        Coroutines::Wait(engine, hold, [self] {
           if (GameLoader* loader = self.Get()) loader->InitAll();
         });
       });
 }
 
 void GameLoader::InitAll() {
-  GameLogicHelper::Init();
-  GameController::LoadAndLaunchMyLevel();
+  GameLogicHelper::Init(GetEngine());
+  GameController::LoadAndLaunchMyLevel(GetEngine());
 }

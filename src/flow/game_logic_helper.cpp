@@ -16,90 +16,105 @@
 #include "simulation/entity_manager.h"
 #include "weapons/hidden_camera_beh.h"
 
-void GameLogicHelper::Init() {
-  if (_inited) return;
-  _inited = true;
-  GameDataManager::Instance();
+namespace {
+// The start-up's state in one engine, and the game-wide handlers it registered.
+struct StartUp {
+  explicit StartUp(Engine& e) : engine(e), events(GlobalEvents::Of(e)) {}
+  void LevelFinished() { GameLogicHelper::OnLevelFinished(engine); }
+  void TotalEnemiesWereCalculated(int count) { GameLogicHelper::OnTotalEnemiesWereCalculated(engine, count); }
+  void EnemyWasKilled(EnemyInfo* obj) { GameLogicHelper::EnemyWasKilled(engine, obj); }
+
+  Engine& engine;
+  GlobalEvents& events;
+  bool inited = false;
+  GameLogicHelper::WindowManagerFactory windowManagerFactory = nullptr;
+  int totalEnemies = 0;
+  bool adsAvailable = false;
+  Subscriptions subscriptions;
+};
+}  // namespace
+
+void GameLogicHelper::SetWindowManagerFactory(Engine& engine, WindowManagerFactory factory) {
+  engine.Session<StartUp>().windowManagerFactory = factory;
+}
+
+int GameLogicHelper::TotalEnemiesOnLevel(Engine& engine) { return engine.Session<StartUp>().totalEnemies; }
+
+void GameLogicHelper::Init(Engine& engine) {
+  StartUp& startUp = engine.Session<StartUp>();
+  if (startUp.inited) return;
+  startUp.inited = true;
+  GameDataManager::Instance(engine);
   Log::Info("**==> GameLogicHelper");
-  AdsManager::Init();
+  AdsManager::Init(engine);
   Log::Info("**==> ANALYTI");
-  if (const GameConfig* config = GameConfig::GetGameConfig(); config && config->AnalyticsController())
+  if (const GameConfig* config = GameConfig::GetGameConfig(engine); config && config->AnalyticsController())
     config->AnalyticsController()->Init();
   Log::Info("**==> ENTITY");
-  EntityManager::Init();
+  EntityManager::Init(engine);
   Log::Info("**==> GUI");
-  if (_windowManagerFactory) _windowManagerFactory();
+  if (startUp.windowManagerFactory) startUp.windowManagerFactory(engine);
   Log::Info("**==> HIDDEN");
-  HiddenCameraBeh::Init();
+  HiddenCameraBeh::Init(engine);
   Log::Info("**==> EVENTS");
-  SubscribeHandlers();
+  startUp.subscriptions.Add(startUp.events.OnLevelFinished.Connect<&StartUp::LevelFinished>(&startUp));
+  startUp.subscriptions.Add(
+      startUp.events.OnTotalEnemiesWereCalculated.Connect<&StartUp::TotalEnemiesWereCalculated>(&startUp));
+  startUp.subscriptions.Add(startUp.events.OnEnemyWasKilled.Connect<&StartUp::EnemyWasKilled>(&startUp));
   Log::Info("**==> SOUNDS");
-  LoadSoundsSettings();
+  LoadSoundsSettings(engine);
   Log::Info("**==> DONE");
-  _adsAvailable = AdsManager::IsRewardedAvailable();
-  Coroutines::Periodic(1.0f, &GameLogicHelper::CheckAds);
+  startUp.adsAvailable = AdsManager::IsRewardedAvailable(engine);
+  Coroutines::Periodic(engine, 1.0f, [&engine] { CheckAds(engine); });
 }
 
-void GameLogicHelper::CheckAds() {
-  const bool available = AdsManager::IsRewardedAvailable();
-  if (available == _adsAvailable) return;
-  _adsAvailable = available;
-  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(available);
+void GameLogicHelper::CheckAds(Engine& engine) {
+  StartUp& startUp = engine.Session<StartUp>();
+  const bool available = AdsManager::IsRewardedAvailable(engine);
+  if (available == startUp.adsAvailable) return;
+  startUp.adsAvailable = available;
+  startUp.events.RewardedVideoAvailabilityChangedEvent.Raise(available);
 }
 
-void GameLogicHelper::LoadSoundsSettings() { GameController::LoadSettings(); }
+void GameLogicHelper::LoadSoundsSettings(Engine& engine) { GameController::LoadSettings(engine); }
 
-void GameLogicHelper::SubscribeHandlers() {
-  GlobalEvents::OnLevelFinished.Subscribe<&GameLogicHelper::OnLevelFinished>();
-  GlobalEvents::OnTotalEnemiesWereCalculated.Subscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
-  GlobalEvents::OnEnemyWasKilled.Subscribe<&GameLogicHelper::EnemyWasKilled>();
+void GameLogicHelper::OnTotalEnemiesWereCalculated(Engine& engine, int count) {
+  engine.Session<StartUp>().totalEnemies = count;
 }
 
-void GameLogicHelper::OnTotalEnemiesWereCalculated(int count) { _totalEnemies = count; }
-
-void GameLogicHelper::EnemyWasKilled(EnemyInfo* obj) {
-  GameController::Vibrate();
+void GameLogicHelper::EnemyWasKilled(Engine& engine, EnemyInfo* obj) {
+  GameController::Vibrate(engine);
   if (!obj) return;
   Handle<SceneObject> body(&obj->GetSceneObject());
-  Coroutines::Wait(GameDataManager::Instance()->EnemyDisappearTime, [body] {
+  Coroutines::Wait(engine, GameDataManager::Instance(engine)->EnemyDisappearTime, [body] {
     if (SceneObject* o = body.Get()) Destroy(o);
   });
 }
 
-void GameLogicHelper::OnLevelFinished() {
+void GameLogicHelper::OnLevelFinished(Engine& engine) {
   // One frame later, so that every other handler of the win still sees the profile unchanged.
-  Coroutines::WaitOneFrame([] {
-    GameProgress::Profile()->LevelCompleted(SaturatingMul(GameDataManager::Instance()->GoldPerEnemy, _totalEnemies));
-    CheckForSpecialWeapon();
-    CheckForWeaponUnlock();
+  Coroutines::WaitOneFrame(engine, [&engine] {
+    GameProgress::Profile(engine)->LevelCompleted(
+        SaturatingMul(GameDataManager::Instance(engine)->GoldPerEnemy, TotalEnemiesOnLevel(engine)));
+    CheckForSpecialWeapon(engine);
+    CheckForWeaponUnlock(engine);
   });
 }
 
-bool GameLogicHelper::CheckForSpecialWeapon() {
-  Profile* profile = GameProgress::Profile();
-  const SpecialWeaponConfig* config = GameDataManager::Instance()->SpecialWeaponConfig;
+bool GameLogicHelper::CheckForSpecialWeapon(Engine& engine) {
+  Profile* profile = GameProgress::Profile(engine);
+  const SpecialWeaponConfig* config = GameDataManager::Instance(engine)->SpecialWeaponConfig;
   if (!config || !config->CanGiveSpecialWeapon(profile->LevelIndex)) return false;
   profile->GetSpecialWeapon().TryToGiveSpecialWeapon();
   return true;
 }
 
-void GameLogicHelper::CheckForWeaponUnlock() {
-  const GameDataManager* data = GameDataManager::Instance();
-  Profile* profile = GameProgress::Profile();
+void GameLogicHelper::CheckForWeaponUnlock(Engine& engine) {
+  const GameDataManager* data = GameDataManager::Instance(engine);
+  Profile* profile = GameProgress::Profile(engine);
   const int i = profile->LevelIndex;
   if (data->GetLastLvl(i) != i) return;
   const auto& levels = data->NewWeaponUnlockLevels();
   if (auto it = levels.find(i); it != levels.end() && it->second.weaponConfig)
     profile->TryToUnlockWeaponWithProgress(it->second.weaponConfig);
-}
-
-void GameLogicHelper::ResetForTests() {
-  if (_inited) {
-    GlobalEvents::OnLevelFinished.Unsubscribe<&GameLogicHelper::OnLevelFinished>();
-    GlobalEvents::OnTotalEnemiesWereCalculated.Unsubscribe<&GameLogicHelper::OnTotalEnemiesWereCalculated>();
-    GlobalEvents::OnEnemyWasKilled.Unsubscribe<&GameLogicHelper::EnemyWasKilled>();
-  }
-  _inited = false;
-  _totalEnemies = 0;
-  _adsAvailable = false;
 }

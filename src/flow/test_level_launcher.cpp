@@ -1,17 +1,18 @@
 #include "flow/test_level_launcher.h"
 
 #include "flow/game_logic_helper.h"
+#include "platform/engine.h"
 #include "platform/render/render_settings.h"
 
 RS_REGISTER(TestLevelLauncher)
 
 void TestLevelLauncher::Start() {
-  GameLogicHelper::Init();
+  GameLogicHelper::Init(GetEngine());
   if (_fog) SetupFog();
 }
 
 void TestLevelLauncher::SetupFog() {
-  RenderSettings& settings = RenderSettings::Current();
+  RenderSettings& settings = GetEngine().Service<RenderSettings>();
   settings.fog = true;
   settings.fogMode = FogMode::Linear;
   settings.fogStartDistance = 30;

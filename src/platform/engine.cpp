@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/animation/animation_system.h"
 #include "platform/assert.h"
@@ -48,6 +49,12 @@ Engine::~Engine() {
   _sceneManager.reset();
   _scene.Clear();
   _resources.reset();
+  while (!_sessionOrder.empty()) {
+    SessionObject& s = _session[_sessionOrder.back()];
+    _sessionOrder.pop_back();
+    s.destroy(std::exchange(s.object, nullptr));
+  }
+  _session.clear();
   _modules.clear();
   _found.clear();
   _ownedModules.clear();
@@ -73,6 +80,13 @@ std::size_t Engine::NextModuleKind() {
   static std::size_t kinds = 0;
   return kinds++;
 }
+
+std::size_t Engine::NextSessionKind() {
+  static std::size_t kinds = 0;
+  return kinds++;
+}
+
+Engine& Object::GetEngine() const { return Engine::Current(); }
 
 void Engine::SetPaused(PauseSource source, bool paused) {
   const unsigned bit = static_cast<unsigned>(source);

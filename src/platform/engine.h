@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/object_store.h"
@@ -59,6 +60,7 @@ class Engine {
 
   const EngineSettings& Settings() const { return _settings; }
   Clock& GetClock() { return _clock; }
+  const Clock& GetClock() const { return _clock; }
   ObjectStore& Scene() { return _scene; }
   RoutineScheduler& Routines() { return _routines; }
   Resources& GetResources() { return *_resources; }
@@ -87,11 +89,31 @@ class Engine {
   template <class T>
   T& Service() {
     if (T* t = FindModule<T>()) return *t;
-    auto owned = std::make_unique<T>();
+    std::unique_ptr<T> owned;
+    if constexpr (std::is_constructible_v<T, Engine&>) owned = std::make_unique<T>(*this);
+    else owned = std::make_unique<T>();
     T* raw = owned.get();
     _ownedModules.push_back(std::move(owned));
     AddModule(raw);
     return *raw;
+  }
+
+  // The engine's one T of the session: state that lives as long as the engine and takes no part in
+  // the frame (the random stream, the game's event bus, the loaded profile, the handle of its one
+  // window manager...). Made on first use (given the engine when T takes it), gone with the engine
+  // after the scene and the resources, the newest first: one that uses another gets it when it is
+  // made, so that it goes first.
+  template <class T>
+  T& Session() {
+    static const std::size_t kind = NextSessionKind();
+    if (kind < _session.size() && _session[kind].object) return *static_cast<T*>(_session[kind].object);
+    T* made;
+    if constexpr (std::is_constructible_v<T, Engine&>) made = new T(*this);
+    else made = new T();
+    if (kind >= _session.size()) _session.resize(kind + 1);
+    _session[kind] = {made, [](void* p) { delete static_cast<T*>(p); }};
+    _sessionOrder.push_back(kind);
+    return *made;
   }
 
   // Queues an object (with its children) or a component for destruction at the end of the frame;
@@ -173,6 +195,13 @@ class Engine {
     bool known = false;
   };
   static std::size_t NextModuleKind();
+  static std::size_t NextSessionKind();
+  struct SessionObject {
+    void* object = nullptr;
+    void (*destroy)(void*) = nullptr;
+  };
+  std::vector<SessionObject> _session;  // by kind
+  std::vector<std::size_t> _sessionOrder;  // kinds, in the order they were made
   mutable std::vector<FoundModule> _found;  // by kind, since the modules last changed
   std::vector<std::unique_ptr<EngineModule>> _ownedModules;
   ComponentList _components;  // all live components

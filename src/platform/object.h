@@ -22,6 +22,7 @@ struct ObjectIdHash {
 
 class TypeInfo;
 class Object;
+class Engine;
 
 namespace detail {
 struct ObjectSlot {
@@ -50,6 +51,9 @@ class Object {
   // False from the moment Destroy is asked for, although the memory lives until the end of the frame.
   bool IsAlive() const;
   virtual const TypeInfo* GetTypeInfo() const { return nullptr; }
+  // The engine the object lives in: the way from any scene object, component or asset to the
+  // engine's services and the game session's.
+  Engine& GetEngine() const;
 
   // Looks an id up: the object, or nullptr when it is gone or being destroyed.
   static Object* Find(ObjectId id);

@@ -1,13 +1,15 @@
 #pragma once
-// Seedable uniform random numbers shared by the whole game (one stream, so a seed repeats a run).
+// Seedable uniform random numbers, one stream per engine (so a seed repeats a run).
 #include <cstdint>
 
+class Engine;
+
 namespace Random {
-void Seed(std::uint64_t seed);
+void Seed(Engine& engine, std::uint64_t seed);
 // Uniform integer in [min, maxExclusive); returns min when the range is empty.
-int Range(int min, int maxExclusive);
+int Range(Engine& engine, int min, int maxExclusive);
 // Uniform float in [min, max].
-float Range(float min, float max);
+float Range(Engine& engine, float min, float max);
 // Uniform float in [0, 1].
-float Value();
+float Value(Engine& engine);
 }  // namespace Random

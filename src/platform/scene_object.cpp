@@ -40,6 +40,10 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
   return Engine::Current().Scene().Create(std::move(name), parent);
 }
 
+SceneObject* SceneObject::Create(Engine& engine, std::string name, Transform* parent) {
+  return engine.Scene().Create(std::move(name), parent);
+}
+
 bool SceneObject::IsPrototype() const { return !_store.IsLive(); }
 
 void SceneObject::DontDestroyOnLoad() { _transform.Root().GetSceneObject()._surviveLoad = true; }

@@ -23,6 +23,8 @@ class SceneObject final : public Object {
 
   // A new live object in the current engine's scene; nullptr (logged) while the scene is being unloaded.
   static SceneObject* Create(std::string name, Transform* parent = nullptr);
+  // A new live object in the engine's scene; nullptr (logged) while the scene is being unloaded.
+  static SceneObject* Create(Engine& engine, std::string name, Transform* parent = nullptr);
 
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }

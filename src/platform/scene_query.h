@@ -5,11 +5,11 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
-// Every live component of type T in the current scene (active and enabled ones unless asked).
+// Every live component of type T in the engine's scene (active and enabled ones unless asked).
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+std::vector<T*> FindObjectsOfType(Engine& engine, bool includeInactive = false) {
   std::vector<T*> out;
-  for (const auto& o : Engine::Current().Scene().Objects()) {
+  for (const auto& o : engine.Scene().Objects()) {
     if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     for (const auto& c : o->Components())
       if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive() && (includeInactive || c->Enabled())) out.push_back(t);
@@ -18,11 +18,21 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 }
 
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  for (const auto& o : Engine::Current().Scene().Objects()) {
+T* FindObjectOfType(Engine& engine, bool includeInactive = false) {
+  for (const auto& o : engine.Scene().Objects()) {
     if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     for (const auto& c : o->Components())
       if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive() && (includeInactive || c->Enabled())) return t;
   }
   return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return FindObjectsOfType<T>(Engine::Current(), includeInactive);
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return FindObjectOfType<T>(Engine::Current(), includeInactive);
 }

@@ -3,7 +3,19 @@
 // real time is not scaled (on the headless clock it is simulated too, so runs repeat exactly).
 #include <cstdint>
 
+class Engine;
+
 namespace Time {
+float DeltaTime(const Engine& engine);           // game seconds of this frame
+float UnscaledDeltaTime(const Engine& engine);   // real seconds of this frame
+float TimeScale(const Engine& engine);
+void SetTimeScale(Engine& engine, float scale);
+float GameTime(const Engine& engine);            // game seconds since start-up
+double GameTimeAsDouble(const Engine& engine);
+double RealtimeSinceStartup(const Engine& engine);
+std::uint64_t FrameCount(const Engine& engine);
+float FixedDeltaTime(const Engine& engine);      // the physics step, in game seconds
+
 float DeltaTime();           // game seconds of this frame
 float UnscaledDeltaTime();   // real seconds of this frame
 float TimeScale();

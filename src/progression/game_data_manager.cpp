@@ -1,26 +1,28 @@
 #include "progression/game_data_manager.h"
 
 #include "core/game_settings.h"
+#include "platform/engine.h"
 #include "platform/instantiate.h"
 #include "platform/log.h"
 #include "platform/quoted.h"
 
 RS_REGISTER(GameDataManager)
 
-GameDataManager* GameDataManager::Instance() {
-  if (GameDataManager* instance = _instance.Get()) return instance;
-  const GameSettings* settings = GameSettings::Get();
+GameDataManager* GameDataManager::Instance(Engine& engine) {
+  const Handle<GameDataManager>& instance = engine.Session<Handle<GameDataManager>>();
+  if (GameDataManager* data = instance.Get()) return data;
+  const GameSettings* settings = GameSettings::Get(engine);
   if (SceneObject* original = settings ? settings->TuningTemplate() : nullptr) Instantiate(*original);
-  if (!_instance) {
+  if (!instance) {
     Log::Error("GameDataManager: the game configuration names no template with a GameDataManager; using the defaults");
-    SceneObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+    SceneObject::Create(engine, "GameDataManager")->AddComponent<GameDataManager>();
   }
-  return _instance.Get();
+  return instance.Get();
 }
 
 void GameDataManager::Awake() {
   GetSceneObject().DontDestroyOnLoad();
-  _instance = this;
+  GetEngine().Session<Handle<GameDataManager>>() = this;
 }
 
 const std::map<int, SpetialWeapon>& GameDataManager::NewWeaponUnlockLevels() const {

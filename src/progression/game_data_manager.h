@@ -36,8 +36,8 @@ class GameDataManager : public Component {
   AudioMixer* MusicMixer = nullptr;
   AudioMixer* SoundsMixer = nullptr;
 
-  // The instance, cloned from its template the first time (or after it was destroyed).
-  static GameDataManager* Instance();
+  // The engine's instance, cloned from its template the first time (or after it was destroyed).
+  static GameDataManager* Instance(Engine& engine);
 
   void Awake() override;
 
@@ -74,5 +74,4 @@ class GameDataManager : public Component {
 
  private:
   mutable std::optional<std::map<int, SpetialWeapon>> newWeaponUnlockLevels;
-  static inline Handle<GameDataManager> _instance;
 };

@@ -21,7 +21,7 @@ bool SpecialWeaponConfig::CanGiveSpecialWeapon(int levelIndex) const {
 }
 
 int SpecialWeaponConfig::GetSpecialWeaponLevelsDuration() const {
-  if (const SpecialWeaponBonusInfo* bonus = GetWeaponBonus(SaturatingAdd(GameProgress::Profile()->LevelIndex, 1))) return bonus->Duration;
+  if (const SpecialWeaponBonusInfo* bonus = GetWeaponBonus(SaturatingAdd(GameProgress::Profile(GetEngine())->LevelIndex, 1))) return bonus->Duration;
   return _levelsDuration;
 }
 

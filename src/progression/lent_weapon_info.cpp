@@ -3,7 +3,9 @@
 #include "core/events.h"
 #include "core/saturating.h"
 
-void SpecialWeaponInfo::TryToGiveSpecialWeapon() { GlobalEvents::OnTryToGiveSpecialWeapon.Raise(); }
+void SpecialWeaponInfo::TryToGiveSpecialWeapon() {
+  if (_session) GlobalEvents::Of(*_session).OnTryToGiveSpecialWeapon.Raise();
+}
 
 void SpecialWeaponInfo::GiveSpecialWeapon(const std::string& name, int duration) {
   LevelsLeft = duration;
@@ -13,7 +15,7 @@ void SpecialWeaponInfo::GiveSpecialWeapon(const std::string& name, int duration)
 
 void SpecialWeaponInfo::SetActiveWeapon(const std::string& value) {
   ActiveWeapon = value;
-  GlobalEvents::OnSpecialWeaponWasChanged.Raise();
+  if (_session) GlobalEvents::Of(*_session).OnSpecialWeaponWasChanged.Raise();
 }
 
 void SpecialWeaponInfo::RemoveWeapon() { SetActiveWeapon(""); }

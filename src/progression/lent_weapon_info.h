@@ -1,7 +1,10 @@
 #pragma once
 // SpecialWeaponInfo: the special weapon lent to the player, counted down by won levels. It belongs
-// to the profile; its changes reach storage with the profile's next change.
+// to the profile, which hands it its game session; its changes reach storage with the profile's
+// next change.
 #include <string>
+
+class Engine;
 
 class SpecialWeaponInfo {
  public:
@@ -17,4 +20,8 @@ class SpecialWeaponInfo {
   void RemoveWeapon();
   // One won level: counts down (also with no weapon lent) and removes the weapon once used up.
   void LevelCompleted();
+
+ private:
+  friend class Profile;
+  Engine* _session = nullptr;  // whose bus hears the changes; none for a record read alone
 };

@@ -3,9 +3,9 @@
 #include "core/events.h"
 #include "core/saturating.h"
 #include "platform/log.h"
+#include "platform/quoted.h"
 #include "progression/game_data_manager.h"
 #include "progression/weapon_config.h"
-#include "platform/quoted.h"
 
 void Profile::NextLevel() {
   LevelIndex = SaturatingAdd(LevelIndex, 1);
@@ -16,7 +16,7 @@ void Profile::Updated() { Notify(); }
 
 void Profile::SetCount(int coins) {
   Coins = coins;
-  GlobalEvents::OnResourcesChanged.Raise(coins);
+  if (_session) GlobalEvents::Of(*_session).OnResourcesChanged.Raise(coins);
   Notify();
 }
 
@@ -38,44 +38,49 @@ bool Profile::AddWeaponUnlockCoins(const std::map<int, SpetialWeapon>& levels) c
 }
 
 namespace {
-// A weapon name from the save that the catalogue no longer holds (a weapon renamed or removed).
-bool IsUnknownWeapon(const std::string& name) {
-  const GameDataManager* data = GameDataManager::Instance();
-  return !name.empty() && data->GetDefaultWeapon() && !data->GetWeaponConfigByName(name);
+// A weapon name from the save that the session's catalogue no longer holds (a weapon renamed or
+// removed). Without a session there is no catalogue to ask.
+bool IsUnknownWeapon(Engine* session, const std::string& name) {
+  if (!session || name.empty()) return false;
+  const GameDataManager* data = GameDataManager::Instance(*session);
+  return data->GetDefaultWeapon() && !data->GetWeaponConfigByName(name);
 }
 }  // namespace
 
 const std::string& Profile::GetActiveWeapon() {
-  if (IsUnknownWeapon(ActiveWeapon)) {
+  if (IsUnknownWeapon(_session, ActiveWeapon)) {
     Log::Warning("The saved profile chose the weapon " + Quoted(ActiveWeapon) + ", which the catalogue does not hold; the default weapon is used");
     ActiveWeapon.clear();
   }
-  if (ActiveWeapon.empty())
-    if (const WeaponConfig* weapon = GameDataManager::Instance()->GetDefaultWeapon()) ActiveWeapon = weapon->Name();
+  if (ActiveWeapon.empty() && _session)
+    if (const WeaponConfig* weapon = GameDataManager::Instance(*_session)->GetDefaultWeapon()) ActiveWeapon = weapon->Name();
   return ActiveWeapon;
 }
 
 void Profile::SetActiveWeapon(const std::string& name) {
   ActiveWeapon = name;
-  GlobalEvents::OnActiveWeaponChanged.Raise(name);
+  if (_session) GlobalEvents::Of(*_session).OnActiveWeaponChanged.Raise(name);
   Notify();
 }
 
 SpecialWeaponInfo& Profile::GetSpecialWeapon() {
   if (!SpecialWeapon) SpecialWeapon.emplace();
+  SpecialWeapon->_session = _session;
   return *SpecialWeapon;
 }
 
 std::string Profile::GetCurrentWeaponInHands() {
   SpecialWeaponInfo& special = GetSpecialWeapon();
-  if (IsUnknownWeapon(special.ActiveWeapon)) {
+  if (IsUnknownWeapon(_session, special.ActiveWeapon)) {
     Log::Warning("The saved profile lends the special weapon " + Quoted(special.ActiveWeapon) + ", which the catalogue does not hold; it is taken back");
     special.ActiveWeapon.clear();
   }
   return special.ActiveWeapon.empty() ? GetActiveWeapon() : special.ActiveWeapon;
 }
 
-void Profile::TryToUnlockWeaponWithProgress(WeaponConfig* config) { GlobalEvents::OnTryToUnlockWeaponWithProgress.Raise(config); }
+void Profile::TryToUnlockWeaponWithProgress(WeaponConfig* config) {
+  if (_session) GlobalEvents::Of(*_session).OnTryToUnlockWeaponWithProgress.Raise(config);
+}
 
 Weapon* Profile::FindWeapon(const std::string& name) {
   for (Weapon& w : Weapons)
@@ -112,4 +117,6 @@ bool Profile::AdWasWatchedForWeapon(const WeaponConfig& config) {
   return available;
 }
 
-void Profile::WeaponWasUpdated() { GlobalEvents::OnWeaponStateWasUpdated.Raise(); }
+void Profile::WeaponWasUpdated() {
+  if (_session) GlobalEvents::Of(*_session).OnWeaponStateWasUpdated.Raise();
+}

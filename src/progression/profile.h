@@ -1,6 +1,7 @@
 #pragma once
-// Everything the game remembers about the player between runs. Every change that matters raises
-// its event on the bus and then OnChanged, on which the whole profile is saved at once.
+// Everything the game remembers about the player between runs. The profile of a game session raises
+// every change that matters on the session's bus and then OnChanged, on which the whole profile is
+// saved at once; a profile read on its own (the save format, the profile command) raises nothing.
 #include <map>
 #include <optional>
 #include <string>
@@ -11,10 +12,14 @@
 #include "progression/spetial_weapon.h"
 #include "progression/weapon.h"
 
+class Engine;
 class WeaponConfig;
 
 class Profile {
  public:
+  // `session`: the engine whose game this is (its bus and catalogue); none for a record read alone.
+  explicit Profile(Engine* session = nullptr) : _session(session) {}
+
   int Coins = 0;
   int LevelIndex = 0;  // counted from 0; windows show it plus 1
   std::vector<Weapon> Weapons;  // in the order they were first met
@@ -58,4 +63,6 @@ class Profile {
 
  private:
   void Notify() { OnChanged.Raise(); }
+
+  Engine* _session;
 };

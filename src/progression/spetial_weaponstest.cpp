@@ -9,7 +9,7 @@
 RS_REGISTER(SpetialWeaponstest)
 
 void SpetialWeaponstest::Update() {
-  if (!Input::GetKeyDown(KeyCode::T)) return;
+  if (!Input::GetKeyDown(GetEngine(), KeyCode::T)) return;
   std::ostringstream line;
   line << "progrees " << GameDataManager::LevelNewWeaponProgress(spetialWeapon, level - 1) * 100;
   Log::Info(line.str());

@@ -11,7 +11,7 @@ RS_REGISTER(HideWeapon)
 
 void DeathReaction::Awake() {
   _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();
-  _killed = GlobalEvents::OnEnemyWasKilled.Connect<&DeathReaction::EnemyWasKilled>(this);
+  _killed = GlobalEvents::Of(GetEngine()).OnEnemyWasKilled.Connect<&DeathReaction::EnemyWasKilled>(this);
 }
 
 void DeathReaction::EnemyWasKilled(EnemyInfo* enemy) {

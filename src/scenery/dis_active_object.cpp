@@ -7,7 +7,7 @@ RS_REGISTER(DisActiveObject)
 
 void DisActiveObject::Start() {
   Handle<DisActiveObject> self(this);
-  Coroutines::Wait(time, [self] {
+  Coroutines::Wait(GetEngine(), time, [self] {
     if (DisActiveObject* d = self.Get()) d->DisActive();
   });
 }

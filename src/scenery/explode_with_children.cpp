@@ -16,11 +16,11 @@ void ExplodeWithChildren::Awake() {
 
 void ExplodeWithChildren::OnCollisionEnter(const Collision& collision) {
   const int layer = collision.collider->GetSceneObject().Layer();
-  const bool breaks = layer == LayerMaskStruct::Bullet() || (_destroyFromEnemy && layer == LayerMaskStruct::HitEnemy());
+  const bool breaks = layer == LayerMaskStruct::Bullet(GetEngine()) || (_destroyFromEnemy && layer == LayerMaskStruct::HitEnemy(GetEngine()));
   if (!breaks) return;
   TurnOffMainObject();
   ActivateChildren();
-  Vibration::Vibrate();
+  Vibration::Vibrate(GetEngine());
 }
 
 void ExplodeWithChildren::TurnOffMainObject() {

@@ -17,13 +17,12 @@ constexpr int VIGNETTE_SIZE = 64;
 // A shot that lands this soon after the tap is the tap's hit (projectiles fly a moment).
 constexpr float SHOT_TO_HIT = 1.5f;
 
-float RealDelta() { return Engine::Current().GetClock().unscaledDeltaTime; }
 }  // namespace
 
 void HitFlash::Awake() {
   _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();
   _renderer = GetSceneObject().GetComponentInChildren<SkinnedMeshRenderer>(true);
-  _damaged = GlobalEvents::OnEnemyWasDamaged.Connect<&HitFlash::EnemyWasDamaged>(this);
+  _damaged = GlobalEvents::Of(GetEngine()).OnEnemyWasDamaged.Connect<&HitFlash::EnemyWasDamaged>(this);
 }
 
 void HitFlash::EnemyWasDamaged(EnemyInfo* enemy, int) {
@@ -33,7 +32,7 @@ void HitFlash::EnemyWasDamaged(EnemyInfo* enemy, int) {
 void HitFlash::Update() {
   SkinnedMeshRenderer* r = _renderer.Get();
   if (!r || (_left <= 0 && r->flash == 0)) return;
-  _left = std::max(0.0f, _left - RealDelta());
+  _left = std::max(0.0f, _left - Time::UnscaledDeltaTime(GetEngine()));
   r->flash = _duration > 0 ? 0.8f * _left / _duration : 0;
 }
 
@@ -52,9 +51,9 @@ void HitFeedback::Awake() {
       p[3] = std::uint8_t(255 * d * d * (3 - 2 * d));
     }
   _vignette = std::make_unique<Texture>(VIGNETTE_SIZE, VIGNETTE_SIZE, std::move(pixels));
-  _subscriptions.Add(GlobalEvents::OnShootInPoint.Connect<&HitFeedback::Shot>(this));
-  _subscriptions.Add(GlobalEvents::OnEnemyWasDamaged.Connect<&HitFeedback::EnemyWasDamaged>(this));
-  _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&HitFeedback::EnemyWasKilled>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnShootInPoint.Connect<&HitFeedback::Shot>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnEnemyWasDamaged.Connect<&HitFeedback::EnemyWasDamaged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnEnemyWasKilled.Connect<&HitFeedback::EnemyWasKilled>(this));
 }
 
 void HitFeedback::Shot(Vector3 point, const RaycastHit&) {
@@ -73,7 +72,7 @@ void HitFeedback::EnemyWasKilled(EnemyInfo* enemy) {
 }
 
 void HitFeedback::LateUpdate() {
-  const float dt = RealDelta();
+  const float dt = Time::UnscaledDeltaTime(GetEngine());
   _sinceShot += dt;
   Shake(dt);
   _markerLeft = std::max(0.0f, _markerLeft - dt);
@@ -82,7 +81,7 @@ void HitFeedback::LateUpdate() {
 }
 
 void HitFeedback::Shake(float dt) {
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(GetEngine());
   if (!camera) return;
   Transform& t = camera->GetTransform();
   // Take back last frame's offset, unless something else has placed the camera since.
@@ -91,14 +90,14 @@ void HitFeedback::Shake(float dt) {
   if (_shakeLeft <= 0) return;
   _shakeLeft = std::max(0.0f, _shakeLeft - dt);
   const float size = _shakeSize * _shakeLeft / _shakeTime;
-  _shakeApplied = (t.Right() * Random::Range(-1.0f, 1.0f) + t.Up() * Random::Range(-1.0f, 1.0f)) * size;
+  _shakeApplied = (t.Right() * Random::Range(GetEngine(), -1.0f, 1.0f) + t.Up() * Random::Range(GetEngine(), -1.0f, 1.0f)) * size;
   t.SetPosition(t.Position() + _shakeApplied);
   _shakenPosition = t.Position();
 }
 
 void HitFeedback::DrawMarker() const {
-  SceneRenderer* renderer = SceneRenderer::Current();
-  const Camera* camera = Camera::Main();
+  SceneRenderer* renderer = SceneRenderer::Of(GetEngine());
+  const Camera* camera = Camera::Main(GetEngine());
   if (!renderer || !camera) return;
   const Vector3 p = camera->WorldToScreenPoint(_marker);
   if (p.z <= 0) return;
@@ -116,10 +115,10 @@ void HitFeedback::DrawMarker() const {
 }
 
 void HitFeedback::DrawVignette() const {
-  SceneRenderer* renderer = SceneRenderer::Current();
-  const float scale = Engine::Current().GetClock().timeScale;
+  SceneRenderer* renderer = SceneRenderer::Of(GetEngine());
+  const float scale = GetEngine().GetClock().timeScale;
   if (!renderer || scale >= 0.999f) return;
   const float strength = std::clamp((1 - scale) * 0.75f, 0.0f, 0.6f);
-  const Engine& e = Engine::Current();
+  const Engine& e = GetEngine();
   renderer->DrawScreenQuad({0, 0}, {float(e.ScreenWidth()), float(e.ScreenHeight())}, _vignette.get(), Color(0.05f, 0.02f, 0.08f, strength));
 }

@@ -5,8 +5,8 @@
 RS_REGISTER(LevelEndSounds)
 
 void LevelEndSounds::Awake() {
-  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&LevelEndSounds::LevelFinished>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&LevelEndSounds::LevelFailed>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFinished.Connect<&LevelEndSounds::LevelFinished>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFailed.Connect<&LevelEndSounds::LevelFailed>(this));
 }
 
 void LevelEndSounds::LevelFinished() {

@@ -79,7 +79,7 @@ void SceneObjectAnimationScript::ChangeStateInstantly(const ObjectAnimationState
 }
 
 void SceneObjectAnimationScript::Update() {
-  const float dt = Time::DeltaTime();
+  const float dt = Time::DeltaTime(GetEngine());
   for (std::size_t i = _activeAnimations.size(); i-- > 0;)
     if (!_activeAnimations[i].Action(dt)) _activeAnimations.erase(_activeAnimations.begin() + static_cast<long>(i));
 }

@@ -17,5 +17,5 @@ void SceneObjectBeh::Activate() {
 }
 
 void SceneObjectBeh::OnCollisionEnter(const Collision& collision) {
-  if (collision.collider->GetSceneObject().Layer() == LayerMaskStruct::Bullet()) Activate();
+  if (collision.collider->GetSceneObject().Layer() == LayerMaskStruct::Bullet(GetEngine())) Activate();
 }

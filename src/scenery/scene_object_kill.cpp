@@ -8,7 +8,7 @@
 
 RS_REGISTER(SceneObjectKill)
 
-void SceneObjectKill::Awake() { GetSceneObject().SetLayer(LayerMaskStruct::EnemyKillZone()); }
+void SceneObjectKill::Awake() { GetSceneObject().SetLayer(LayerMaskStruct::EnemyKillZone(GetEngine())); }
 
 void SceneObjectKill::OnCollisionEnter(const Collision& collision) {
   SceneObject& other = collision.collider->GetSceneObject();

@@ -20,20 +20,20 @@ void VisualEffect::PlayEffect() {
   effect->SetActive(_turnOn);
 }
 
-Subscription DamageEffect::Subscribe() { return GlobalEvents::OnEnemyWasDamaged.Connect<&DamageEffect::EnemyWasDamaged>(this); }
+Subscription DamageEffect::Subscribe() { return GlobalEvents::Of(GetEngine()).OnEnemyWasDamaged.Connect<&DamageEffect::EnemyWasDamaged>(this); }
 
 void DamageEffect::EnemyWasDamaged(EnemyInfo* enemy, int) {
   if (enemy && enemy == _enemyInfo.Get()) PlayEffect();
 }
 
 Subscription FriendSaveEffect::Subscribe() {
-  return GlobalEvents::OnFriendWasSaved.Connect<&FriendSaveEffect::FriendWasSaved>(this);
+  return GlobalEvents::Of(GetEngine()).OnFriendWasSaved.Connect<&FriendSaveEffect::FriendWasSaved>(this);
 }
 
 void FriendSaveEffect::FriendWasSaved(EnemyInfo* friendInfo) {
   if (!friendInfo || friendInfo != _enemyInfo.Get()) return;
   Handle<FriendSaveEffect> self(this);
-  Coroutines::Wait(_delay, [self] {
+  Coroutines::Wait(GetEngine(), _delay, [self] {
     if (FriendSaveEffect* e = self.Get()) e->PlayEffect();
   });
 }

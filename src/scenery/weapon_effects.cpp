@@ -15,7 +15,7 @@ RS_REGISTER(EffectInstantiateObject)
 void EffectActivateObject::Play() {
   if (SceneObject* o = _effectObject.Get()) o->SetActive(false);
   Handle<EffectActivateObject> self(this);
-  Coroutines::Wait(_delay, [self] {
+  Coroutines::Wait(GetEngine(), _delay, [self] {
     if (EffectActivateObject* e = self.Get())
       if (SceneObject* o = e->_effectObject.Get()) o->SetActive(true);
   });

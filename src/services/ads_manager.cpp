@@ -22,27 +22,28 @@ std::string_view NameOf(E value) {
 constexpr float EDITOR_REWARD_DELAY = 0.01f;
 }  // namespace
 
-AdsManager* AdsManager::Instance() {
-  if (AdsManager* m = _instance.Get()) return m;
-  SceneObject* o = SceneObject::Create("AdsManager");
+AdsManager* AdsManager::Instance(Engine& engine) {
+  Handle<AdsManager>& instance = engine.Session<Handle<AdsManager>>();
+  if (AdsManager* m = instance.Get()) return m;
+  SceneObject* o = SceneObject::Create(engine, "AdsManager");
   o->DontDestroyOnLoad();
   AdsManager* m = o->AddComponent<AdsManager>();
-  _instance = m;
+  instance = m;
   m->InitAds();
   return m;
 }
 
 void AdsManager::InitAds() {
-  const GameSettings* settings = GameSettings::Get();
-  AdMediation::Client().Init(settings ? settings->AdsApplicationKey() : std::string());
+  const GameSettings* settings = GameSettings::Get(GetEngine());
+  AdMediation::Client(GetEngine()).Init(settings ? settings->AdsApplicationKey() : std::string());
 }
 
-void AdsManager::Init() {
-  Instance()->Verify();
-  Instance()->InitCallbacks();
+void AdsManager::Init(Engine& engine) {
+  Instance(engine)->Verify();
+  Instance(engine)->InitCallbacks();
 }
 
-void AdsManager::Verify() { AdMediation::Client().ValidateIntegration(); }
+void AdsManager::Verify() { AdMediation::Client(GetEngine()).ValidateIntegration(); }
 
 void AdsManager::InitCallbacks() {
   // The handlers outlive nothing: a notice after this manager is gone is dropped.
@@ -61,30 +62,31 @@ void AdsManager::InitCallbacks() {
   n.ended = to(&AdsManager::RewardedVideoAdEndedEvent);
   n.rewarded = to(&AdsManager::RewardedVideoAdRewardedEvent);
   n.showFailed = to(&AdsManager::RewardedVideoAdShowFailedEvent);
-  AdMediation::Client().SetRewardedVideoNotices(std::move(n));
+  AdMediation::Client(GetEngine()).SetRewardedVideoNotices(std::move(n));
 }
 
-bool AdsManager::IsRewardedAvailable() {
-  if (AdMediation::InEditor()) return true;
-  return AdMediation::Client().IsRewardedVideoAvailable();
+bool AdsManager::IsRewardedAvailable(Engine& engine) {
+  if (AdMediation::InEditor(engine)) return true;
+  return AdMediation::Client(engine).IsRewardedVideoAvailable();
 }
 
-void AdsManager::WatchRewardedAd(AdPlacement placement, Callback onSuccess, Callback onFail) {
-  AdsManager* m = Instance();
+void AdsManager::WatchRewardedAd(Engine& engine, AdPlacement placement, Callback onSuccess, Callback onFail) {
+  AdsManager* m = Instance(engine);
   m->_watchAdSuccess.push_back(std::move(onSuccess));
   m->_placement = placement;
   if (onFail) m->_watchAdFail.push_back(std::move(onFail));
-  if (AdMediation::InEditor()) {
+  if (AdMediation::InEditor(engine)) {
     // In real time: adverts are watched from windows that pause the game.
-    Coroutines::WaitRealtime(EDITOR_REWARD_DELAY, [] {
-      if (AdsManager* current = _instance.Get()) current->RewardedVideoAdRewardedEvent(AdPlacementRecord{});
+    Coroutines::WaitRealtime(engine, EDITOR_REWARD_DELAY, [&engine] {
+      if (AdsManager* current = engine.Session<Handle<AdsManager>>().Get())
+        current->RewardedVideoAdRewardedEvent(AdPlacementRecord{});
     });
     return;
   }
-  VideoAdsAvailable.Raise(AdType::Rewarded, placement, IsRewardedAvailable());
-  if (IsRewardedAvailable()) {
+  Events(engine).VideoAdsAvailable.Raise(AdType::Rewarded, placement, IsRewardedAvailable(engine));
+  if (IsRewardedAvailable(engine)) {
     m->_showing = true;
-    AdMediation::Client().ShowRewardedVideo();
+    AdMediation::Client(engine).ShowRewardedVideo();
     return;
   }
   m->CallFail();
@@ -107,29 +109,29 @@ void AdsManager::ClearCallbacks() {
   _watchAdFail.clear();
 }
 
-void AdsManager::OnApplicationPause(bool isPaused) { AdMediation::Client().OnApplicationPause(isPaused); }
+void AdsManager::OnApplicationPause(bool isPaused) { AdMediation::Client(GetEngine()).OnApplicationPause(isPaused); }
 
 void AdsManager::RewardedVideoAdOpenedEvent() {}
 
-void AdsManager::RewardedVideoAdStartedEvent() { RewardedAdStartWatching.Raise(_placement); }
+void AdsManager::RewardedVideoAdStartedEvent() { Events(GetEngine()).RewardedAdStartWatching.Raise(_placement); }
 
 void AdsManager::RewardedVideoAdEndedEvent() {}
 
 void AdsManager::RewardedVideoAdRewardedEvent(const AdPlacementRecord&) {
   Log::Info("RewardedVideoAdRewardedEvent ");
   CallSuccess();
-  RewardedAdWasWatched.Raise(_placement);
+  Events(GetEngine()).RewardedAdWasWatched.Raise(_placement);
 }
 
-bool AdsManager::IsShowing() {
-  const AdsManager* m = _instance.Get();
+bool AdsManager::IsShowing(Engine& engine) {
+  const AdsManager* m = engine.Session<Handle<AdsManager>>().Get();
   return m && m->_showing;
 }
 
 void AdsManager::RewardedVideoAdClosedEvent() {
   _showing = false;
   CallFail();
-  RewardedAdClosed.Raise(_placement);
+  Events(GetEngine()).RewardedAdClosed.Raise(_placement);
 }
 
 void AdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
@@ -138,11 +140,13 @@ void AdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
   CallFail();
 }
 
-void AdsManager::RewardedVideoAdClickedEvent(const AdPlacementRecord&) { RewardedAdWasClicked.Raise(_placement); }
+void AdsManager::RewardedVideoAdClickedEvent(const AdPlacementRecord&) {
+  Events(GetEngine()).RewardedAdWasClicked.Raise(_placement);
+}
 
 void AdsManager::RewardedVideoAvailabilityChangedEvent(bool available) {
   Log::Info(std::string("RewardedVideoAvailabilityChangedEvent ") + (available ? "True" : "False"));
-  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(IsRewardedAvailable());
+  GlobalEvents::Of(GetEngine()).RewardedVideoAvailabilityChangedEvent.Raise(IsRewardedAvailable(GetEngine()));
 }
 
 std::string_view ToString(AdsManager::AdPlacement placement) { return NameOf(placement); }

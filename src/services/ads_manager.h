@@ -8,6 +8,7 @@
 #include "core/event.h"
 #include "platform/ads/ad_mediation_client.h"
 #include "platform/component.h"
+#include "platform/engine.h"
 
 class AdsManager : public Component {
   RS_REFLECT(AdsManager, Component)
@@ -26,22 +27,27 @@ class AdsManager : public Component {
   enum class AdType { Rewarded = 0 };
   using Callback = std::function<void()>;
 
-  static inline Event<AdType, AdPlacement, bool> VideoAdsAvailable;
-  static inline Event<AdPlacement> RewardedAdStartWatching;
-  static inline Event<AdPlacement> RewardedAdWasWatched;
-  static inline Event<AdPlacement> RewardedAdClosed;
-  static inline Event<AdPlacement> RewardedAdWasClicked;
+  // The advert events of an engine's game session.
+  struct AdEvents {
+    Event<AdType, AdPlacement, bool> VideoAdsAvailable;
+    Event<AdPlacement> RewardedAdStartWatching;
+    Event<AdPlacement> RewardedAdWasWatched;
+    Event<AdPlacement> RewardedAdClosed;
+    Event<AdPlacement> RewardedAdWasClicked;
+  };
+  static AdEvents& Events(Engine& engine) { return engine.Session<AdEvents>(); }
 
-  // The manager; made (on a new object "AdsManager" that survives level loads) when there is none.
-  static AdsManager* Instance();
+  // The engine's manager; made (on a new object "AdsManager" that survives level loads) when there
+  // is none.
+  static AdsManager* Instance(Engine& engine);
   // Start-up: checks the service's integration and registers the notice handlers.
-  static void Init();
-  static bool IsRewardedAvailable();
+  static void Init(Engine& engine);
+  static bool IsRewardedAvailable(Engine& engine);
   // An advert asked for is on the screen: from its show until the viewer closed it (or it failed).
-  static bool IsShowing();
+  static bool IsShowing(Engine& engine);
   // onSuccess runs on the next reward; onFail (may be empty) when no video can be shown or the
   // video ends without a reward.
-  static void WatchRewardedAd(AdPlacement placement, Callback onSuccess, Callback onFail = {});
+  static void WatchRewardedAd(Engine& engine, AdPlacement placement, Callback onSuccess, Callback onFail = {});
 
   void InitAds();
   void Verify();
@@ -63,7 +69,6 @@ class AdsManager : public Component {
  private:
   void CallTaken(std::vector<Callback>& list);
 
-  static inline Handle<AdsManager> _instance;
   bool _showing = false;
   std::vector<Callback> _watchAdSuccess;
   std::vector<Callback> _watchAdFail;

@@ -24,15 +24,17 @@ void AnalyticsController::Init() {
 void AnalyticsController::Subscribe() {
   // Once only: the hub is destroyed with the content and takes every handler with it.
   if (!_subscriptions.Empty()) return;
-  _subscriptions.Add(AdsManager::VideoAdsAvailable.Connect<&AnalyticsController::VideoAdsAvailable>(this));
-  _subscriptions.Add(AdsManager::RewardedAdWasWatched.Connect<&AnalyticsController::RewardedAdWasWatched>(this));
-  _subscriptions.Add(AdsManager::RewardedAdClosed.Connect<&AnalyticsController::RewardedAdClosed>(this));
-  _subscriptions.Add(AdsManager::RewardedAdStartWatching.Connect<&AnalyticsController::RewardedAdStartWatching>(this));
-  _subscriptions.Add(AdsManager::RewardedAdWasClicked.Connect<&AnalyticsController::RewardedAdWasClicked>(this));
+  AdsManager::AdEvents& ads = AdsManager::Events(GetEngine());
+  GlobalEvents& events = GlobalEvents::Of(GetEngine());
+  _subscriptions.Add(ads.VideoAdsAvailable.Connect<&AnalyticsController::VideoAdsAvailable>(this));
+  _subscriptions.Add(ads.RewardedAdWasWatched.Connect<&AnalyticsController::RewardedAdWasWatched>(this));
+  _subscriptions.Add(ads.RewardedAdClosed.Connect<&AnalyticsController::RewardedAdClosed>(this));
+  _subscriptions.Add(ads.RewardedAdStartWatching.Connect<&AnalyticsController::RewardedAdStartWatching>(this));
+  _subscriptions.Add(ads.RewardedAdWasClicked.Connect<&AnalyticsController::RewardedAdWasClicked>(this));
   _subscriptions.Add(
-      GlobalEvents::OnTargetClickedAndLevelStarted.Connect<&AnalyticsController::OnTargetClickedAndLevelStarted>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&AnalyticsController::OnLevelFailed>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&AnalyticsController::OnLevelFinished>(this));
+      events.OnTargetClickedAndLevelStarted.Connect<&AnalyticsController::OnTargetClickedAndLevelStarted>(this));
+  _subscriptions.Add(events.OnLevelFailed.Connect<&AnalyticsController::OnLevelFailed>(this));
+  _subscriptions.Add(events.OnLevelFinished.Connect<&AnalyticsController::OnLevelFinished>(this));
 }
 
 void AnalyticsController::SendEvent(const std::string& eventName, EventParameters parameters) {
@@ -41,7 +43,7 @@ void AnalyticsController::SendEvent(const std::string& eventName, EventParameter
 }
 
 void AnalyticsController::AddDefaultParams(EventParameters& parameters) {
-  const Profile* profile = GameProgress::Profile();
+  const Profile* profile = GameProgress::Profile(GetEngine());
   parameters.Set("level", std::int32_t{SaturatingAdd(profile->LevelIndex, 1)});
   parameters.Set("coins", std::int32_t{SaturatingAdd(profile->Coins, 1)});
   parameters.Set("connection", (Device::InternetReachability() != NetworkReachability::NotReachable));
@@ -76,17 +78,17 @@ void AnalyticsController::RewardedAdEvent(AdsManager::AdPlacement placement, con
 void AnalyticsController::OnTargetClickedAndLevelStarted() {
   Log::Info("OnTargetClickedAndLevelStarted");
   SendEvent("level_start");
-  Analytics::Services().Metrica().SendEventsBuffer();
+  Analytics::Services(GetEngine()).Metrica().SendEventsBuffer();
 }
 
 void AnalyticsController::OnLevelFinished() {
   Log::Info("OnLevelFinished");
   SendEvent("level_finish", {{"Status", std::string("win")}});
-  Analytics::Services().Metrica().SendEventsBuffer();
+  Analytics::Services(GetEngine()).Metrica().SendEventsBuffer();
 }
 
 void AnalyticsController::OnLevelFailed() {
   Log::Info("OnLevelFailed");
   SendEvent("level_finish", {{"Status", std::string("lose")}});
-  Analytics::Services().Metrica().SendEventsBuffer();
+  Analytics::Services(GetEngine()).Metrica().SendEventsBuffer();
 }

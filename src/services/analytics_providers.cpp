@@ -24,7 +24,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 void AnalyticsProviderAppsflyer::Init() {
   if (_appsFlyerObject) return;
-  SceneObject* o = SceneObject::Create("AppsFlyerObject");
+  SceneObject* o = SceneObject::Create(GetEngine(), "AppsFlyerObject");
   o->DontDestroyOnLoad();
   AppsFlyerObjectScript* script = o->AddComponent<AppsFlyerObjectScript>();
   _appsFlyerObject = script;
@@ -35,16 +35,16 @@ void AnalyticsProviderAppsflyer::Init() {
 void AnalyticsProviderAppsflyer::SendEvent(const std::string& eventName, const EventParameters& parameters) {
   AppsFlyerClient::EventValues values;
   for (const auto& [key, value] : parameters) values.emplace_back(key, ToText(value));
-  Analytics::Services().AppsFlyer().SendEvent(eventName, values);
+  Analytics::Services(GetEngine()).AppsFlyer().SendEvent(eventName, values);
 }
 
 void AnalyticsProviderD2D::Init() {
-  Analytics::Services().D2D().Init(BuildSetting(_androidAppId, "RAILSHOT_D2D_ANDROIDAPPID"),
+  Analytics::Services(GetEngine()).D2D().Init(BuildSetting(_androidAppId, "RAILSHOT_D2D_ANDROIDAPPID"),
                                    BuildSetting(_androidAppSecret, "RAILSHOT_D2D_ANDROIDAPPSECRET"));
 }
 
 void AnalyticsProviderD2D::SendEvent(const std::string& eventName, const EventParameters& parameters) {
-  D2DClient& client = Analytics::Services().D2D();
+  D2DClient& client = Analytics::Services(GetEngine()).D2D();
   if (parameters.Empty()) {
     client.SendEvent(eventName);
     return;
@@ -62,23 +62,23 @@ void AnalyticsProviderD2D::SendEvent(const std::string& eventName, const EventPa
 }
 
 void AnalyticsProviderFacebook::Init() {
-  FacebookClient& client = Analytics::Services().Facebook();
+  FacebookClient& client = Analytics::Services(GetEngine()).Facebook();
   if (!client.IsInitialized()) client.Init();
 }
 
 void AnalyticsProviderFacebook::SendEvent(const std::string& eventName, const EventParameters& parameters) {
-  FacebookClient& client = Analytics::Services().Facebook();
+  FacebookClient& client = Analytics::Services(GetEngine()).Facebook();
   if (client.IsInitialized()) client.LogAppEvent(eventName, std::nullopt, parameters);
 }
 
 void AnalyticsProviderFacebook::SwitchGame() {
-  Analytics::Services().Facebook().SetAppIds({BuildSetting(_appId, "RAILSHOT_FACEBOOK_APPID")});
+  Analytics::Services(GetEngine()).Facebook().SetAppIds({BuildSetting(_appId, "RAILSHOT_FACEBOOK_APPID")});
 }
 
 void AnalyticsProviderFireBase::Init() {
-  Analytics::Services().Firebase().CheckAndFixDependenciesAsync([this](FirebaseDependencyStatus status) {
+  Analytics::Services(GetEngine()).Firebase().CheckAndFixDependenciesAsync([this](FirebaseDependencyStatus status) {
     if (status == FirebaseDependencyStatus::Available) {
-      Analytics::Services().Firebase().SetLogLevel(FirebaseLogLevel::Warning);
+      Analytics::Services(GetEngine()).Firebase().SetLogLevel(FirebaseLogLevel::Warning);
       _isInitialized = true;
     } else {
       Log::Error("Could not resolve all Firebase dependencies: " + ToString(status));
@@ -88,7 +88,7 @@ void AnalyticsProviderFireBase::Init() {
 
 void AnalyticsProviderFireBase::SendEvent(const std::string& eventName, const EventParameters& parameters) {
   if (!_isInitialized) return;
-  FirebaseClient& client = Analytics::Services().Firebase();
+  FirebaseClient& client = Analytics::Services(GetEngine()).Firebase();
   if (parameters.Empty()) {
     client.LogEvent(eventName);
     return;
@@ -109,5 +109,5 @@ void AnalyticsProviderFireBase::SendEvent(const std::string& eventName, const Ev
 
 void AnalyticsProviderMetrica::SendEvent(const std::string& eventName, const EventParameters& parameters) {
   Log::Info("**==>> AppMetrica ReportEvent " + eventName);
-  Analytics::Services().Metrica().ReportEvent(eventName, parameters);
+  Analytics::Services(GetEngine()).Metrica().ReportEvent(eventName, parameters);
 }

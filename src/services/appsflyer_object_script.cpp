@@ -7,7 +7,7 @@ RS_REGISTER(AppsFlyerObjectScript)
 // This build runs the Android path of the client: the iOS key is not used.
 void AppsFlyerObjectScript::Init(const std::string& androidDevKey, const std::string& /*iOSDevKey*/,
                                  const std::string& appleId) {
-  AppsFlyerClient& client = Analytics::Services().AppsFlyer();
+  AppsFlyerClient& client = Analytics::Services(GetEngine()).AppsFlyer();
   client.InitSDK(androidDevKey, appleId, this);
   client.StartSDK();
 }

@@ -28,8 +28,8 @@ void EnemyInfo::Awake() {
   _animationHandler = GetComponent<::AnimationHandler>();
   _hitPoints = Config ? Config->HitPoints() : 0;
   ApplyLayer(GetSceneObject().Layer());
-  _subscriptions.Add(GlobalEvents::OnFriendWasSavedEntity.Connect<&EnemyInfo::FriendWasSavedEntity>(this));
-  _subscriptions.Add(GlobalEvents::OnKillEnemy.Connect<&EnemyInfo::OnKillEnemy>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnFriendWasSavedEntity.Connect<&EnemyInfo::FriendWasSavedEntity>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnKillEnemy.Connect<&EnemyInfo::OnKillEnemy>(this));
 }
 
 void EnemyInfo::ApplyLayer(int layer) {
@@ -57,12 +57,12 @@ void EnemyInfo::DamageEnemy(int damage, bool canActivateRagDoll, std::function<v
     if (RagDollController* c = _controller.Get()) c->ActivateRagDoll(std::move(standUp), std::move(callback));
   }
   if (_hitPoints <= 0) {
-    GlobalEvents::OnEnemyWasKilled.Raise(this);
+    GlobalEvents::Of(GetEngine()).OnEnemyWasKilled.Raise(this);
     if (SceneObject* k = KillZone.Get()) k->SetActive(false);
   }
   if (HumanConverter* e = _entity.Get()) e->IsPaused = true;
-  ApplyLayer(LayerMaskStruct::HitEnemy());
-  GlobalEvents::OnEnemyWasDamaged.Raise(this, damage);
+  ApplyLayer(LayerMaskStruct::HitEnemy(GetEngine()));
+  GlobalEvents::Of(GetEngine()).OnEnemyWasDamaged.Raise(this, damage);
   CheckForDeath();
 }
 
@@ -72,7 +72,7 @@ void EnemyInfo::CheckForDeath() {
   if (!e) return;
   e->IsDead = true;
   EntityManager::MarkKilled(e);
-  if (dynamic_cast<FriendConverter*>(e)) GlobalEvents::OnLevelFailed.Raise();
+  if (dynamic_cast<FriendConverter*>(e)) GlobalEvents::Of(GetEngine()).OnLevelFailed.Raise();
 }
 
 void EnemyInfo::FreezeModel(float duration) {
@@ -96,7 +96,7 @@ void EnemyInfo::Unfreeze() {
 }
 
 void EnemyInfo::ModelStoodUp() {
-  ApplyLayer(LayerMaskStruct::Enemy());
+  ApplyLayer(LayerMaskStruct::Enemy(GetEngine()));
   if (HumanConverter* e = _entity.Get()) e->IsPaused = false;
 }
 
@@ -118,12 +118,12 @@ void EnemyInfo::OnKillEnemy(EnemyConverter* enemy) {
 }
 
 void EnemyInfo::FriendWasSavedEntity(FriendConverter* friendEntity) {
-  if (friendEntity && friendEntity == _entity.Get()) GlobalEvents::OnFriendWasSaved.Raise(this);
+  if (friendEntity && friendEntity == _entity.Get()) GlobalEvents::Of(GetEngine()).OnFriendWasSaved.Raise(this);
 }
 
 void EnemyInfo::Update() {
   HumanConverter* e = _entity.Get();
   if (!e) return;
-  const bool moving = !e->IsPaused && !GlobalEvents::IsPaused() && e->MoveTo.has_value();
+  const bool moving = !e->IsPaused && !GlobalEvents::Of(GetEngine()).IsPaused() && e->MoveTo.has_value();
   if (::AnimationHandler* a = _animationHandler.Get()) a->SetBool(Constants::ANIMATION_MOVING, moving);
 }

@@ -7,8 +7,8 @@
 #include "simulation/player_converter.h"
 
 template <class F>
-void ForEachMovingEntity(F&& act) {
-  if (PlayerConverter* player = PlayerConverter::Instance(); player && !player->IsDead && player->MoveTo)
+void ForEachMovingEntity(Engine& engine, F&& act) {
+  if (PlayerConverter* player = PlayerConverter::Instance(engine); player && !player->IsDead && player->MoveTo)
     act(player->MoveTo, static_cast<MoveInfo&>(*player), player->MoveTransform());
   auto visit = [&](auto& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -17,6 +17,6 @@ void ForEachMovingEntity(F&& act) {
       act(h->MoveTo, static_cast<MoveInfo&>(*h), h->GetTransform());
     }
   };
-  visit(EntityManager::Enemies);
-  visit(EntityManager::Friends);
+  visit(EntityManager::Enemies(engine));
+  visit(EntityManager::Friends(engine));
 }

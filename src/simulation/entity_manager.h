@@ -22,22 +22,20 @@ class EntityManager : public Component {
   RS_REFLECT(EntityManager, Component)
 
  public:
-  // Characters of the current level in registration order. A killed character stays listed, and
-  // reads as dead also once its body is removed.
-  static inline std::vector<EntityRecord<EnemyConverter>> Enemies;
-  static inline std::vector<EntityRecord<FriendConverter>> Friends;
+  // Characters of the engine's current level in registration order. A killed character stays
+  // listed, and reads as dead also once its body is removed.
+  static std::vector<EntityRecord<EnemyConverter>>& Enemies(Engine& engine);
+  static std::vector<EntityRecord<FriendConverter>>& Friends(Engine& engine);
   // Marks the record of a killed character.
   static void MarkKilled(const HumanConverter* body);
 
-  static EntityManager* Instance() { return _instance.Get(); }
-  static void Init();
-  static void CleanUp();
+  static void Init(Engine& engine);
+  static void CleanUp(Engine& engine);
 
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  static inline Handle<EntityManager> _instance;
   std::vector<std::unique_ptr<ComponentSystem>> _componentSystems;
 };

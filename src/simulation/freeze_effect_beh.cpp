@@ -13,7 +13,7 @@ void FreezeEffectBeh::Init(float duration, std::function<void()> callback) {
 }
 
 void FreezeEffectBeh::Update() {
-  _timeLeft -= Time::DeltaTime();
+  _timeLeft -= Time::DeltaTime(GetEngine());
   if (_timeLeft > 0) return;
   std::function<void()> callback = std::move(_callback);
   _callback = nullptr;

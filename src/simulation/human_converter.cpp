@@ -48,7 +48,7 @@ void HumanConverter::Awake() {
 EnemyInfo* HumanConverter::GetEnemyInfo() const { return _enemyInfo.Get(); }
 
 Vector3 HumanConverter::Velocity() const {
-  if (!MoveTo || IsPaused || IsDead || GlobalEvents::IsPaused()) return Vector3(0);
+  if (!MoveTo || IsPaused || IsDead || GlobalEvents::Of(GetEngine()).IsPaused()) return Vector3(0);
   const Vector3 at = GetTransform().Position();
   const Vector3 way(MoveTo->Position.x - at.x, 0, MoveTo->Position.z - at.z);
   const float d = glm::length(way);
@@ -61,10 +61,10 @@ void HumanConverter::StartBattle() {
 
 void EnemyConverter::Awake() {
   HumanConverter::Awake();
-  EntityManager::Enemies.emplace_back(this);
+  EntityManager::Enemies(GetEngine()).emplace_back(this);
 }
 
 void FriendConverter::Awake() {
   HumanConverter::Awake();
-  EntityManager::Friends.emplace_back(this);
+  EntityManager::Friends(GetEngine()).emplace_back(this);
 }

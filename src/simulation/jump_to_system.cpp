@@ -21,6 +21,6 @@ void JumpToSystem::JumpAction(const MoveTo& order, Transform& t) {
 }
 
 void JumpToSystem::OnUpdate() {
-  if (GlobalEvents::IsPaused()) return;
-  ForEachMovingEntity([](std::optional<MoveTo>& order, MoveInfo&, Transform& t) { JumpAction(*order, t); });
+  if (GlobalEvents::Of(GetEngine()).IsPaused()) return;
+  ForEachMovingEntity(GetEngine(), [](std::optional<MoveTo>& order, MoveInfo&, Transform& t) { JumpAction(*order, t); });
 }

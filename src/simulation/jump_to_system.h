@@ -9,6 +9,7 @@ class Transform;
 
 class JumpToSystem : public ComponentSystem {
  public:
+  using ComponentSystem::ComponentSystem;
   static inline const float ANGLE = 2.0943952f;  // 120 degrees of the sine over the whole move
   static inline const float ANGLE_HEIGHT = std::sin(ANGLE);
 

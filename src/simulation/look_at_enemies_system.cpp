@@ -2,18 +2,28 @@
 
 #include <limits>
 
+#include "platform/engine.h"
 #include "platform/time.h"
 #include "simulation/entity_manager.h"
 #include "simulation/player_converter.h"
 
+namespace {
+struct LastLookAt {
+  Vector3 point{0};
+};
+}  // namespace
+
+Vector3 LookAtEnemiesSystem::GetLastLookAt(Engine& engine) { return engine.Session<LastLookAt>().point; }
+
 void LookAtEnemiesSystem::OnUpdate() {
-  PlayerConverter* player = PlayerConverter::Instance();
+  Engine& engine = GetEngine();
+  PlayerConverter* player = PlayerConverter::Instance(engine);
   if (!player || !player->InBattle || player->GameStoppedTag) return;
   Transform& t = player->GetTransform();
   const Vector3 p = t.Position();
   const Transform* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (const auto& h : EntityManager::Enemies) {
+  for (const auto& h : EntityManager::Enemies(engine)) {
     EnemyConverter* e = h.Get();
     if (!e || e->IsDead) continue;
     const Transform& head = e->GetHeadTransform();
@@ -33,7 +43,7 @@ void LookAtEnemiesSystem::OnUpdate() {
     d.y = 0;
     const Vector3 forward = t.Forward();
     const float angle = Math::Angle(forward, d);
-    const float maxStep = Time::DeltaTime() * speed;
+    const float maxStep = Time::DeltaTime(engine) * speed;
     Vector3 turned = Math::Normalized(d) * glm::length(forward);
     if (angle > maxStep && angle > 1e-4f) {
       Vector3 axis = glm::cross(forward, d);
@@ -42,5 +52,5 @@ void LookAtEnemiesSystem::OnUpdate() {
     }
     if (glm::length(d) > 1e-6f) t.SetRotation(Math::LookRotation(turned, UP));
   }
-  _lastLookAt = target;
+  engine.Session<LastLookAt>().point = target;
 }

@@ -11,10 +11,9 @@ class LookAtEnemiesSystem : public ComponentSystem {
   static inline const float ROTATION_SPEED_ANGLE = 1.0f;
   static inline const Vector3 UP{0, 1, 0};
 
+  using ComponentSystem::ComponentSystem;
   void OnUpdate() override;
-  // The head pivot of the nearest living enemy as of the last battle frame that found one.
-  static Vector3 GetLastLookAt() { return _lastLookAt; }
-
- private:
-  static inline Vector3 _lastLookAt{0};
+  // The head pivot of the nearest living enemy as of the last battle frame in the engine that found
+  // one (kept across levels).
+  static Vector3 GetLastLookAt(Engine& engine);
 };

@@ -25,7 +25,7 @@ void Face(Transform& t, const Vector3& forward) {
 }  // namespace
 
 bool MoveToSystem::MoveAction(const MoveTo& order, MoveInfo& entity, Transform& t) {
-  const float dt = Time::DeltaTime();
+  const float dt = Time::DeltaTime(t.GetSceneObject().GetEngine());
   const Vector3 pos = t.Position();
   const Vector3 o(order.Position.x - pos.x, 0, order.Position.z - pos.z);
   const float d = glm::length(o);
@@ -41,8 +41,8 @@ bool MoveToSystem::MoveAction(const MoveTo& order, MoveInfo& entity, Transform& 
 }
 
 void MoveToSystem::OnUpdate() {
-  if (GlobalEvents::IsPaused()) return;
-  ForEachMovingEntity([](std::optional<MoveTo>& order, MoveInfo& entity, Transform& t) {
+  if (GlobalEvents::Of(GetEngine()).IsPaused()) return;
+  ForEachMovingEntity(GetEngine(), [](std::optional<MoveTo>& order, MoveInfo& entity, Transform& t) {
     if (MoveAction(*order, entity, t)) order.reset();
   });
 }

@@ -7,6 +7,7 @@ class Transform;
 
 class MoveToSystem : public ComponentSystem {
  public:
+  using ComponentSystem::ComponentSystem;
   static inline const Vector3 UP{0, 1, 0};
 
   void OnUpdate() override;

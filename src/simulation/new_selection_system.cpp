@@ -8,23 +8,24 @@
 #include "platform/log.h"
 #include "simulation/player_converter.h"
 
-void NewSelectionSystem::CreateNewPlayer() {
-  SceneObject* player = Engine::Current().GetResources().LoadTemplate("Player");
+void NewSelectionSystem::CreateNewPlayer(Engine& engine) {
+  SceneObject* player = engine.GetResources().LoadTemplate("Player");
   if (!player) return;
   Instantiate(*player);
-  GlobalEvents::OnLevelStarted.Raise();
+  GlobalEvents::Of(engine).OnLevelStarted.Raise();
 }
 
 void NewSelectionSystem::OnUpdate() {
-  if (PlayerConverter::Instance()) return;
-  WayPointConverter* start = WayPointConverter::WayPointStartTag.Get();
+  Engine& engine = GetEngine();
+  if (PlayerConverter::Instance(engine)) return;
+  WayPointConverter* start = WayPointConverter::WayPointStartTag(engine);
   // A level without a start way point is refused by the content check; in play it has no player.
   if (!start) return;
-  const int load = Engine::Current().GetSceneManager().LoadCount();
+  const int load = engine.GetSceneManager().LoadCount();
   if (_madeForLoad == load) return;
   _madeForLoad = load;
-  CreateNewPlayer();
-  PlayerConverter* player = PlayerConverter::Instance();
+  CreateNewPlayer(engine);
+  PlayerConverter* player = PlayerConverter::Instance(engine);
   if (!player) {
     Log::Error("The \"Player\" template made no PlayerConverter: this level has no player");
     return;

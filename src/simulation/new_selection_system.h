@@ -4,10 +4,11 @@
 
 class NewSelectionSystem : public ComponentSystem {
  public:
+  using ComponentSystem::ComponentSystem;
   // At most one player a level: a template that makes no PlayerConverter is reported, not retried.
   void OnUpdate() override;
   // Clones the "Player" template into the level and announces the level start.
-  static void CreateNewPlayer();
+  static void CreateNewPlayer(Engine& engine);
 
  private:
   int _madeForLoad = -1;  // the scene load whose level got its player

@@ -1,13 +1,16 @@
 #include "simulation/player_converter.h"
 
+#include "platform/engine.h"
 #include "platform/render/camera.h"
 
 RS_REGISTER(PlayerConverter)
 
-void PlayerConverter::Awake() { _instance = this; }
+PlayerConverter* PlayerConverter::Instance(Engine& engine) { return engine.Session<Handle<PlayerConverter>>().Get(); }
+
+void PlayerConverter::Awake() { GetEngine().Session<Handle<PlayerConverter>>() = this; }
 
 void PlayerConverter::Start() {
-  Camera* main = Camera::Main();
+  Camera* main = Camera::Main(GetEngine());
   SceneObject* mount = _cameraPoint.Get();
   if (!main || !mount) return;
   Transform& camera = main->GetTransform();

@@ -18,8 +18,8 @@ class PlayerConverter : public Component, public MoveInfo {
   float WaitTime = 0;
   std::optional<::MoveTo> MoveTo;
 
-  // The current player; absent once its level scene is gone.
-  static PlayerConverter* Instance() { return _instance.Get(); }
+  // The engine's current player; absent once its level scene is gone.
+  static PlayerConverter* Instance(Engine& engine);
 
   void Awake() override;
   void Start() override;
@@ -35,7 +35,6 @@ class PlayerConverter : public Component, public MoveInfo {
   }
 
  private:
-  static inline Handle<PlayerConverter> _instance;
   float _moveSpeed = 5.0f;
   float _rotationSpeedInDegrees = 90.0f;
   Handle<SceneObject> _cameraPoint;

@@ -13,19 +13,19 @@
 #include "simulation/player_converter.h"
 
 void PlayerLogicSystem::OnCreate() {
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&PlayerLogicSystem::OnDefeat>(this));
-  _subscriptions.Add(GlobalEvents::OnResurrectPlayer.Connect<&PlayerLogicSystem::ResurrectPlayer>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&PlayerLogicSystem::LevelStarted>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFailed.Connect<&PlayerLogicSystem::OnDefeat>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnResurrectPlayer.Connect<&PlayerLogicSystem::ResurrectPlayer>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelStarted.Connect<&PlayerLogicSystem::LevelStarted>(this));
 }
 
 void PlayerLogicSystem::OnDestroy() { _subscriptions.Clear(); }
 
 void PlayerLogicSystem::OnDefeat() {
-  if (PlayerConverter* p = PlayerConverter::Instance()) p->GameStoppedTag = true;
+  if (PlayerConverter* p = PlayerConverter::Instance(GetEngine())) p->GameStoppedTag = true;
 }
 
 void PlayerLogicSystem::ResurrectPlayer() {
-  PlayerConverter* p = PlayerConverter::Instance();
+  PlayerConverter* p = PlayerConverter::Instance(GetEngine());
   if (!p) return;
   p->GameStoppedTag = false;
   KillAllEnemiesAtMyPoint(p->NextWayPoint.Get());
@@ -33,7 +33,7 @@ void PlayerLogicSystem::ResurrectPlayer() {
 }
 
 void PlayerLogicSystem::KnockDownEnemiesNear(const Vector3& at) {
-  const auto enemies = EntityManager::Enemies;
+  const auto enemies = EntityManager::Enemies(GetEngine());
   for (const auto& h : enemies) {
     EnemyConverter* e = h.Get();
     EnemyInfo* info = e ? e->GetEnemyInfo() : nullptr;
@@ -54,17 +54,20 @@ void PlayerLogicSystem::KnockDownEnemiesNear(const Vector3& at) {
 
 void PlayerLogicSystem::KillAllEnemiesAtMyPoint(WayPointConverter* point) {
   // Copied: a kill may lead to handlers that touch the list.
-  const auto enemies = EntityManager::Enemies;
+  const auto enemies = EntityManager::Enemies(GetEngine());
   for (const auto& h : enemies)
-    if (EnemyConverter* e = h.Get(); e && e->WayPoint.Get() == point) GlobalEvents::OnKillEnemy.Raise(e);
+    if (EnemyConverter* e = h.Get(); e && e->WayPoint.Get() == point) GlobalEvents::Of(GetEngine()).OnKillEnemy.Raise(e);
 }
 
 void PlayerLogicSystem::LevelStarted() {
-  Coroutines::WaitOneFrame([] { GlobalEvents::OnTotalEnemiesWereCalculated.Raise(static_cast<int>(EntityManager::Enemies.size())); });
+  Engine& engine = GetEngine();
+  Coroutines::WaitOneFrame(engine, [&engine] {
+    GlobalEvents::Of(engine).OnTotalEnemiesWereCalculated.Raise(static_cast<int>(EntityManager::Enemies(engine).size()));
+  });
 }
 
 void PlayerLogicSystem::OnUpdate() {
-  PlayerConverter* player = PlayerConverter::Instance();
+  PlayerConverter* player = PlayerConverter::Instance(GetEngine());
   if (!player) return;
   TryToStartBattle(*player);
   TryToStopBattle(*player);
@@ -78,7 +81,7 @@ void PlayerLogicSystem::TryToStartBattle(PlayerConverter& player) {
   const Vector3 p = player.GetTransform().Position();
   WayPointConverter* w = player.NextWayPoint.Get();
   bool found = false;
-  for (const auto& h : EntityManager::Enemies) {
+  for (const auto& h : EntityManager::Enemies(GetEngine())) {
     EnemyConverter* e = h.Get();
     if (!e || e->WayPoint.Get() != w || e->IsDead) continue;
     const Vector3 from = e->Component::GetTransform().Position();
@@ -88,21 +91,21 @@ void PlayerLogicSystem::TryToStartBattle(PlayerConverter& player) {
     e->StartBattle();
     found = true;
   }
-  for (const auto& h : EntityManager::Friends)
+  for (const auto& h : EntityManager::Friends(GetEngine()))
     if (FriendConverter* f = h.Get(); f && f->WayPoint.Get() == w && !f->IsDead) f->StartBattle();
   if (found) player.InBattle = true;
 }
 
 void PlayerLogicSystem::TryToStopBattle(PlayerConverter& player) {
   if (player.GameStoppedTag || !player.InBattle || player.MoveTo || !player.NextWayPoint) return;
-  for (const auto& h : EntityManager::Enemies)
+  for (const auto& h : EntityManager::Enemies(GetEngine()))
     if (EnemyConverter* e = h.Get(); e && !e->IsDead && e->WayPoint.Get() == player.NextWayPoint.Get()) return;
   player.InBattle = false;
   player.WaitTime = Constants::WAVE_END_DELAY;
 }
 
 void PlayerLogicSystem::UpdateTimer(PlayerConverter& player) {
-  if (player.WaitTime > 0) player.WaitTime -= Time::DeltaTime();
+  if (player.WaitTime > 0) player.WaitTime -= Time::DeltaTime(GetEngine());
 }
 
 bool PlayerLogicSystem::TryToStartWalking(PlayerConverter& player) {
@@ -122,13 +125,13 @@ bool PlayerLogicSystem::TryToStartWalking(PlayerConverter& player) {
 }
 
 void PlayerLogicSystem::CheckForSavedFriends(WayPointConverter* point) {
-  const auto friends = EntityManager::Friends;
+  const auto friends = EntityManager::Friends(GetEngine());
   for (const auto& h : friends)
-    if (FriendConverter* f = h.Get(); f && f->WayPoint.Get() == point) GlobalEvents::OnFriendWasSavedEntity.Raise(f);
+    if (FriendConverter* f = h.Get(); f && f->WayPoint.Get() == point) GlobalEvents::Of(GetEngine()).OnFriendWasSavedEntity.Raise(f);
 }
 
 void PlayerLogicSystem::MoveAllFriendsToSafeZone(const Vector3& playerPos) {
-  WayPointConverter* s = WayPointConverter::WayPointStartFriendTag.Get();
+  WayPointConverter* s = WayPointConverter::WayPointStartFriendTag(GetEngine());
   // A level with friends but no friends' start way point is refused by the content check.
   if (!s) return;
   const Vector3 sPos = s->GetTransform().Position();
@@ -136,7 +139,7 @@ void PlayerLogicSystem::MoveAllFriendsToSafeZone(const Vector3& playerPos) {
   float r = glm::length(d);
   d = Math::Normalized(d);
   int i = 0;
-  for (const auto& h : EntityManager::Friends) {
+  for (const auto& h : EntityManager::Friends(GetEngine())) {
     FriendConverter* f = h.Get();
     if (!f || f->IsDead) {
       Log::Error("Friend is dead");
@@ -144,7 +147,7 @@ void PlayerLogicSystem::MoveAllFriendsToSafeZone(const Vector3& playerPos) {
     }
     const float sign = i % 2 == 0 ? -1.0f : 1.0f;
     const Vector3 v = Math::AngleAxis(sign * FRIENDS_ANGLE, Math::Up) * d;
-    const float extra = Random::Range(FRIENDS_SPACING_MIN, FRIENDS_SPACING_MAX);
+    const float extra = Random::Range(GetEngine(), FRIENDS_SPACING_MIN, FRIENDS_SPACING_MAX);
     const Vector3 q = sPos + v * r;
     Transform& root = f->GetTransform();
     root.SetPosition(q);
@@ -158,7 +161,7 @@ void PlayerLogicSystem::MoveAllFriendsToSafeZone(const Vector3& playerPos) {
 }
 
 void PlayerLogicSystem::FriendsWalkingLogic() {
-  for (const auto& h : EntityManager::Friends) {
+  for (const auto& h : EntityManager::Friends(GetEngine())) {
     FriendConverter* f = h.Get();
     if (!f || f->MoveTo || !f->NextWayPoint) continue;
     WayPointConverter* next = f->NextWayPoint->NextWayPoint();
@@ -173,12 +176,12 @@ void PlayerLogicSystem::FriendsWalkingLogic() {
 }
 
 void PlayerLogicSystem::CheckForLevelComplete() {
-  if (!PlayerConverter::Instance()) return;
+  if (!PlayerConverter::Instance(GetEngine())) return;
   // A friend still on its way holds the win back; one killed on its way does so for good, also
   // once its body is removed.
-  for (const auto& h : EntityManager::Friends) {
+  for (const auto& h : EntityManager::Friends(GetEngine())) {
     const FriendConverter* f = h.Get();
     if (f ? f->MoveTo.has_value() : h.MovingWhenKilled) return;
   }
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(GetEngine()).OnLevelFinished.Raise();
 }

@@ -10,6 +10,7 @@ class PlayerConverter;
 
 class PlayerLogicSystem : public ComponentSystem {
  public:
+  using ComponentSystem::ComponentSystem;
   static inline const float FRIENDS_ANGLE = 20.0f;
   static inline const float FRIENDS_SPACING_MIN = 2.0f;
   static inline const float FRIENDS_SPACING_MAX = 3.0f;

@@ -4,12 +4,12 @@
 
 RS_REGISTER(PlayerTrigger)
 
-void PlayerTrigger::Awake() { _resurrect = GlobalEvents::OnResurrectPlayer.Connect<&PlayerTrigger::ResurrectPlayer>(this); }
+void PlayerTrigger::Awake() { _resurrect = GlobalEvents::Of(GetEngine()).OnResurrectPlayer.Connect<&PlayerTrigger::ResurrectPlayer>(this); }
 
 void PlayerTrigger::ResurrectPlayer() { _failed = false; }
 
 void PlayerTrigger::OnTriggerEnter(Collider&) {
   if (_failed) return;
   _failed = true;
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(GetEngine()).OnLevelFailed.Raise();
 }

@@ -23,7 +23,7 @@ ActiveRagdoll* RagDollController::Ragdoll() const { return _activeRagdoll.Get();
 void RagDollController::OnDestroy() { StopPending(); }
 
 void RagDollController::StopPending() {
-  if (_activeCoroutine) Coroutines::StopCoroutineRemotely(_activeCoroutine);
+  if (_activeCoroutine) Coroutines::StopCoroutineRemotely(GetEngine(), _activeCoroutine);
   _activeCoroutine = {};
 }
 
@@ -35,7 +35,7 @@ void RagDollController::ActivateRagDoll(std::function<void()> standUpCallback, s
   StartBattle();
   if (ActiveRagdoll* r = _activeRagdoll.Get()) r->SetMappingWeight(1);
   _standUpCallback = std::move(standUpCallback);
-  _layDownTime = GameDataManager::Instance()->EnemyFallDownTime;
+  _layDownTime = GameDataManager::Instance(GetEngine())->EnemyFallDownTime;
   SwitchToRagDoll(std::move(doneCallback));
 }
 
@@ -44,7 +44,7 @@ void RagDollController::SwitchToRagDoll(std::function<void()> doneCallback) {
   StopPending();
   if (_standUpCallback) {
     Handle<RagDollController> self(this);
-    _activeCoroutine = Coroutines::Wait(_layDownTime, [self] {
+    _activeCoroutine = Coroutines::Wait(GetEngine(), _layDownTime, [self] {
       if (RagDollController* c = self.Get()) c->LayDownComplete();
     });
   }
@@ -67,7 +67,7 @@ void RagDollController::LayDownComplete() {
   const Quaternion hipsRot = hips.Rotation();
   Transform& root = GetTransform();
   Vector3 o = hipsPos - root.Position();
-  if (Camera* main = Camera::Main()) {
+  if (Camera* main = Camera::Main(GetEngine())) {
     const Vector3 f = main->GetTransform().Forward();
     o = f * glm::dot(o, f);
   }
@@ -79,8 +79,7 @@ void RagDollController::LayDownComplete() {
   r->SetMappingWeight(1);
   Handle<ActiveRagdoll> ragdoll(r);
   Handle<RagDollController> self(this);
-  _activeCoroutine = Coroutines::EveryFrame(
-      GameDataManager::Instance()->EnemyStandUpTime,
+  _activeCoroutine = Coroutines::EveryFrame(GetEngine(), GameDataManager::Instance(GetEngine())->EnemyStandUpTime,
       [ragdoll](float p) {
         if (ActiveRagdoll* rd = ragdoll.Get()) {
           rd->SetPinWeight(p);

@@ -13,36 +13,36 @@
 void ShootSystem::OnUpdate() {
   // A tap that a widget took is not a shot.
   Vector2 tap;
-  if (!Input::GetUnhandledPointerUp(&tap) || GlobalEvents::IsPaused()) return;
-  const double now = static_cast<float>(Time::RealtimeSinceStartup());
+  if (!Input::GetUnhandledPointerUp(GetEngine(), &tap) || GlobalEvents::Of(GetEngine()).IsPaused()) return;
+  const double now = static_cast<float>(Time::RealtimeSinceStartup(GetEngine()));
   // The weapon in hand may fire faster or slower than the game's AttackDelay.
-  const float delay = GameDataManager::Instance()->AttackDelayOf(GameProgress::Profile()->GetCurrentWeaponInHands());
+  const float delay = GameDataManager::Instance(GetEngine())->AttackDelayOf(GameProgress::Profile(GetEngine())->GetCurrentWeaponInHands());
   if (now - _lastAttackTime < static_cast<double>(delay)) return;
   _lastAttackTime = now;
-  Camera* main = Camera::Main();
+  Camera* main = Camera::Main(GetEngine());
   if (!main) return;
   CreateBullet(main->ScreenPointToRay(tap));
 }
 
 void ShootSystem::CreateBullet(const Ray& ray) {
   RaycastHit hit;
-  const bool landed = Physics::SphereCast(ray, SphereCastRadius, hit, MAX_DISTANCE, static_cast<std::uint32_t>(LayerMaskStruct::ShootMask()));
-  if (landed && hit.collider->GetSceneObject().Layer() != LayerMaskStruct::Default()) {
-    GlobalEvents::OnShootInPoint.Raise(hit.point, hit);
+  const bool landed = Physics::SphereCast(GetEngine(), ray, SphereCastRadius, hit, MAX_DISTANCE, static_cast<std::uint32_t>(LayerMaskStruct::ShootMask(GetEngine())));
+  if (landed && hit.collider->GetSceneObject().Layer() != LayerMaskStruct::Default(GetEngine())) {
+    GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(hit.point, hit);
     return;
   }
   // Beside every character: a wider cast, no farther than what the tap landed on, finds an enemy the
   // finger just missed. A friend found so is left alone: only a tap on it hits it.
-  const std::uint32_t characters = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy()) | (1u << LayerMaskStruct::Friend());
+  const std::uint32_t characters = (1u << LayerMaskStruct::Enemy(GetEngine())) | (1u << LayerMaskStruct::HitEnemy(GetEngine())) | (1u << LayerMaskStruct::Friend(GetEngine()));
   RaycastHit near;
-  if (Physics::SphereCast(ray, TAP_ASSIST_RADIUS, near, landed ? hit.distance + TAP_ASSIST_RADIUS : MAX_DISTANCE, characters) &&
-      near.collider->GetSceneObject().Layer() != LayerMaskStruct::Friend()) {
-    GlobalEvents::OnShootInPoint.Raise(near.point, near);
+  if (Physics::SphereCast(GetEngine(), ray, TAP_ASSIST_RADIUS, near, landed ? hit.distance + TAP_ASSIST_RADIUS : MAX_DISTANCE, characters) &&
+      near.collider->GetSceneObject().Layer() != LayerMaskStruct::Friend(GetEngine())) {
+    GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(near.point, near);
     return;
   }
   if (landed) {
-    GlobalEvents::OnShootInPoint.Raise(hit.point, hit);
+    GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(hit.point, hit);
     return;
   }
-  GlobalEvents::OnShootInPoint.Raise(ray.GetPoint(MISS_DISTANCE), RaycastHit{});
+  GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(ray.GetPoint(MISS_DISTANCE), RaycastHit{});
 }

@@ -6,6 +6,7 @@
 
 class ShootSystem : public ComponentSystem {
  public:
+  using ComponentSystem::ComponentSystem;
   static inline const float SphereCastRadius = 0.05f;
   static inline const float MAX_DISTANCE = 1000.0f;
   static inline const float MISS_DISTANCE = 20.0f;

@@ -14,8 +14,9 @@ class WayPointConverter : public Component {
   WayPointType Type() const { return _type; }
   WayPointConverter* NextWayPoint() const { return _nextWayPoint.Get(); }
 
-  static inline Handle<WayPointConverter> WayPointStartTag;
-  static inline Handle<WayPointConverter> WayPointStartFriendTag;
+  // The engine's level start way points (the last one created of each kind); absent when none.
+  static WayPointConverter* WayPointStartTag(Engine& engine);
+  static WayPointConverter* WayPointStartFriendTag(Engine& engine);
 
   static void Reflect(TypeBuilder<WayPointConverter>& t) {
     t.Field("_type", &WayPointConverter::_type).Field("_nextWayPoint", &WayPointConverter::_nextWayPoint);

@@ -11,15 +11,16 @@ void ActionOpenWindow::Awake() {
   if (!button) return;
   const WinType type = _winType;
   const WinOpenBeh beh = _openBeh;
-  button->AddClickAction([type, beh] {
-    if (GUIManager* m = GUIManager::Instance()) m->ShowWindow(type, beh);
+  Engine& engine = GetEngine();
+  button->AddClickAction([&engine, type, beh] {
+    if (GUIManager* m = GUIManager::Instance(engine)) m->ShowWindow(type, beh);
   });
 }
 
 void ActionCloseWindow::Awake() {
   MyButton* button = GetComponent<MyButton>();
   if (!button) return;
-  Handle<GUIManager> manager(GUIManager::Instance());
+  Handle<GUIManager> manager(GUIManager::Instance(GetEngine()));
   button->AddClickAction([manager] {
     if (GUIManager* m = manager.Get()) m->CloseLastWindow();
   });

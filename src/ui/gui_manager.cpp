@@ -18,29 +18,28 @@
 RS_REGISTER(GUIManager)
 
 namespace {
-// Start-up asks for the window manager through this hook, so that flow/ needs no window type.
-const bool g_hooked = (GameLogicHelper::SetWindowManagerFactory([] { GUIManager::Instance(); }), true);
-
-std::string LevelText() { return std::to_string(GameProgress::Profile()->LevelIndex); }
+std::string LevelText(Engine& engine) { return std::to_string(GameProgress::Profile(engine)->LevelIndex); }
 
 std::string Describe(const WindowBase& w) { return w.GetSceneObject().Name() + " (SceneObject)"; }
 }  // namespace
 
-GUIManager* GUIManager::Instance() {
-  if (GUIManager* m = _instance.Get()) return m;
-  const GameConfig* config = GameConfig::GetGameConfig();
+GUIManager* GUIManager::Existing(Engine& engine) { return engine.Session<Handle<GUIManager>>().Get(); }
+
+GUIManager* GUIManager::Instance(Engine& engine) {
+  if (GUIManager* m = Existing(engine)) return m;
+  const GameConfig* config = GameConfig::GetGameConfig(engine);
   SceneObject* prototype = config ? config->GUIManager() : nullptr;
   if (!prototype) {
     Log::Error("GameConfig names no window manager (_guiManager): the game has no windows");
     return nullptr;
   }
   Instantiate(*prototype);
-  if (!_instance.Get()) Log::Error("The window manager template \"" + prototype->Name() + "\" has no GUIManager");
-  return _instance.Get();
+  if (!Existing(engine)) Log::Error("The window manager template \"" + prototype->Name() + "\" has no GUIManager");
+  return Existing(engine);
 }
 
 void GUIManager::Awake() {
-  _instance = this;
+  GetEngine().Session<Handle<GUIManager>>() = this;
   if (SceneObject* splash = _loadingSplash.Get()) {
     splash->SetActive(true);
     _loadingSplashCanvasGroup = splash->GetComponent<CanvasGroup>();
@@ -55,19 +54,19 @@ void GUIManager::Awake() {
     w->GetSceneObject().SetActive(false);
   }
   ShowWindow(WinType::Main, WinOpenBeh::CloseAll);
-  GlobalEvents::SetGamePaused(true);
-  _subscriptions.Add(GlobalEvents::OnLevelFailed.Connect<&GUIManager::OnFailed>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelFinished.Connect<&GUIManager::OnComplete>(this));
-  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&GUIManager::LevelStarted>(this));
-  _subscriptions.Add(GlobalEvents::OnTryToUnlockWeaponWithProgress.Connect<&GUIManager::TryToUnlockWeaponWithProgress>(this));
-  _subscriptions.Add(GlobalEvents::OnTryToGiveSpecialWeapon.Connect<&GUIManager::TryToGiveSpecialWeapon>(this));
+  GlobalEvents::Of(GetEngine()).SetGamePaused(true);
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFailed.Connect<&GUIManager::OnFailed>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFinished.Connect<&GUIManager::OnComplete>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelStarted.Connect<&GUIManager::LevelStarted>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnTryToUnlockWeaponWithProgress.Connect<&GUIManager::TryToUnlockWeaponWithProgress>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnTryToGiveSpecialWeapon.Connect<&GUIManager::TryToGiveSpecialWeapon>(this));
 }
 
 void GUIManager::Update() {
   // On the desktop, Escape closes a window opened over another (the store, the settings); the main,
   // victory and defeat windows stay. Nothing closes while an advert plays or while the window on
   // top holds a reward on its way: what the advert pays must reach the player.
-  if (!Input::GetKeyDown(KeyCode::Escape) || _openedWindows.size() < 2 || AdsManager::IsShowing()) return;
+  if (!Input::GetKeyDown(GetEngine(), KeyCode::Escape) || _openedWindows.size() < 2 || AdsManager::IsShowing(GetEngine())) return;
   const WindowBase* top = TopWindow();
   if (top && top->Type != WinType::Main && top->Type != WinType::Victory && top->Type != WinType::Defeat && top->MayClose())
     CloseLastWindow();
@@ -120,14 +119,15 @@ void GUIManager::CloseLastWindow() {
 
 void GUIManager::LevelStarted() {
   ShowWindow(WinType::Main, WinOpenBeh::CloseAll);
-  GlobalEvents::SetGamePaused(true);
+  GlobalEvents::Of(GetEngine()).SetGamePaused(true);
   if (_splashRemoved) return;
   _splashRemoved = true;
   // Real time: the game is paused on the main screen while the splash fades.
   Handle<GUIManager> self(this);
-  Coroutines::WaitRealtime(0.5f, [self] {
+  Engine& engine = GetEngine();
+  Coroutines::WaitRealtime(engine, 0.5f, [&engine, self] {
     Coroutines::EveryFrameRealtime(
-        0.3f,
+        engine, 0.3f,
         [self](float t) {
           if (GUIManager* m = self.Get(); m && m->_loadingSplashCanvasGroup) m->_loadingSplashCanvasGroup->alpha = 1 - t;
         },
@@ -143,21 +143,21 @@ void GUIManager::HideSplash() {
 }
 
 void GUIManager::OnComplete() {
-  Log::Info("**==> Level Complete " + LevelText());
+  Log::Info("**==> Level Complete " + LevelText(GetEngine()));
   ShowWindow(WinType::Victory, WinOpenBeh::ClosePrevious);
 }
 
 void GUIManager::OnFailed() {
-  Log::Info("**==> Level Faile " + LevelText());
+  Log::Info("**==> Level Faile " + LevelText(GetEngine()));
   ShowWindow(WinType::Defeat, WinOpenBeh::ClosePrevious);
 }
 
 void GUIManager::TryToUnlockWeaponWithProgress(WeaponConfig* weapon) {
-  Log::Info("**==> Try to Unlock New Weapon " + LevelText());
+  Log::Info("**==> Try to Unlock New Weapon " + LevelText(GetEngine()));
   ShowWindow(WinType::NewWeapon, WinOpenBeh::None, {.weapon = weapon});
 }
 
 void GUIManager::TryToGiveSpecialWeapon() {
-  Log::Info("**==> Try to Give Special Weapon " + LevelText());
+  Log::Info("**==> Try to Give Special Weapon " + LevelText(GetEngine()));
   ShowWindow(WinType::SpecialWeapon, WinOpenBeh::None);
 }

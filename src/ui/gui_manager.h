@@ -17,9 +17,9 @@ class GUIManager : public Component {
   RS_REFLECT(GUIManager, Component)
 
  public:
-  // The live manager; clones the template that GameConfig names when there is none.
-  static GUIManager* Instance();
-  static GUIManager* Existing() { return _instance.Get(); }
+  // The engine's live manager; clones the template that GameConfig names when there is none.
+  static GUIManager* Instance(Engine& engine);
+  static GUIManager* Existing(Engine& engine);
 
   void ShowWindow(WinType type, WinOpenBeh beh, const WindowArgs& args = {});
   void CloseLastWindow();
@@ -42,7 +42,6 @@ class GUIManager : public Component {
   void TryToGiveSpecialWeapon();
   void HideSplash();
 
-  static inline Handle<GUIManager> _instance;
   Handle<SceneObject> _loadingSplash;
   Handle<CanvasGroup> _loadingSplashCanvasGroup;
   std::map<WinType, Handle<WindowBase>> _allWindows;

@@ -11,9 +11,9 @@
 
 RS_REGISTER(SpecialWeaponSlot)
 
-Texture* WeaponPicture(const std::string& name) {
+Texture* WeaponPicture(Engine& engine, const std::string& name) {
   if (name.empty()) return nullptr;
-  Texture* t = Engine::Current().GetResources().LoadAsset<Texture>(name);
+  Texture* t = engine.GetResources().LoadAsset<Texture>(name);
   if (!t) Log::Warning("No picture " + Quoted(name) + " in the content");
   return t;
 }
@@ -21,7 +21,7 @@ Texture* WeaponPicture(const std::string& name) {
 void SpecialWeaponSlot::ApplyWeaponConfig(const WeaponConfig* config) {
   Picture* image = _weaponImage.Get();
   if (!image || !config) return;
-  image->texture = WeaponPicture(config->GetSprite(false));
+  image->texture = WeaponPicture(GetEngine(), config->GetSprite(false));
 }
 
 void SpecialWeaponSlot::SetSelected(bool selected) {

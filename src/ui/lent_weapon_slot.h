@@ -24,4 +24,4 @@ class SpecialWeaponSlot : public Component {
 // The texture of a picture named in a weapon's configuration, or nullptr (with a warning) when the
 // content has none of that name.
 class Texture;
-Texture* WeaponPicture(const std::string& name);
+Texture* WeaponPicture(Engine& engine, const std::string& name);

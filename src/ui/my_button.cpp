@@ -8,13 +8,14 @@ RS_REGISTER(MyButton)
 
 void MyButton::Awake() {
   Button::Awake();
-  AddClickAction([] {
-    if (GameDataManager* data = GameDataManager::Instance()) data->PlayButtonClick();
+  Engine& engine = GetEngine();
+  AddClickAction([&engine] {
+    if (GameDataManager* data = GameDataManager::Instance(engine)) data->PlayButtonClick();
   });
 }
 
 void MyButton::Start() {
   if (!_watchForAds) return;
-  _subscriptions.Add(GlobalEvents::RewardedVideoAvailabilityChangedEvent.Connect<&MyButton::SetInteractable>(this));
-  SetInteractable(AdsManager::IsRewardedAvailable());
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).RewardedVideoAvailabilityChangedEvent.Connect<&MyButton::SetInteractable>(this));
+  SetInteractable(AdsManager::IsRewardedAvailable(GetEngine()));
 }

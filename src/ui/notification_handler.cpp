@@ -9,14 +9,14 @@ RS_REGISTER(NotificationStoreHandler)
 RS_REGISTER(NotificationStorePageHandler)
 
 bool NotificationStoreHandler::IsVisible() {
-  for (const Weapon& w : GameProgress::Profile()->Weapons)
+  for (const Weapon& w : GameProgress::Profile(GetEngine())->Weapons)
     if (w.State == WeaponState::Unlocked) return true;
   return false;
 }
 
 void NotificationStoreHandler::Init(StateChanged onStateChanged) {
   if (!_weaponStates)
-    _weaponStates = GlobalEvents::OnWeaponStateWasUpdated.Connect<&NotificationStoreHandler::OnWeaponStateWasUpdated>(this);
+    _weaponStates = GlobalEvents::Of(GetEngine()).OnWeaponStateWasUpdated.Connect<&NotificationStoreHandler::OnWeaponStateWasUpdated>(this);
   _onStateChanged = std::move(onStateChanged);
   _isVisible = IsVisible();
   if (_onStateChanged) _onStateChanged(_isVisible);
@@ -31,7 +31,7 @@ void NotificationStoreHandler::OnWeaponStateWasUpdated() {
 
 bool NotificationStorePageHandler::IsVisible() {
   if (!StorePageConfig) return false;
-  for (const Weapon& w : GameProgress::Profile()->Weapons)
+  for (const Weapon& w : GameProgress::Profile(GetEngine())->Weapons)
     if (w.State == WeaponState::Unlocked && StorePageConfig->HasWeaponConfig(w.Name)) return true;
   return false;
 }

@@ -9,8 +9,8 @@
 RS_REGISTER(ResourcesView)
 
 void ResourcesView::Awake() {
-  _subscriptions.Add(GlobalEvents::OnResourcesChanged.Connect<&ResourcesView::ResourcesChanged>(this));
-  ResourcesChanged(GameProgress::Profile()->Coins);
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnResourcesChanged.Connect<&ResourcesView::ResourcesChanged>(this));
+  ResourcesChanged(GameProgress::Profile(GetEngine())->Coins);
 }
 
 void ResourcesView::ResourcesChanged(int count) {

@@ -23,17 +23,17 @@ void StoreContentView::Awake() {
   OnClick(_unlockForCoinsButton.Get(), this, &StoreContentView::OnUnlockForCoins);
   OnClick(_earnCoinsButton.Get(), this, &StoreContentView::OnEarnCoins);
   OnClick(_unlockSelectedForAd.Get(), this, &StoreContentView::OnUnlockByAd);
-  _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&StoreContentView::OnActiveWeaponWasChanged>(this));
-  _subscriptions.Add(GlobalEvents::OnSelectWeaponForPreview.Connect<&StoreContentView::OnSelectedWeaponWasChanged>(this));
-  _page.SetSelectedWeapon(GameProgress::Profile()->GetActiveWeapon());
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnActiveWeaponChanged.Connect<&StoreContentView::OnActiveWeaponWasChanged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnSelectWeaponForPreview.Connect<&StoreContentView::OnSelectedWeaponWasChanged>(this));
+  _page.SetSelectedWeapon(GameProgress::Profile(GetEngine())->GetActiveWeapon());
   ApplyAdButtons();
 }
 
 void StoreContentView::OnEnable() { CheckButtonsAvailability(); }
 
 void StoreContentView::FillContent(StorePageConfig* pageConfig) {
-  _page = StorePage(pageConfig);
-  _page.SetSelectedWeapon(GameProgress::Profile()->GetActiveWeapon());
+  _page = StorePage(GetEngine(), pageConfig);
+  _page.SetSelectedWeapon(GameProgress::Profile(GetEngine())->GetActiveWeapon());
   CreateWeaponButtons();
   ApplyAdButtons();
   UpdateButtonTextForPage();
@@ -106,7 +106,7 @@ void StoreContentView::UnlockRandomConfirmed(bool checkCoins) {
 
 void StoreContentView::OnUnlockForAd() {
   Handle<StoreContentView> self(this);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreUnlockRandom, [self] {
+  AdsManager::WatchRewardedAd(GetEngine(), AdsManager::AdPlacement::StoreUnlockRandom, [self] {
     if (StoreContentView* p = self.Get()) p->UnlockRandomConfirmed(false);
   });
 }
@@ -117,7 +117,7 @@ void StoreContentView::OnUnlockForCoins() {
 
 void StoreContentView::OnEarnCoins() {
   Handle<StoreContentView> self(this);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreEarnCoins, [self] {
+  AdsManager::WatchRewardedAd(GetEngine(), AdsManager::AdPlacement::StoreEarnCoins, [self] {
     if (StoreContentView* p = self.Get()) {
       p->_page.EarnCoinsWatched();
       p->CheckButtonsAvailability();
@@ -127,13 +127,13 @@ void StoreContentView::OnEarnCoins() {
 
 void StoreContentView::OnUnlockByAd() {
   Handle<StoreContentView> self(this);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreUnlockSelected, [self] {
+  AdsManager::WatchRewardedAd(GetEngine(), AdsManager::AdPlacement::StoreUnlockSelected, [self] {
     if (StoreContentView* p = self.Get()) p->_page.UnlockSelectedWatched();
   });
 }
 
 void StoreContentView::OnUnlockedClicked(StoreWeaponView& weaponView) {
-  if (const ::WeaponConfig* w = weaponView.WeaponConfig()) GlobalEvents::OnSelectWeaponForPreview.Raise(w->Name());
+  if (const ::WeaponConfig* w = weaponView.WeaponConfig()) GlobalEvents::Of(GetEngine()).OnSelectWeaponForPreview.Raise(w->Name());
 }
 
 void StoreContentView::OnActiveWeaponWasChanged(const std::string& name) {

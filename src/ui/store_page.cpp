@@ -10,8 +10,8 @@
 
 namespace {
 // The player's state of a weapon; a weapon the profile has not met is at its initial state.
-WeaponState StateOf(const WeaponConfig& weapon) {
-  const Weapon* record = GameProgress::Profile()->FindWeapon(weapon.Name());
+WeaponState StateOf(Engine& engine, const WeaponConfig& weapon) {
+  const Weapon* record = GameProgress::Profile(engine)->FindWeapon(weapon.Name());
   return record ? record->State : weapon.InitialState();
 }
 }  // namespace
@@ -22,8 +22,9 @@ const std::vector<WeaponConfig*>& StorePage::Weapons() const {
 }
 
 std::vector<WeaponOpenOption> StorePage::OpenOptions() const {
-  const auto& levels = GameDataManager::Instance()->NewWeaponUnlockLevels();
-  const int levelIndex = GameProgress::Profile()->LevelIndex;
+  if (!_pageConfig) return {};
+  const auto& levels = GameDataManager::Instance(*_session)->NewWeaponUnlockLevels();
+  const int levelIndex = GameProgress::Profile(*_session)->LevelIndex;
   std::vector<WeaponOpenOption> options;
   options.reserve(Weapons().size());
   for (const WeaponConfig* w : Weapons()) options.push_back(WeaponOpenOption::For(w, levels, levelIndex));
@@ -33,7 +34,7 @@ std::vector<WeaponOpenOption> StorePage::OpenOptions() const {
 StorePage::Offers StorePage::CurrentOffers() const {
   Offers offers;
   for (const WeaponConfig* w : Weapons())
-    if (w && w->Name() == _selectedWeapon && StateOf(*w) == WeaponState::Unlocked) {
+    if (w && w->Name() == _selectedWeapon && StateOf(*_session, *w) == WeaponState::Unlocked) {
       offers.unlockSelectedForAd = true;
       return offers;
     }
@@ -49,7 +50,7 @@ StorePage::Offers StorePage::CurrentOffers() const {
 }
 
 bool StorePage::CanPayRandomUnlock() const {
-  return _pageConfig && GameProgress::Profile()->Coins >= _pageConfig->RandomUnlockForCoins();
+  return _pageConfig && GameProgress::Profile(*_session)->Coins >= _pageConfig->RandomUnlockForCoins();
 }
 
 std::string StorePage::WatchAdCoinsRewardText() const {
@@ -63,7 +64,7 @@ std::vector<WeaponConfig*> StorePage::RandomUnlockCandidates() const {
   std::vector<WeaponConfig*> candidates;
   for (std::size_t i = 0; i < Weapons().size(); ++i) {
     WeaponConfig* w = Weapons()[i];
-    if (w && options[i].isNotBlocked && StateOf(*w) == WeaponState::Locked) candidates.push_back(w);
+    if (w && options[i].isNotBlocked && StateOf(*_session, *w) == WeaponState::Locked) candidates.push_back(w);
   }
   return candidates;
 }
@@ -71,8 +72,8 @@ std::vector<WeaponConfig*> StorePage::RandomUnlockCandidates() const {
 WeaponConfig* StorePage::UnlockRandomConfirmed(bool checkCoins) {
   const std::vector<WeaponConfig*> candidates = RandomUnlockCandidates();
   if (candidates.empty()) return nullptr;
-  WeaponConfig* chosen = candidates[std::size_t(Random::Range(0, int(candidates.size())))];
-  Profile& profile = *GameProgress::Profile();
+  WeaponConfig* chosen = candidates[std::size_t(Random::Range(*_session, 0, int(candidates.size())))];
+  Profile& profile = *GameProgress::Profile(*_session);
   if (checkCoins) {
     const int price = _pageConfig->RandomUnlockForCoins();
     if (profile.Coins < price) return nullptr;
@@ -84,19 +85,20 @@ WeaponConfig* StorePage::UnlockRandomConfirmed(bool checkCoins) {
 
 void StorePage::EarnCoinsWatched() {
   if (!_pageConfig) return;
-  Profile& profile = *GameProgress::Profile();
+  Profile& profile = *GameProgress::Profile(*_session);
   profile.SetCount(SaturatingAdd(profile.Coins, _pageConfig->EarnCoinsForAd()));
 }
 
 bool StorePage::UnlockSelectedWatched() {
-  const WeaponConfig* weapon = GameDataManager::Instance()->GetWeaponConfigByName(_selectedWeapon);
+  if (!_session) return false;
+  const WeaponConfig* weapon = GameDataManager::Instance(*_session)->GetWeaponConfigByName(_selectedWeapon);
   if (!weapon) return false;
   // A copy: the handlers of the events below change the selection of every page, this one included.
   const std::string name = _selectedWeapon;
-  if (GameProgress::Profile()->AdWasWatchedForWeapon(*weapon)) {
-    GameProgress::Profile()->SetActiveWeapon(name);
+  if (GameProgress::Profile(*_session)->AdWasWatchedForWeapon(*weapon)) {
+    GameProgress::Profile(*_session)->SetActiveWeapon(name);
     return true;
   }
-  GlobalEvents::OnSelectWeaponForPreview.Raise(name);
+  GlobalEvents::Of(*_session).OnSelectWeaponForPreview.Raise(name);
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "ui/weapon_open_option.h"
 
+class Engine;
 class StorePageConfig;
 class WeaponConfig;
 
@@ -22,7 +23,9 @@ class StorePage {
     bool operator==(const Offers&) const = default;
   };
 
-  explicit StorePage(const StorePageConfig* config = nullptr) : _pageConfig(config) {}
+  // A page of the session's store; a page made without one is blank (no weapons, no offers).
+  StorePage() = default;
+  StorePage(Engine& session, const StorePageConfig* config) : _session(&session), _pageConfig(config) {}
 
   const StorePageConfig* Config() const { return _pageConfig; }
   const std::vector<WeaponConfig*>& Weapons() const;
@@ -54,6 +57,7 @@ class StorePage {
   bool UnlockSelectedWatched();
 
  private:
-  const StorePageConfig* _pageConfig;
+  Engine* _session = nullptr;
+  const StorePageConfig* _pageConfig = nullptr;
   std::string _selectedWeapon;
 };

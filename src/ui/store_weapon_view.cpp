@@ -25,9 +25,9 @@ void StoreWeaponView::Awake() {
       if (StoreWeaponView* tile = self.Get(); tile && tile->openOption.isNotBlocked) tile->OnClicked();
     });
   }
-  _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&StoreWeaponView::OnActiveWeaponWasChanged>(this));
-  _subscriptions.Add(GlobalEvents::OnSelectWeaponForPreview.Connect<&StoreWeaponView::OnActiveWeaponWasChanged>(this));
-  _subscriptions.Add(GlobalEvents::OnWeaponStateWasUpdated.Connect<&StoreWeaponView::Refresh>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnActiveWeaponChanged.Connect<&StoreWeaponView::OnActiveWeaponWasChanged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnSelectWeaponForPreview.Connect<&StoreWeaponView::OnActiveWeaponWasChanged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnWeaponStateWasUpdated.Connect<&StoreWeaponView::Refresh>(this));
 }
 
 void StoreWeaponView::OnEnable() {
@@ -38,7 +38,7 @@ void StoreWeaponView::FillContent(WeaponOpenOption option, ::WeaponConfig* weapo
   SetOptions(option);
   _weaponConfig = weaponConfig;
   _parent = parent;
-  OnActiveWeaponWasChanged(GameProgress::Profile()->GetActiveWeapon());
+  OnActiveWeaponWasChanged(GameProgress::Profile(GetEngine())->GetActiveWeapon());
 }
 
 void StoreWeaponView::SetUnlockPrice(int coins) {
@@ -66,11 +66,11 @@ void StoreWeaponView::SetOptions(WeaponOpenOption option) {
 
 bool StoreWeaponView::IsLocked() { return GetWeaponState() == WeaponState::Locked; }
 
-Weapon& StoreWeaponView::GetWeapon() { return GameProgress::Profile()->GetOrCreateWeapon(*_weaponConfig); }
+Weapon& StoreWeaponView::GetWeapon() { return GameProgress::Profile(GetEngine())->GetOrCreateWeapon(*_weaponConfig); }
 
 void StoreWeaponView::Refresh() {
   if (!_weaponConfig) return;
-  if (Picture* image = _image.Get()) image->texture = WeaponPicture(_weaponConfig->GetSprite(IsLocked()));
+  if (Picture* image = _image.Get()) image->texture = WeaponPicture(GetEngine(), _weaponConfig->GetSprite(IsLocked()));
   Show(_lockedMark, openOption.isNotBlocked && IsLocked());
   const Weapon& record = GetWeapon();
   if (record.State != WeaponState::Unlocked) {
@@ -92,7 +92,7 @@ void StoreWeaponView::OnActiveWeaponWasChanged(const std::string& name) {
 void StoreWeaponView::OnClicked() {
   if (!_weaponConfig) return;
   switch (GetWeaponState()) {
-    case WeaponState::Available: GameProgress::Profile()->SetActiveWeapon(_weaponConfig->Name()); break;
+    case WeaponState::Available: GameProgress::Profile(GetEngine())->SetActiveWeapon(_weaponConfig->Name()); break;
     case WeaponState::Unlocked:
       if (_parent) _parent->OnUnlockedClicked(*this);
       break;
@@ -102,6 +102,6 @@ void StoreWeaponView::OnClicked() {
 
 void StoreWeaponView::Unlock() {
   if (!openOption.isNotBlocked || !_weaponConfig) return;
-  GameProgress::Profile()->UnlockNewWeapon(*_weaponConfig);
+  GameProgress::Profile(GetEngine())->UnlockNewWeapon(*_weaponConfig);
   Refresh();
 }

@@ -14,9 +14,9 @@
 RS_REGISTER(WindowNewSpecialWeapon)
 
 namespace {
-const std::vector<WeaponConfig*>& SpecialWeapons() {
+const std::vector<WeaponConfig*>& SpecialWeapons(Engine& engine) {
   static const std::vector<WeaponConfig*> none;
-  const SpecialWeaponConfig* config = GameDataManager::Instance()->SpecialWeaponConfig;
+  const SpecialWeaponConfig* config = GameDataManager::Instance(engine)->SpecialWeaponConfig;
   return config ? config->Weapons() : none;
 }
 }  // namespace
@@ -28,7 +28,7 @@ void WindowNewSpecialWeapon::Awake() {
 
 void WindowNewSpecialWeapon::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
-  const std::vector<WeaponConfig*>& weapons = SpecialWeapons();
+  const std::vector<WeaponConfig*>& weapons = SpecialWeapons(GetEngine());
   _roulette.Offer(int(std::min(weapons.size(), _weaponSlots.size())));
   _spinDue = false;
   if (Button* claim = _claimButton.Get()) claim->GetSceneObject().SetActive(true);
@@ -49,7 +49,7 @@ void WindowNewSpecialWeapon::OnShow(const WindowArgs& args) {
 
 void WindowNewSpecialWeapon::ClaimWeapon() {
   Handle<WindowNewSpecialWeapon> self(this);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::NewSpecialWeapon, [self] {
+  AdsManager::WatchRewardedAd(GetEngine(), AdsManager::AdPlacement::NewSpecialWeapon, [self] {
     WindowNewSpecialWeapon* w = self.Get();
     if (!w) return;
     w->_spinDue = true;
@@ -65,7 +65,7 @@ void WindowNewSpecialWeapon::StartRoulette() {
   }
   if (Button* claim = _claimButton.Get()) claim->GetSceneObject().SetActive(false);
   if (Button* cancel = _cancel.Get()) cancel->SetInteractable(false);
-  const int drawn = Random::Range(0, _roulette._maxSlotsCount);
+  const int drawn = Random::Range(GetEngine(), 0, _roulette._maxSlotsCount);
   Log::Info("**==> Special Weapon watched for weapon " + std::to_string(drawn));
   _roulette._speedScale = _speedScale;
   _roulette._timeScale = _timeScale;
@@ -73,12 +73,12 @@ void WindowNewSpecialWeapon::StartRoulette() {
 }
 
 void WindowNewSpecialWeapon::Update() {
-  if (_spinDue && !AdsManager::IsShowing()) {
+  if (_spinDue && !AdsManager::IsShowing(GetEngine())) {
     _spinDue = false;
     StartRoulette();
   }
   // Real time: the roulette runs in frames while the game may stand still behind the window.
-  const SpecialWeaponRoulette::Step step = _roulette.Update(Time::UnscaledDeltaTime());
+  const SpecialWeaponRoulette::Step step = _roulette.Update(Time::UnscaledDeltaTime(GetEngine()));
   if (step.moved) SetWeaponSelected();
   if (step.stopped) GiveDrawnWeapon();
 }
@@ -91,13 +91,13 @@ void WindowNewSpecialWeapon::SetWeaponSelected() {
 void WindowNewSpecialWeapon::GiveDrawnWeapon() {
   if (Button* cancel = _cancel.Get()) cancel->SetInteractable(true);
   if (SceneObject* effect = _rewardEffect.Get()) effect->SetActive(true);
-  const WeaponConfig* weapon = SpecialWeapons()[std::size_t(_roulette._weaponIndexToGive)];
-  const int duration = GameDataManager::Instance()->SpecialWeaponConfig->GetSpecialWeaponLevelsDuration();
+  const WeaponConfig* weapon = SpecialWeapons(GetEngine())[std::size_t(_roulette._weaponIndexToGive)];
+  const int duration = GameDataManager::Instance(GetEngine())->SpecialWeaponConfig->GetSpecialWeaponLevelsDuration();
   Log::Info("**==> GiveSpecialWeapon " + weapon->Name() + " for " + std::to_string(duration));
-  Profile& profile = *GameProgress::Profile();
+  Profile& profile = *GameProgress::Profile(GetEngine());
   profile.GetSpecialWeapon().GiveSpecialWeapon(weapon->Name(), duration);
   // Paid for with an advert: kept at once, not with the profile's next change.
   profile.Updated();
 }
 
-void WindowNewSpecialWeapon::CloseClicked() { GUIManager::Instance()->CloseLastWindow(); }
+void WindowNewSpecialWeapon::CloseClicked() { GUIManager::Instance(GetEngine())->CloseLastWindow(); }

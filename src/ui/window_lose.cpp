@@ -31,8 +31,8 @@ void WindowLose::Awake() {
 
 void WindowLose::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
-  GlobalEvents::SetGamePaused(true);
-  if (Label* l = _loseText.Get()) l->text = "LEVEL " + std::to_string(SaturatingAdd(GameProgress::Profile()->LevelIndex, 1)) + " FAILED";
+  GlobalEvents::Of(GetEngine()).SetGamePaused(true);
+  if (Label* l = _loseText.Get()) l->text = "LEVEL " + std::to_string(SaturatingAdd(GameProgress::Profile(GetEngine())->LevelIndex, 1)) + " FAILED";
   const bool friendLost = AFriendDiedSinceLastTime();
   if (Label* m = _message.Get()) m->text = friendLost ? friendLostText : caughtText;
   MyButton* reset = _resetButton.Get();
@@ -40,14 +40,14 @@ void WindowLose::OnShow(const WindowArgs& args) {
   reset->GetSceneObject().SetActive(false);
   // On the shared runner and not cancelled when the window closes.
   Handle<MyButton> button(reset);
-  Coroutines::WaitRealtime(Constants::BUTTON_APPEAR_DELAY, [button] {
+  Coroutines::WaitRealtime(GetEngine(), Constants::BUTTON_APPEAR_DELAY, [button] {
     if (MyButton* b = button.Get()) b->GetSceneObject().SetActive(true);
   });
 }
 
 bool WindowLose::AFriendDiedSinceLastTime() {
   bool died = false;
-  for (const auto& h : EntityManager::Friends) {
+  for (const auto& h : EntityManager::Friends(GetEngine())) {
     FriendConverter* f = h.Get();
     if (!f || !f->IsDead) continue;
     if (std::none_of(_mourned.begin(), _mourned.end(), [f](const Handle<FriendConverter>& m) { return m.Get() == f; })) {
@@ -60,12 +60,13 @@ bool WindowLose::AFriendDiedSinceLastTime() {
   return died;
 }
 
-void WindowLose::Reset() { GameController::RestartLevel(); }
+void WindowLose::Reset() { GameController::RestartLevel(GetEngine()); }
 
 void WindowLose::TryToContinue() {
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::LoseContinue, [] {
-    GlobalEvents::OnResurrectPlayer.Raise();
-    if (GUIManager* m = GUIManager::Instance()) m->ShowWindow(WinType::Main, WinOpenBeh::ClosePrevious);
-    GlobalEvents::SetGamePaused(false);
+  Engine& engine = GetEngine();
+  AdsManager::WatchRewardedAd(engine, AdsManager::AdPlacement::LoseContinue, [&engine] {
+    GlobalEvents::Of(engine).OnResurrectPlayer.Raise();
+    if (GUIManager* m = GUIManager::Instance(engine)) m->ShowWindow(WinType::Main, WinOpenBeh::ClosePrevious);
+    GlobalEvents::Of(engine).SetGamePaused(false);
   });
 }

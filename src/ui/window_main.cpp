@@ -23,9 +23,9 @@ void SetActive(const Handle<MyButton>& b, bool active) {
 }  // namespace
 
 void WindowMain::Awake() {
-  _subscriptions.Add(GlobalEvents::OnLevelStarted.Connect<&WindowMain::OnLevelStarted>(this));
-  _subscriptions.Add(GlobalEvents::OnTotalEnemiesWereCalculated.Connect<&WindowMain::TotalEnemiesWereCalculated>(this));
-  _subscriptions.Add(GlobalEvents::OnEnemyWasKilled.Connect<&WindowMain::EnemyWasKilled>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelStarted.Connect<&WindowMain::OnLevelStarted>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnTotalEnemiesWereCalculated.Connect<&WindowMain::TotalEnemiesWereCalculated>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnEnemyWasKilled.Connect<&WindowMain::EnemyWasKilled>(this));
   Handle<WindowMain> self(this);
   if (MyButton* b = _resetButton.Get()) b->AddClickAction([self] {
       if (WindowMain* w = self.Get()) w->ResetClicked();
@@ -37,13 +37,13 @@ void WindowMain::Awake() {
 
 void WindowMain::OnLevelStarted() {
   SetButtonsVisible(true);
-  if (Label* l = _currentLevel.Get()) l->text = "LEVEL " + std::to_string(SaturatingAdd(GameProgress::Profile()->LevelIndex, 1));
+  if (Label* l = _currentLevel.Get()) l->text = "LEVEL " + std::to_string(SaturatingAdd(GameProgress::Profile(GetEngine())->LevelIndex, 1));
   if (Picture* p = _currentProgress.Get()) p->SetFillAmount(0);
   UpdateSpecialWeapon();
 }
 
 void WindowMain::UpdateSpecialWeapon() {
-  const SpecialWeaponInfo& special = GameProgress::Profile()->GetSpecialWeapon();
+  const SpecialWeaponInfo& special = GameProgress::Profile(GetEngine())->GetSpecialWeapon();
   SpecialWeaponSlot* slot = _specialWeaponSlot.Get();
   if (!slot) return;
   if (special.ActiveWeapon.empty()) {
@@ -51,7 +51,7 @@ void WindowMain::UpdateSpecialWeapon() {
     return;
   }
   slot->GetSceneObject().SetActive(true);
-  slot->ApplyWeaponConfig(GameDataManager::Instance()->GetWeaponConfigByName(special.ActiveWeapon));
+  slot->ApplyWeaponConfig(GameDataManager::Instance(GetEngine())->GetWeaponConfigByName(special.ActiveWeapon));
   if (Label* l = _specialWeaponCounter.Get())
     l->text = "Left " + std::to_string(special.LevelsLeft) + "/" + std::to_string(special.LevelsTotal);
 }
@@ -70,20 +70,20 @@ void WindowMain::EnemyWasKilled(EnemyInfo*) {
 void WindowMain::Update() {
   MyButton* target = _targetButton.Get();
   if (!target || !target->GetSceneObject().ActiveInHierarchy()) return;
-  const Camera* camera = Camera::Main();
+  const Camera* camera = Camera::Main(GetEngine());
   RectTransform* rect = target->GetComponent<RectTransform>();
   if (!camera || !rect) return;
-  const Vector3 p = camera->WorldToScreenPoint(LookAtEnemiesSystem::GetLastLookAt());
+  const Vector3 p = camera->WorldToScreenPoint(LookAtEnemiesSystem::GetLastLookAt(GetEngine()));
   if (p.z > 0) rect->SetScreenPosition({p.x, p.y});
 }
 
 void WindowMain::TargetClicked() {
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(GetEngine()).SetGamePaused(false);
   SetButtonsVisible(false);
-  GlobalEvents::OnTargetClickedAndLevelStarted.Raise();
+  GlobalEvents::Of(GetEngine()).OnTargetClickedAndLevelStarted.Raise();
 }
 
-void WindowMain::ResetClicked() { GlobalEvents::OnLevelFinished.Raise(); }
+void WindowMain::ResetClicked() { GlobalEvents::Of(GetEngine()).OnLevelFinished.Raise(); }
 
 void WindowMain::SetButtonsVisible(bool visible) {
   SetActive(_targetButton, visible);

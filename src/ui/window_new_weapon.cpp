@@ -24,7 +24,7 @@ void WindowNewWeapon::OnShow(const WindowArgs& args) {
   if (Button* claim = _claimButton.Get()) claim->GetSceneObject().SetActive(true);
   if (Button* next = _nextButton.Get()) next->GetSceneObject().SetActive(false);
   _weaponConfig = args.weapon;
-  HiddenCameraBeh::SetWeapon(_weaponConfig ? _weaponConfig->Name() : std::string());
+  HiddenCameraBeh::SetWeapon(GetEngine(), _weaponConfig ? _weaponConfig->Name() : std::string());
   if (Label* name = _weaponName.Get()) name->text = _weaponConfig ? _weaponConfig->Name() : std::string();
   if (Label* role = _weaponRole.Get()) role->text = _weaponConfig ? _weaponConfig->Role() : std::string();
   if (SceneObject* close = _closeButton.Get()) close->SetActive(false);
@@ -46,12 +46,13 @@ Routine WindowNewWeapon::ShowCloseLater() {
 
 void WindowNewWeapon::ClaimWeapon() {
   Handle<WindowNewWeapon> self(this);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::NewWeapon, [self] {
+  Engine& engine = GetEngine();
+  AdsManager::WatchRewardedAd(engine, AdsManager::AdPlacement::NewWeapon, [&engine, self] {
     WindowNewWeapon* w = self.Get();
     if (!w || !w->_weaponConfig) return;
-    GameProgress::Profile()->FullUnlockNewWeapon(*w->_weaponConfig);
-    GUIManager::Instance()->CloseLastWindow();
+    GameProgress::Profile(engine)->FullUnlockNewWeapon(*w->_weaponConfig);
+    GUIManager::Instance(engine)->CloseLastWindow();
   });
 }
 
-void WindowNewWeapon::NextClicked() { GameController::NextLevel(); }
+void WindowNewWeapon::NextClicked() { GameController::NextLevel(GetEngine()); }

@@ -23,8 +23,8 @@ class WindowSettings : public WindowBase {
 
  private:
   void LoadDefaultState();
-  static void OnMusicChanged(bool isOn);
-  static void OnSoundChanged(bool isOn);
-  static void OnHapticChanged(bool isOn);
-  static void OnPrivacyClicked();
+  void OnMusicChanged(bool isOn);
+  void OnSoundChanged(bool isOn);
+  void OnHapticChanged(bool isOn);
+  void OnPrivacyClicked();
 };

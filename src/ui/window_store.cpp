@@ -18,13 +18,13 @@
 RS_REGISTER(WindowStore)
 
 void WindowStore::Awake() {
-  for (StorePageConfig* config : GameDataManager::Instance()->StorePages)
+  for (StorePageConfig* config : GameDataManager::Instance(GetEngine())->StorePages)
     if (config) BuildPage(config);
   if (TabController* tabs = _tabController.Get()) tabs->SelectTabAtIndex(0);
   if (Button* b = _tabButton.Get()) b->GetSceneObject().SetActive(false);
   if (StoreContentView* p = _storeContentView.Get()) p->GetSceneObject().SetActive(false);
-  _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&WindowStore::OnActiveWeaponWasChanged>(this));
-  _subscriptions.Add(GlobalEvents::OnSelectWeaponForPreview.Connect<&WindowStore::OnActiveWeaponWasChanged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnActiveWeaponChanged.Connect<&WindowStore::OnActiveWeaponWasChanged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnSelectWeaponForPreview.Connect<&WindowStore::OnActiveWeaponWasChanged>(this));
 }
 
 void WindowStore::BuildPage(StorePageConfig* config) {
@@ -57,7 +57,7 @@ void WindowStore::BuildPage(StorePageConfig* config) {
 
 void WindowStore::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
-  OnActiveWeaponWasChanged(GameProgress::Profile()->GetActiveWeapon());
+  OnActiveWeaponWasChanged(GameProgress::Profile(GetEngine())->GetActiveWeapon());
   // Every tile of the selected page shows again, one by one, also when the store was closed while
   // they were still appearing.
   if (TabController* tabs = _tabController.Get(); tabs && tabs->SelectedIndex() >= 0)
@@ -65,8 +65,8 @@ void WindowStore::OnShow(const WindowArgs& args) {
 }
 
 void WindowStore::OnActiveWeaponWasChanged(const std::string& name) {
-  const WeaponConfig* weapon = GameDataManager::Instance()->GetWeaponConfigByName(name);
-  HiddenCameraBeh::SetWeapon(weapon ? weapon->Name() : std::string());
+  const WeaponConfig* weapon = GameDataManager::Instance(GetEngine())->GetWeaponConfigByName(name);
+  HiddenCameraBeh::SetWeapon(GetEngine(), weapon ? weapon->Name() : std::string());
   if (Label* role = _weaponRole.Get()) {
     std::string title = weapon ? weapon->Name() : std::string();
     std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return char(std::toupper(c)); });

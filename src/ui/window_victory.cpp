@@ -31,7 +31,7 @@ void SetText(const Handle<Label>& label, std::string text) {
 }  // namespace
 
 // Real seconds that count for the sequence this frame: none while the window is covered.
-static float Elapsed(const WindowVictory& w) { return w.IsVisible() ? Time::UnscaledDeltaTime() : 0.0f; }
+static float Elapsed(const WindowVictory& w) { return w.IsVisible() ? Time::UnscaledDeltaTime(w.GetEngine()) : 0.0f; }
 
 // A counter from 0 to `last` in whole steps, driven by real time: a step every `stepTime`, the
 // whole count in `countSeconds` at most, whatever the frame rate (a slow frame jumps over values).
@@ -42,9 +42,9 @@ static int CountedTo(const WindowVictory& w, int last, float elapsed) {
   return std::min(last, int(std::floor(float(last + 1) * elapsed / duration)));
 }
 
-Routine AppearanceSequence(Handle<WindowVictory> window, float n, int g) {
-  const int level = GameProgress::Profile()->LevelIndex;
-  window->undiscoveryWeapons = level < GameDataManager::Instance()->GetLastUnlockLvl();
+Routine AppearanceSequence(Engine& engine, Handle<WindowVictory> window, float n, int g) {
+  const int level = GameProgress::Profile(engine)->LevelIndex;
+  window->undiscoveryWeapons = level < GameDataManager::Instance(engine)->GetLastUnlockLvl();
   const std::size_t count = window->appearanceElements.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!window.Get()) co_return;
@@ -93,10 +93,10 @@ void WindowVictory::Awake() {
     });
   if (Picture* p = _weaponProgress.Get()) p->SetFillAmount(0);
   SetText(_goldText, "+0");
-  gameDataManager = GameDataManager::Instance();
+  gameDataManager = GameDataManager::Instance(GetEngine());
 }
 
-void WindowVictory::OnDestroy() { Coroutines::StopCoroutineRemotely(_sequence); }
+void WindowVictory::OnDestroy() { Coroutines::StopCoroutineRemotely(GetEngine(), _sequence); }
 
 void WindowVictory::Update() {
   // A tap (pressed and let go while the window shows) skips the counting to its end.
@@ -113,17 +113,17 @@ void WindowVictory::Skip() {
 
 void WindowVictory::OnShow(const WindowArgs& args) {
   WindowBase::OnShow(args);
-  GlobalEvents::SetGamePaused(true);
-  const int level = GameProgress::Profile()->LevelIndex;
+  GlobalEvents::Of(GetEngine()).SetGamePaused(true);
+  const int level = GameProgress::Profile(GetEngine())->LevelIndex;
   SetText(_header, "LEVEL " + std::to_string(SaturatingAdd(level, 1)) + " COMPLETED");
   SetSpriteForNextWeapon(level);
-  SetText(_killsText, "x" + std::to_string(GameLogicHelper::TotalEnemiesOnLevel()));
+  SetText(_killsText, "x" + std::to_string(GameLogicHelper::TotalEnemiesOnLevel(GetEngine())));
   if (MyButton* b = _nextButton.Get()) b->GetSceneObject().SetActive(false);
   StartSequence();
 }
 
 void WindowVictory::SetSpriteForNextWeapon(int curLevel) {
-  const GameDataManager* data = GameDataManager::Instance();
+  const GameDataManager* data = GameDataManager::Instance(GetEngine());
   SceneObject* image = imageChange.Get();
   if (!image) return;
   if (curLevel >= data->GetLastUnlockLvl()) {
@@ -138,7 +138,7 @@ void WindowVictory::SetSpriteForNextWeapon(int curLevel) {
   Picture* picture = image->GetComponent<Picture>();
   if (it == levels.end() || !it->second.weaponConfig || !picture) return;
   const WeaponConfig* weapon = it->second.weaponConfig;
-  picture->texture = WeaponPicture(p != 1.0f ? weapon->NextUnlockWeaponSpriteConture() : weapon->GetSprite(false));
+  picture->texture = WeaponPicture(GetEngine(), p != 1.0f ? weapon->NextUnlockWeaponSpriteConture() : weapon->GetSprite(false));
 }
 
 void WindowVictory::SetNoActive() {
@@ -150,29 +150,31 @@ void WindowVictory::SetNoActive() {
 
 void WindowVictory::StartSequence() {
   // One pass per show: a pass still running from an earlier show ends here.
-  Coroutines::StopCoroutineRemotely(_sequence);
+  Coroutines::StopCoroutineRemotely(GetEngine(), _sequence);
   if (CoinFlight* coins = _coinFlight.Get()) coins->Finish();
   _skip = _pressed = false;
   SetNoActive();
   if (Picture* p = _weaponProgress.Get()) p->SetFillAmount(0);
   SetText(_goldText, "+0");
-  _goldReceived = SaturatingMul(GameDataManager::Instance()->GoldPerEnemy, GameLogicHelper::TotalEnemiesOnLevel());
-  const float n = GameDataManager::Instance()->GetLevelNewWeaponProgress(GameProgress::Profile()->LevelIndex) * 100.0f;
+  _goldReceived = SaturatingMul(GameDataManager::Instance(GetEngine())->GoldPerEnemy, GameLogicHelper::TotalEnemiesOnLevel(GetEngine()));
+  const float n = GameDataManager::Instance(GetEngine())->GetLevelNewWeaponProgress(GameProgress::Profile(GetEngine())->LevelIndex) * 100.0f;
   // On the shared runner, not on the window: the sequence lives on while reward windows hide it.
-  _sequence = Coroutines::Script()->StartRoutine(AppearanceSequence(Handle<WindowVictory>(this), n, _goldReceived));
+  Engine& engine = GetEngine();
+  _sequence = Coroutines::Script(engine)->StartRoutine(AppearanceSequence(engine, Handle<WindowVictory>(this), n, _goldReceived));
 }
 
 void WindowVictory::NextClicked() {
   if (CoinFlight* coins = _coinFlight.Get()) coins->Finish();
   SetNoActive();
-  GameController::NextLevel();
+  GameController::NextLevel(GetEngine());
 }
 
 void WindowVictory::DoubleCoinsClicked() {
   const int gold = _goldReceived;
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, [gold] {
-    Profile* profile = GameProgress::Profile();
+  Engine& engine = GetEngine();
+  AdsManager::WatchRewardedAd(engine, AdsManager::AdPlacement::VictoryDouble, [&engine, gold] {
+    Profile* profile = GameProgress::Profile(engine);
     profile->SetCount(SaturatingAdd(profile->Coins, gold));
-    GameController::NextLevel();
+    GameController::NextLevel(engine);
   });
 }

@@ -70,5 +70,5 @@ class WindowVictory : public WindowBase {
   bool _skip = false;
   bool _pressed = false;  // a press began while the window showed
   RoutineHandle _sequence;
-  friend Routine AppearanceSequence(Handle<WindowVictory> window, float n, int g);
+  friend Routine AppearanceSequence(Engine& engine, Handle<WindowVictory> window, float n, int g);
 };

@@ -12,7 +12,7 @@ RS_REGISTER(BallisticTest)
 void BallisticTest::Start() { Fire(); }
 
 void BallisticTest::Update() {
-  if (Input::GetKeyDown(KeyCode::S)) Fire();
+  if (Input::GetKeyDown(GetEngine(), KeyCode::S)) Fire();
 }
 
 void BallisticTest::Fire() {
@@ -26,7 +26,7 @@ void BallisticTest::Fire() {
   const float h = -flat.y;
   flat.y = 0;
   const float d = glm::length(flat);
-  const float g = -Physics::Gravity().y;
+  const float g = -Physics::Gravity(GetEngine()).y;
   std::ostringstream line;
   line << "d " << d << " h " << h << " g " << g;
   Vector3 velocity = Math::Normalized(to) * _speed;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "weapons/ballistics.h"
 #include "platform/physics/collider.h"
@@ -42,7 +43,7 @@ void FlyingBullet::Awake() {
 
 void FlyingBullet::Update() {
   if (_attached) return;
-  _time += Time::DeltaTime();
+  _time += Time::DeltaTime(GetEngine());
   if (_time >= LIFE_TIME) ::Destroy(&GetSceneObject());
 }
 
@@ -88,7 +89,7 @@ void FlyingBullet::SetBulletSpeed(float speed, Vector3 target, const RaycastHit&
 
   Vector3 flat = target - p;
   flat.y = 0;
-  const float g = -Physics::Gravity().y;
+  const float g = -Physics::Gravity(GetEngine()).y;
   if (p.y > target.y) {
     // Downhill, 1.1 times as fast, along the arc that comes down on the target: aimed straight at
     // it, the throw would fall short under gravity.
@@ -161,10 +162,18 @@ void FlyingBullet::HideChild() {
   if (SceneObject* c = _child.Get()) c->SetActive(false);
 }
 
+namespace {
+struct SlowMotionDip {
+  bool running = false;
+};
+}  // namespace
+
+bool& FlyingBullet::delayEffect(Engine& engine) { return engine.Session<SlowMotionDip>().running; }
+
 void FlyingBullet::KeepBody(Collider& hitCollider, Vector3 normal) {
   // The body is already out of the world (RemovePhysics), so the object stops where it is.
   Transform& t = GetTransform();
-  const Vector3 cameraRight = Camera::Main() ? Camera::Main()->GetTransform().Right() : Math::Right;
+  const Vector3 cameraRight = Camera::Main(GetEngine()) ? Camera::Main(GetEngine())->GetTransform().Right() : Math::Right;
   t.LookAt(t.Position() + glm::cross(normal, cameraRight), -normal);
   if (Transform* c = Child()) {
     c->SetLocalPosition(Vector3(0));
@@ -172,7 +181,7 @@ void FlyingBullet::KeepBody(Collider& hitCollider, Vector3 normal) {
   }
   if (auto* part = hitCollider.GetSceneObject().GetComponent<ColliderHitManager>()) {
     t.SetParent(&part->GetTransform(), true);
-    if (!delayEffect && GetSceneObject().ActiveInHierarchy()) OnDelayEffect();
+    if (!delayEffect(GetEngine()) && GetSceneObject().ActiveInHierarchy()) OnDelayEffect();
   }
 }
 
@@ -202,21 +211,22 @@ void FlyingBullet::OnDelayEffect() {
 }
 
 Routine FlyingBullet::DelayRoutine() {
-  delayEffect = true;
+  Engine& engine = GetEngine();
+  delayEffect(engine) = true;
   _runsDelay = true;
   float t = 0;
   const float end = DELAY_TIME;
   while (t <= end) {
-    Time::SetTimeScale(std::abs(std::cos(Math::PI * t / end)) * 0.75f + 0.25f);
-    t += Time::DeltaTime();
+    Time::SetTimeScale(engine, std::abs(std::cos(Math::PI * t / end)) * 0.75f + 0.25f);
+    t += Time::DeltaTime(engine);
     co_await EndOfFrame{};
   }
   EndDelay();
 }
 
 void FlyingBullet::EndDelay() {
-  Time::SetTimeScale(1);
-  delayEffect = false;
+  Time::SetTimeScale(GetEngine(), 1);
+  delayEffect(GetEngine()) = false;
   _runsDelay = false;
 }
 

@@ -25,8 +25,9 @@ class FlyingBullet : public Component {
   static constexpr float MASS = 0.001f;
   static constexpr float RADIUS = 0.05f;
 
-  // A slow-motion dip is running; only the projectile that started it writes the time scale.
-  static inline bool delayEffect = false;
+  // A slow-motion dip is running among the engine's projectiles; only the projectile that started
+  // it writes the time scale.
+  static bool& delayEffect(Engine& engine);
 
   Handle<SceneObject> startDirection;
   bool rotate = true;

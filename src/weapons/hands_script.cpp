@@ -9,8 +9,8 @@ RS_REGISTER(HandsScript)
 
 void HandsScript::Awake() {
   _animator = GetComponent<Animator>();
-  _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&HandsScript::WeaponChanged>(this));
-  _subscriptions.Add(GlobalEvents::OnSpecialWeaponWasChanged.Connect<&HandsScript::UpdateWeapon>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnActiveWeaponChanged.Connect<&HandsScript::WeaponChanged>(this));
+  _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnSpecialWeaponWasChanged.Connect<&HandsScript::UpdateWeapon>(this));
   UpdateWeapon();
 }
 
@@ -21,7 +21,7 @@ void HandsScript::WeaponChanged(const std::string&) { UpdateWeapon(); }
 void HandsScript::UpdateWeapon() {
   Transform& grip = _pivot ? _pivot->GetTransform() : GetTransform();
   WeaponModel* weapon =
-      WeaponPlacement::ReplaceWeapon(_activeWeapon, GameProgress::Profile()->GetCurrentWeaponInHands(), grip, false);
+      WeaponPlacement::ReplaceWeapon(_activeWeapon, GameProgress::Profile(GetEngine())->GetCurrentWeaponInHands(), grip, false);
   if (!weapon) return;
   if (SceneObject* left = weapon->LeftHand.Get()) left->SetActive(true);
   Handle<HandsScript> self(this);

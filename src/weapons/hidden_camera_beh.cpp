@@ -12,17 +12,19 @@
 
 RS_REGISTER(HiddenCameraBeh)
 
-void HiddenCameraBeh::Init() {
-  if (_instance) return;
-  if (SceneObject* rig = Engine::Current().GetResources().LoadTemplate(TEMPLATE)) Instantiate(*rig);
+HiddenCameraBeh* HiddenCameraBeh::Instance(Engine& engine) { return engine.Session<Handle<HiddenCameraBeh>>().Get(); }
+
+void HiddenCameraBeh::Init(Engine& engine) {
+  if (Instance(engine)) return;
+  if (SceneObject* rig = engine.GetResources().LoadTemplate(TEMPLATE)) Instantiate(*rig);
 }
 
-void HiddenCameraBeh::SetWeapon(const std::string& weaponName) {
-  if (HiddenCameraBeh* rig = _instance.Get()) rig->UpdateWeapon(weaponName);
+void HiddenCameraBeh::SetWeapon(Engine& engine, const std::string& weaponName) {
+  if (HiddenCameraBeh* rig = Instance(engine)) rig->UpdateWeapon(weaponName);
 }
 
 void HiddenCameraBeh::Awake() {
-  _instance = this;
+  GetEngine().Session<Handle<HiddenCameraBeh>>() = this;
   GetSceneObject().DontDestroyOnLoad();
 }
 

@@ -14,10 +14,10 @@ class HiddenCameraBeh : public Component {
  public:
   static constexpr const char* TEMPLATE = "HiddenCamera";
 
-  // Clones the rig from its template when there is none.
-  static void Init();
-  static void SetWeapon(const std::string& weaponName);
-  static HiddenCameraBeh* Instance() { return _instance.Get(); }
+  // Clones the engine's rig from its template when there is none.
+  static void Init(Engine& engine);
+  static void SetWeapon(Engine& engine, const std::string& weaponName);
+  static HiddenCameraBeh* Instance(Engine& engine);
 
   void Awake() override;
   void UpdateWeapon(const std::string& weaponName);
@@ -28,5 +28,4 @@ class HiddenCameraBeh : public Component {
  private:
   Handle<SceneObject> _pivot;
   Handle<WeaponModel> _activeWeapon;
-  static inline Handle<HiddenCameraBeh> _instance;
 };

@@ -19,7 +19,7 @@ void PreviewStage::LateUpdate() {
   if (weapon != _framed.Get()) Fit(*camera, *weapon);
   if (_turnSpeed == 0) return;
   Transform& t = weapon->GetTransform();
-  const Quaternion turn = Math::AngleAxis(_turnSpeed * Time::UnscaledDeltaTime(), Math::Up);
+  const Quaternion turn = Math::AngleAxis(_turnSpeed * Time::UnscaledDeltaTime(GetEngine()), Math::Up);
   t.SetPositionAndRotation(_centre + turn * (t.Position() - _centre), turn * t.Rotation());
 }
 

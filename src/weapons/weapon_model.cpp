@@ -34,9 +34,9 @@ int WrappedProduct(int damage, int scale) {
 }
 
 // A direction within a cone of this half angle around `axis`, evenly over the cone's disc.
-Vector3 Spread(Vector3 axis, float halfAngleDegrees) {
-  const float angle = halfAngleDegrees * std::sqrt(Random::Range(0.0f, 1.0f));
-  const float around = Random::Range(0.0f, 360.0f);
+Vector3 Spread(Engine& engine, Vector3 axis, float halfAngleDegrees) {
+  const float angle = halfAngleDegrees * std::sqrt(Random::Range(engine, 0.0f, 1.0f));
+  const float around = Random::Range(engine, 0.0f, 360.0f);
   const Vector3 side = Math::Normalized(glm::cross(axis, std::abs(axis.y) < 0.99f ? Math::Up : Math::Right));
   const Quaternion tilt = glm::angleAxis(angle * Math::Deg2Rad, glm::angleAxis(around * Math::Deg2Rad, axis) * side);
   return Math::Normalized(tilt * axis);
@@ -52,7 +52,7 @@ std::string MassText(float mass) {
 void WeaponModel::Start() {
   // Not in Awake: a copy is marked as a projectile or a preview right after it was made.
   if (_workAsBullet) return;
-  if (!_previewOnly) _shot = GlobalEvents::OnShootInPoint.Connect<&WeaponModel::Shoot>(this);
+  if (!_previewOnly) _shot = GlobalEvents::Of(GetEngine()).OnShootInPoint.Connect<&WeaponModel::Shoot>(this);
   RemoveRBIfAny();
 }
 
@@ -72,7 +72,7 @@ void WeaponModel::Shoot(Vector3 point, const RaycastHit& hit) {
     if (part.GetComponentInParent<EnemyInfo>()) aimed = {Handle<SceneObject>(&part), part.GetTransform().InverseTransformPoint(hit.point)};
   }
   Handle<WeaponModel> self(this);
-  Coroutines::Wait(_attackAnimationDelay, [self, point, hit, aimed] {
+  Coroutines::Wait(GetEngine(), _attackAnimationDelay, [self, point, hit, aimed] {
     if (WeaponModel* w = self.Get()) w->ShotStep(point, hit, aimed);
   });
 }
@@ -106,7 +106,7 @@ float WeaponModel::FlightTime(Vector3 point) const {
   const Vector3 flat(point.x - origin.x, 0, point.z - origin.z);
   const float d = glm::length(flat);
   const float h = origin.y - point.y;
-  const float g = -Physics::Gravity().y;
+  const float g = -Physics::Gravity(GetEngine()).y;
   if (_bulletSpeed <= 0) return 0;
   if (!Ballistics::HasArc(g, h, d)) return glm::length(point - origin) / _bulletSpeed;
   // Launched downhill, a projectile flies 1.1 times as fast.
@@ -157,14 +157,14 @@ void WeaponModel::TryInstantShoot(Vector3 point, Transform* bullet) {
   const Vector3 d = point - origin;
   const float length = glm::length(d);
   if (length <= 0) return;
-  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy());
+  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy(GetEngine())) | (1u << LayerMaskStruct::HitEnemy(GetEngine()));
   // A spread weapon fires several rays at once, each its own hit; the visible projectile sticks
   // where the first one hit.
   const int pellets = std::max(1, _traits.pellets);
   for (int i = 0; i < pellets; ++i) {
-    const Vector3 direction = pellets > 1 ? Spread(d / length, _traits.spreadDegrees) : d / length;
+    const Vector3 direction = pellets > 1 ? Spread(GetEngine(), d / length, _traits.spreadDegrees) : d / length;
     RaycastHit rayHit;
-    if (!Physics::Raycast(Ray{origin, direction}, 2 * length, mask, rayHit)) continue;
+    if (!Physics::Raycast(GetEngine(), Ray{origin, direction}, 2 * length, mask, rayHit)) continue;
     if (bullet)
       if (FlyingBullet* flying = bullet->GetSceneObject().GetComponent<FlyingBullet>()) flying->BulletHit(rayHit);
     bullet = nullptr;
@@ -185,14 +185,14 @@ void WeaponModel::TryToThrow(Vector3 point, const RaycastHit& hit) {
 void WeaponModel::HideOriginalWeapon() {
   GetSceneObject().SetActive(false);
   Handle<WeaponModel> self(this);
-  Coroutines::Wait(FREE_HANDS_DURATION, [self] {
+  Coroutines::Wait(GetEngine(), FREE_HANDS_DURATION, [self] {
     if (WeaponModel* w = self.Get()) w->GetSceneObject().SetActive(true);
   });
 }
 
 void WeaponModel::BulletHitObject(SceneObject& target, Vector3 hitPoint) {
   const Vector3 direction = Math::Normalized(hitPoint - GetTransform().Position());
-  const bool character = Utils::IsEnemy(target) || target.Layer() == Constants::PHYSICS_LAYER_FRIEND;
+  const bool character = Utils::IsEnemy(target) || target.Layer() == Constants::PHYSICS_LAYER_FRIEND.Of(GetEngine());
   // A blast goes off wherever the shot lands, on the ground as on a body.
   if (_traits.blastRadius > 0) Blast(hitPoint, character ? &target : nullptr);
   if (!character) return;
@@ -205,7 +205,7 @@ void WeaponModel::HitCharacter(SceneObject& target, Vector3 hitPoint, Vector3 di
   EnemyInfo* enemyInfo = target.GetComponentInParent<EnemyInfo>();
 
   std::function<void()> push;
-  GameDataManager& data = *GameDataManager::Instance();
+  GameDataManager& data = *GameDataManager::Instance(GetEngine());
   if ((isHead || !data.PushOnlyAtHead) && _pushEnemyOnHit) {
     ActiveRagdoll* ragdoll = target.GetComponentInParent<ActiveRagdoll>();
     RigidBody* rootBody = ragdoll ? ragdoll->GetSceneObject().GetComponentInChildren<RigidBody>() : nullptr;
@@ -215,8 +215,8 @@ void WeaponModel::HitCharacter(SceneObject& target, Vector3 hitPoint, Vector3 di
       const Vector3 force = direction * forward + Math::Up * (data.PushUpForce * _traits.push);
       Handle<RigidBody> root(rootBody);
       Handle<RigidBody> part(target.GetComponent<RigidBody>());
-      push = [root, part, direction, forward, force] {
-        Coroutines::WaitOneFrame([root, force] {
+      push = [&engine = GetEngine(), root, part, direction, forward, force] {
+        Coroutines::WaitOneFrame(engine, [root, force] {
           if (RigidBody* b = root.Get()) b->AddForce(force, ForceMode::Impulse);
         });
         if (RigidBody* b = part.Get()) b->AddForce(direction * forward * 0.1f, ForceMode::Impulse);
@@ -232,14 +232,14 @@ void WeaponModel::HitCharacter(SceneObject& target, Vector3 hitPoint, Vector3 di
 
 void WeaponModel::Pierce(SceneObject& first, Vector3 hitPoint, Vector3 direction) {
   // Enemies only, as the instant ray: a shot through an enemy does not hurt a friend behind it.
-  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy());
+  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy(GetEngine())) | (1u << LayerMaskStruct::HitEnemy(GetEngine()));
   std::vector<const EnemyInfo*> through{first.GetComponentInParent<EnemyInfo>()};
   Vector3 from = hitPoint;
   float reach = _traits.pierceReach;
   int left = _traits.pierce;
   while (left > 0 && reach > 0) {
     RaycastHit r;
-    if (!Physics::Raycast(Ray{from + direction * PIERCE_STEP, direction}, reach, mask, r)) return;
+    if (!Physics::Raycast(GetEngine(), Ray{from + direction * PIERCE_STEP, direction}, reach, mask, r)) return;
     reach -= r.distance + PIERCE_STEP;
     from = r.point;
     SceneObject& part = r.collider->GetSceneObject();
@@ -253,9 +253,9 @@ void WeaponModel::Pierce(SceneObject& first, Vector3 hitPoint, Vector3 direction
 }
 
 void WeaponModel::Blast(Vector3 centre, SceneObject* hit) {
-  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy()) | (1u << LayerMaskStruct::HitEnemy());
+  const std::uint32_t mask = (1u << LayerMaskStruct::Enemy(GetEngine())) | (1u << LayerMaskStruct::HitEnemy(GetEngine()));
   std::vector<const EnemyInfo*> done{hit ? hit->GetComponentInParent<EnemyInfo>() : nullptr};
-  for (Collider* c : Physics::OverlapSphere(centre, _traits.blastRadius, mask)) {
+  for (Collider* c : Physics::OverlapSphere(GetEngine(), centre, _traits.blastRadius, mask)) {
     SceneObject& part = c->GetSceneObject();
     const EnemyInfo* who = part.GetComponentInParent<EnemyInfo>();
     if (!who || std::find(done.begin(), done.end(), who) != done.end()) continue;

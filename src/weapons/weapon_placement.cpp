@@ -9,7 +9,7 @@
 
 namespace WeaponPlacement {
 WeaponModel* ReplaceWeapon(Handle<WeaponModel>& held, const std::string& weaponName, Transform& grip, bool byStorePivot) {
-  WeaponConfig* config = GameDataManager::Instance()->GetWeaponConfigByName(weaponName);
+  WeaponConfig* config = GameDataManager::Instance(grip.GetSceneObject().GetEngine())->GetWeaponConfigByName(weaponName);
   SceneObject* weaponTemplate = config ? config->Template() : nullptr;
   if (WeaponModel* old = held.Get()) Destroy(&old->GetSceneObject());
   held.Reset();

@@ -16,41 +16,37 @@
 #include "weapons/weapon_model.h"
 
 namespace {
-int g_finished = 0;
-int g_failed = 0;
-std::vector<int> g_damages;
-void OnFinished() { ++g_finished; }
-void OnFailed() { ++g_failed; }
-void OnDamaged(EnemyInfo*, int damage) { g_damages.push_back(damage); }
+// What the level's events told while the bot played.
+struct Heard {
+  explicit Heard(Engine& engine) {
+    GlobalEvents& events = GlobalEvents::Of(engine);
+    subscriptions.Add(events.OnLevelFinished.Connect<&Heard::Finished>(this));
+    subscriptions.Add(events.OnLevelFailed.Connect<&Heard::Failed>(this));
+    subscriptions.Add(events.OnEnemyWasDamaged.Connect<&Heard::Damaged>(this));
+  }
+  void Finished() { ++finished; }
+  void Failed() { ++failed; }
+  void Damaged(EnemyInfo*, int damage) { damages.push_back(damage); }
 
-class BotPlayTest : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    g_finished = g_failed = 0;
-    g_damages.clear();
-    GlobalEvents::OnLevelFinished.Subscribe<&OnFinished>();
-    GlobalEvents::OnLevelFailed.Subscribe<&OnFailed>();
-    GlobalEvents::OnEnemyWasDamaged.Subscribe<&OnDamaged>();
-  }
-  void TearDown() override {
-    GlobalEvents::OnLevelFinished.Unsubscribe<&OnFinished>();
-    GlobalEvents::OnLevelFailed.Unsubscribe<&OnFailed>();
-    GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>();
-    Application::ClearQuitRequest();
-  }
+  int finished = 0;
+  int failed = 0;
+  std::vector<int> damages;
+  Subscriptions subscriptions;
 };
+
+class BotPlayTest : public ::testing::TestWithParam<const char*> {};
 
 // Plays the range with the bot and returns the name of the weapon it held.
 std::string PlayTheRange(TestEngine& engine, Bot& bot) {
-  EntityManager::Init();
-  GameController::LoadLevel("scenes/Range");
+  EntityManager::Init(engine.Get());
+  GameController::LoadLevel(engine.Get(), "scenes/Range");
   // This content has no windows: the level runs as it does after the main screen's start tap.
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
   std::string held;
   for (int frame = 0; frame < 60 * 60 && !bot.Done(); ++frame) {
     engine.Step();
     bot.AfterFrame();
-    if (HandsScript* hands = FindObjectOfType<HandsScript>(); hands && hands->ActiveWeapon() && held.empty())
+    if (HandsScript* hands = FindObjectOfType<HandsScript>(engine.Get()); hands && hands->ActiveWeapon() && held.empty())
       held = hands->ActiveWeapon()->GetSceneObject().Name();
   }
   return held;
@@ -59,27 +55,29 @@ std::string PlayTheRange(TestEngine& engine, Bot& bot) {
 
 TEST_P(BotPlayTest, TheLevelIsWonByTapsAlone) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  GameProgress::Profile()->SetActiveWeapon(GetParam());
-  Bot bot(1);
+  Heard heard(engine.Get());
+  GameProgress::Profile(engine.Get())->SetActiveWeapon(GetParam());
+  Bot bot(engine.Get(), 1);
   EXPECT_EQ(PlayTheRange(engine, bot), GetParam());
-  EXPECT_EQ(g_failed, 0);
-  EXPECT_EQ(g_finished, 1);
+  EXPECT_EQ(heard.failed, 0);
+  EXPECT_EQ(heard.finished, 1);
   EXPECT_EQ(bot.LevelsWon(), 1);
-  EXPECT_TRUE(Application::IsQuitRequested());
-  EXPECT_FALSE(g_damages.empty()) << "the enemies fell to the weapon's hits";
-  for (const auto& h : EntityManager::Enemies)
+  EXPECT_TRUE(Application::IsQuitRequested(engine.Get()));
+  EXPECT_FALSE(heard.damages.empty()) << "the enemies fell to the weapon's hits";
+  for (const auto& h : EntityManager::Enemies(engine.Get()))
     if (EnemyConverter* e = h.Get()) { EXPECT_TRUE(e->IsDead); }
 }
 
 TEST_F(BotPlayTest, AWideAimErrorMissesAndTheLevelIsLost) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  GameProgress::Profile()->SetActiveWeapon("Pistol");
+  Heard heard(engine.Get());
+  GameProgress::Profile(engine.Get())->SetActiveWeapon("Pistol");
   BotSkill clumsy = BotSkill::Expert();
   clumsy.aimErrorPixels = 2000;
-  Bot bot(1, clumsy);
+  Bot bot(engine.Get(), 1, clumsy);
   PlayTheRange(engine, bot);
-  EXPECT_EQ(g_finished, 0);
-  EXPECT_EQ(g_failed, 1) << "an enemy reached the player";
+  EXPECT_EQ(heard.finished, 0);
+  EXPECT_EQ(heard.failed, 1) << "an enemy reached the player";
   EXPECT_EQ(bot.LevelsWon(), 0);
 }
 

@@ -14,13 +14,13 @@
 TEST(LevelReportTest, ALevelIsOneLineWhateverContinuesItHad) {
   struct Case {
     const char* name;
-    std::vector<std::function<void()>> events;  // after the level's start, a frame apart
+    std::vector<std::function<void(GlobalEvents&)>> events;  // after the level's start, a frame apart
     const char* line;                          // the outcome part of the line, or "" for none yet
   };
-  auto finished = [] { GlobalEvents::OnLevelFinished.Raise(); };
-  auto failed = [] { GlobalEvents::OnLevelFailed.Raise(); };
-  auto resurrected = [] { GlobalEvents::OnResurrectPlayer.Raise(); };
-  auto restarted = [] { GlobalEvents::OnLevelStarted.Raise(); };
+  auto finished = [](GlobalEvents& e) { e.OnLevelFinished.Raise(); };
+  auto failed = [](GlobalEvents& e) { e.OnLevelFailed.Raise(); };
+  auto resurrected = [](GlobalEvents& e) { e.OnResurrectPlayer.Raise(); };
+  auto restarted = [](GlobalEvents& e) { e.OnLevelStarted.Raise(); };
   const Case cases[] = {
       {"won", {finished}, " won: "},
       {"won after a continue", {failed, resurrected, finished}, " won after a continue: "},
@@ -31,11 +31,12 @@ TEST(LevelReportTest, ALevelIsOneLineWhateverContinuesItHad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
-    LevelReport report;
+    LevelReport report(engine.Get());
+    GlobalEvents& events = GlobalEvents::Of(engine.Get());
     ::testing::internal::CaptureStdout();
-    GlobalEvents::OnLevelStarted.Raise();
+    events.OnLevelStarted.Raise();
     for (const auto& raise : c.events) {
-      raise();
+      raise(events);
       engine.Step();
       report.AfterFrame();
     }

@@ -32,18 +32,18 @@ TEST(StallWatch, APlayThatCannotGoOnIsStoppedSayingWhy) {
     // A level starts, then nothing moves: the game is paused and no window is there to tap.
     TestEngine engine;
     StallWatch watch(engine.Get(), false, LIMITS);
-    GlobalEvents::OnLevelStarted.Raise();
-    GlobalEvents::SetGamePaused(true);
+    GlobalEvents::Of(engine.Get()).OnLevelStarted.Raise();
+    GlobalEvents::Of(engine.Get()).SetGamePaused(true);
     const std::string why = RunUntilStopped(engine, watch, 10);
     EXPECT_NE(why.find("nothing has moved on for 3 s: the game is paused and no window is open"), std::string::npos) << why;
     EXPECT_NE(why.find("nobody taps (--autoplay N lets the bot play)"), std::string::npos) << why;
-    GlobalEvents::SetGamePaused(false);
+    GlobalEvents::Of(engine.Get()).SetGamePaused(false);
   }
   {
     // The game goes on, but nothing ends the level.
     TestEngine engine;
     StallWatch watch(engine.Get(), true, LIMITS);
-    GlobalEvents::OnLevelStarted.Raise();
+    GlobalEvents::Of(engine.Get()).OnLevelStarted.Raise();
     const std::string why = RunUntilStopped(engine, watch, 10);
     EXPECT_NE(why.find("has gone on for 5 s of game time without an end"), std::string::npos) << why;
   }
@@ -52,15 +52,15 @@ TEST(StallWatch, APlayThatCannotGoOnIsStoppedSayingWhy) {
 TEST(StallWatch, APlayThatMovesOnIsNeverStopped) {
   TestEngine engine;
   StallWatch watch(engine.Get(), true, LIMITS);
-  GlobalEvents::OnLevelStarted.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelStarted.Raise();
   // Levels end and start again; between them the game waits paused, for less than the idle limit.
   for (int level = 0; level < 4; ++level) {
     EXPECT_EQ(RunUntilStopped(engine, watch, 4), "") << level;
-    GlobalEvents::OnLevelFinished.Raise();
-    GlobalEvents::SetGamePaused(true);
+    GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
+    GlobalEvents::Of(engine.Get()).SetGamePaused(true);
     EXPECT_EQ(RunUntilStopped(engine, watch, 2), "") << level;
-    GlobalEvents::SetGamePaused(false);
-    GlobalEvents::OnLevelStarted.Raise();
+    GlobalEvents::Of(engine.Get()).SetGamePaused(false);
+    GlobalEvents::Of(engine.Get()).OnLevelStarted.Raise();
   }
 }
 

@@ -73,7 +73,7 @@ TEST(WindowPlayTest, ClickingTheTargetThenNextLoadsTheSecondLevel) {
   RunOptions run;
   run.frames = 60 * 60;
   run.afterFrame = [&](int) {
-    GUIManager* gui = GUIManager::Existing();
+    GUIManager* gui = GUIManager::Existing(engine);
     if (!gui || gui->SplashShown() || engine.GetSceneManager().ActiveScenePath().empty()) return;
     auto* main = static_cast<WindowMain*>(gui->GetWindow(WinType::Main));
     auto* victory = static_cast<WindowVictory*>(gui->GetWindow(WinType::Victory));
@@ -84,10 +84,10 @@ TEST(WindowPlayTest, ClickingTheTargetThenNextLoadsTheSecondLevel) {
         step = Step::Won;
         break;
       case Step::Won:
-        if (GlobalEvents::IsPaused()) return;
+        if (GlobalEvents::Of(engine).IsPaused()) return;
         sawRunning = true;
         // The battle itself is the bot's test; here the level counts as won, as its reset button would.
-        GlobalEvents::OnLevelFinished.Raise();
+        GlobalEvents::Of(engine).OnLevelFinished.Raise();
         step = Step::Next;
         break;
       case Step::Next:
@@ -100,7 +100,7 @@ TEST(WindowPlayTest, ClickingTheTargetThenNextLoadsTheSecondLevel) {
         step = Step::Level2;
         break;
       case Step::Level2:
-        if (engine.GetSceneManager().ActiveScenePath() == "scenes/Level2") Application::Quit();
+        if (engine.GetSceneManager().ActiveScenePath() == "scenes/Level2") Application::Quit(engine);
         break;
     }
   };

@@ -261,9 +261,9 @@ RS_REGISTER(Hearer)
 TEST(SubscriptionTest, AComponentDestroyedWithoutUnsubscribingIsNeverCalledAgain) {
   TestEngine engine;
   g_hearings = 0;
-  SceneObject* stays = SceneObject::Create("Stays");
+  SceneObject* stays = SceneObject::Create(engine.Get(), "Stays");
   stays->AddComponent<Hearer>();
-  SceneObject* goes = SceneObject::Create("Goes");
+  SceneObject* goes = SceneObject::Create(engine.Get(), "Goes");
   goes->AddComponent<Hearer>();
   Component* alone = stays->AddComponent<Hearer>();
   g_heard.Raise(1);
@@ -282,29 +282,31 @@ void OnPaused(bool p) { g_paused.push_back(p); }
 }  // namespace
 
 TEST(GlobalEventsTest, SetGamePausedRaisesEveryTime) {
+  TestEngine engine;
+  GlobalEvents& events = GlobalEvents::Of(engine.Get());
   g_paused.clear();
-  GlobalEvents::OnPaused.Subscribe<&OnPaused>();
-  GlobalEvents::SetGamePaused(true);
-  GlobalEvents::SetGamePaused(true);
-  EXPECT_TRUE(GlobalEvents::IsPaused());
-  GlobalEvents::SetGamePaused(false);
-  GlobalEvents::OnPaused.Unsubscribe<&OnPaused>();
+  events.OnPaused.Subscribe<&OnPaused>();
+  events.SetGamePaused(true);
+  events.SetGamePaused(true);
+  EXPECT_TRUE(events.IsPaused());
+  events.SetGamePaused(false);
+  events.OnPaused.Unsubscribe<&OnPaused>();
   EXPECT_EQ(g_paused, (std::vector<bool>{true, true, false}));
-  EXPECT_FALSE(GlobalEvents::IsPaused());
+  EXPECT_FALSE(events.IsPaused());
 }
 
 TEST(LayerMaskStructTest, CachesNamesIncludingUnknownOnes) {
   TestEngine engine;
   const LayerTable& table = engine.Get().GetResources().Layers();
   const int before = table.LookUps();
-  EXPECT_EQ(LayerMaskStruct::GetIndex("NoSuchLayer"), LayerTable::NOT_FOUND);
+  EXPECT_EQ(LayerMaskStruct::GetIndex(engine.Get(), "NoSuchLayer"), LayerTable::NOT_FOUND);
   EXPECT_EQ(table.LookUps(), before + 1);
-  EXPECT_EQ(LayerMaskStruct::GetIndex("NoSuchLayer"), LayerTable::NOT_FOUND);
+  EXPECT_EQ(LayerMaskStruct::GetIndex(engine.Get(), "NoSuchLayer"), LayerTable::NOT_FOUND);
   EXPECT_EQ(table.LookUps(), before + 1) << "the second call is answered from the cache";
-  EXPECT_EQ(LayerMaskStruct::Enemy(), table.NameToLayer("Enemy"));
-  const int mask = LayerMaskStruct::ShootMask();
+  EXPECT_EQ(LayerMaskStruct::Enemy(engine.Get()), table.NameToLayer("Enemy"));
+  const int mask = LayerMaskStruct::ShootMask(engine.Get());
   for (const char* name : {"Default", "Enemy", "HitEnemy", "Friend"})
     EXPECT_TRUE(mask & (1 << table.NameToLayer(name))) << name;
   EXPECT_FALSE(mask & (1 << table.NameToLayer("Bullet")));
-  EXPECT_EQ(static_cast<int>(Constants::PHYSICS_LAYER_FRIEND), table.NameToLayer("Friend"));
+  EXPECT_EQ(static_cast<int>(Constants::PHYSICS_LAYER_FRIEND.Of(engine.Get())), table.NameToLayer("Friend"));
 }

@@ -19,7 +19,7 @@ TEST_F(TimersTest, WaitCallsAtOnceOnlyForTinyDelays) {
   };
   for (Case c : {Case{0, true}, Case{0.00001f, true}, Case{0.00002f, false}, Case{0.5f, false}}) {
     int calls = 0;
-    const CoroutineHandle h = Coroutines::Wait(c.delay, [&] { ++calls; });
+    const CoroutineHandle h = Coroutines::Wait(engine.Get(), c.delay, [&] { ++calls; });
     EXPECT_EQ(calls, c.immediate ? 1 : 0) << c.delay;
     EXPECT_EQ(static_cast<bool>(h), !c.immediate) << c.delay;
     engine.Advance(c.delay + 0.05f);
@@ -29,8 +29,8 @@ TEST_F(TimersTest, WaitCallsAtOnceOnlyForTinyDelays) {
 
 TEST_F(TimersTest, WaitFiresInTheFirstFrameWithEnoughGameTime) {
   double firedAt = -1;
-  const double start = Time::GameTimeAsDouble();
-  Coroutines::Wait(0.5f, [&] { firedAt = Time::GameTimeAsDouble(); });
+  const double start = Time::GameTimeAsDouble(engine.Get());
+  Coroutines::Wait(engine.Get(), 0.5f, [&] { firedAt = Time::GameTimeAsDouble(engine.Get()); });
   engine.Advance(1);
   EXPECT_GE(firedAt - start, 0.5 - 1e-6);
   EXPECT_LT(firedAt - start, 0.5 + engine.FrameTime() + 1e-6);
@@ -38,11 +38,11 @@ TEST_F(TimersTest, WaitFiresInTheFirstFrameWithEnoughGameTime) {
 
 TEST_F(TimersTest, WaitOneFrameNeverCallsInTheCurrentFrame) {
   int calls = 0;
-  const auto frame = Time::FrameCount();
+  const auto frame = Time::FrameCount(engine.Get());
   std::uint64_t calledIn = 0;
-  Coroutines::WaitOneFrame([&] {
+  Coroutines::WaitOneFrame(engine.Get(), [&] {
     ++calls;
-    calledIn = Time::FrameCount();
+    calledIn = Time::FrameCount(engine.Get());
   });
   EXPECT_EQ(calls, 0);
   engine.Step();
@@ -57,8 +57,8 @@ TEST_F(TimersTest, PeriodicCallsRoundedCountTimesOnePeriodApart) {
   };
   for (Case c : {Case{0.4f, 0}, Case{2.5f, 2}, Case{3.5f, 4}, Case{1.0f, 1}}) {
     std::vector<double> at;
-    const double start = Time::GameTimeAsDouble();
-    const CoroutineHandle h = Coroutines::Periodic(1.0f, c.duration, [&] { at.push_back(Time::GameTimeAsDouble() - start); });
+    const double start = Time::GameTimeAsDouble(engine.Get());
+    const CoroutineHandle h = Coroutines::Periodic(engine.Get(), 1.0f, c.duration, [&] { at.push_back(Time::GameTimeAsDouble(engine.Get()) - start); });
     EXPECT_EQ(static_cast<bool>(h), c.duration >= 0.5f);
     engine.Advance(5);
     ASSERT_EQ(static_cast<int>(at.size()), c.calls) << c.duration;
@@ -68,21 +68,21 @@ TEST_F(TimersTest, PeriodicCallsRoundedCountTimesOnePeriodApart) {
 
 TEST_F(TimersTest, EndlessPeriodicRunsUntilStopped) {
   int calls = 0;
-  const CoroutineHandle h = Coroutines::Periodic(1.0f, [&] { ++calls; });
+  const CoroutineHandle h = Coroutines::Periodic(engine.Get(), 1.0f, [&] { ++calls; });
   engine.Advance(3.01f);
   EXPECT_EQ(calls, 3);
-  Coroutines::StopCoroutineRemotely(h);
+  Coroutines::StopCoroutineRemotely(engine.Get(), h);
   engine.Advance(3);
   EXPECT_EQ(calls, 3);
-  Coroutines::StopCoroutineRemotely(h);  // stopping a stopped routine is harmless
-  Coroutines::StopCoroutineRemotely({});
+  Coroutines::StopCoroutineRemotely(engine.Get(), h);  // stopping a stopped routine is harmless
+  Coroutines::StopCoroutineRemotely(engine.Get(), {});
 }
 
 TEST_F(TimersTest, EveryFrameReportsGrowingProgressThenDoneOnce) {
   std::vector<float> progress;
   int done = 0;
   float lastBeforeDone = -1;
-  Coroutines::EveryFrame(0.3f, [&](float p) { progress.push_back(p); }, [&] {
+  Coroutines::EveryFrame(engine.Get(), 0.3f, [&](float p) { progress.push_back(p); }, [&] {
     ++done;
     lastBeforeDone = progress.back();
   });
@@ -96,36 +96,36 @@ TEST_F(TimersTest, EveryFrameReportsGrowingProgressThenDoneOnce) {
 
   progress.clear();
   done = 0;
-  Coroutines::EveryFrame(0, [&](float p) { progress.push_back(p); }, [&] { ++done; });
+  Coroutines::EveryFrame(engine.Get(), 0, [&](float p) { progress.push_back(p); }, [&] { ++done; });
   EXPECT_EQ(progress, std::vector<float>{0});
   EXPECT_EQ(done, 1) << "a zero duration finishes inside the call";
 }
 
 TEST_F(TimersTest, StoppedBeforeItsWaitNeverCalls) {
   int calls = 0;
-  const CoroutineHandle h = Coroutines::Wait(0.2f, [&] { ++calls; });
+  const CoroutineHandle h = Coroutines::Wait(engine.Get(), 0.2f, [&] { ++calls; });
   engine.Step();
-  Coroutines::StopCoroutineRemotely(h);
+  Coroutines::StopCoroutineRemotely(engine.Get(), h);
   engine.Advance(1);
   EXPECT_EQ(calls, 0);
 }
 
 TEST_F(TimersTest, LowerTimeScaleStretchesWaits) {
   int calls = 0;
-  Time::SetTimeScale(0.25f);
-  Coroutines::Wait(0.5f, [&] { ++calls; });
+  Time::SetTimeScale(engine.Get(), 0.25f);
+  Coroutines::Wait(engine.Get(), 0.5f, [&] { ++calls; });
   engine.Advance(1.9f);
   EXPECT_EQ(calls, 0);
   engine.Advance(0.2f);
   EXPECT_EQ(calls, 1);
-  Time::SetTimeScale(1);
+  Time::SetTimeScale(engine.Get(), 1);
 }
 
 TEST_F(TimersTest, RoutinesSurviveALevelChangeAndCallbacksFindTheirObjectGone) {
-  SceneObject* levelObject = SceneObject::Create("Enemy");
+  SceneObject* levelObject = SceneObject::Create(engine.Get(), "Enemy");
   Handle<SceneObject> enemy(levelObject);
   bool fired = false, foundEnemy = true;
-  Coroutines::Wait(0.5f, [&] {
+  Coroutines::Wait(engine.Get(), 0.5f, [&] {
     fired = true;
     foundEnemy = static_cast<bool>(enemy);
     if (SceneObject* o = enemy.Get()) Destroy(o);

@@ -10,21 +10,21 @@
 
 TEST(UtilsTest, IsEnemyForStandingAndKnockedDownCharactersOnly) {
   TestEngine engine;
-  SceneObject* o = SceneObject::Create("Body");
+  SceneObject* o = SceneObject::Create(engine.Get(), "Body");
   struct Case {
     const char* layer;
     bool enemy;
   };
   for (Case c : {Case{"Enemy", true}, Case{"HitEnemy", true}, Case{"Friend", false}, Case{"Default", false}}) {
-    o->SetLayer(LayerMaskStruct::GetIndex(c.layer));
+    o->SetLayer(LayerMaskStruct::GetIndex(engine.Get(), c.layer));
     EXPECT_EQ(Utils::IsEnemy(*o), c.enemy) << c.layer;
   }
 }
 
 TEST(UtilsTest, CloneObjectTakesTheTemplatesPlaceActiveAndUnscaled) {
   TestEngine engine;
-  SceneObject* parent = SceneObject::Create("Row");
-  SceneObject* tile = SceneObject::Create("Tile", &parent->GetTransform());
+  SceneObject* parent = SceneObject::Create(engine.Get(), "Row");
+  SceneObject* tile = SceneObject::Create(engine.Get(), "Tile", &parent->GetTransform());
   tile->AddComponent<CanvasGroup>()->alpha = 0.25f;
   tile->GetTransform().SetLocalPosition({3, 0, 1});
   tile->GetTransform().SetLocalRotation(Math::Euler({0, 45, 0}));
@@ -45,7 +45,7 @@ TEST(UtilsTest, CloneObjectTakesTheTemplatesPlaceActiveAndUnscaled) {
 
 TEST(UtilsTest, GetOrAddComponentAddsOnlyOnce) {
   TestEngine engine;
-  SceneObject* o = SceneObject::Create("A");
+  SceneObject* o = SceneObject::Create(engine.Get(), "A");
   Component* host = o->AddComponent<Camera>();
   CanvasGroup* first = Utils::GetOrAddComponent<CanvasGroup>(*host);
   CanvasGroup* second = Utils::GetOrAddComponent<CanvasGroup>(*host);
@@ -60,11 +60,11 @@ TEST(UtilsTest, MakeScreenShotWritesIntoTheDataFolderOnly) {
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "railshot_shots";
   std::filesystem::remove_all(dir);
-  Application::SetPersistentDataPath(dir);
-  SceneObject::Create("Camera")->AddComponent<Camera>()->isMain = true;
+  Application::SetPersistentDataPath(engine.Get(), dir);
+  SceneObject::Create(engine.Get(), "Camera")->AddComponent<Camera>()->isMain = true;
   engine.Step();
-  Utils::MakeScreenShot("../../outside.png");
-  Application::SetPersistentDataPath({});
+  Utils::MakeScreenShot(engine.Get(), "../../outside.png");
+  Application::SetPersistentDataPath(engine.Get(), {});
   EXPECT_TRUE(std::filesystem::exists(dir / "outside.png")) << "only the file name counts";
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path().parent_path() / "outside.png"));
   EXPECT_TRUE(engine.Log().Contains("Saved to: " + (dir / "outside.png").string() + " :fileName = ../../outside.png"));

@@ -24,23 +24,23 @@ class LevelEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_offers.clear();
-    GameLogicHelper::Init();
+    GameLogicHelper::Init(engine.Get());
     // Start-up shows the main screen and pauses; the level runs as after its start tap.
-    GlobalEvents::SetGamePaused(false);
-    GlobalEvents::OnTryToUnlockWeaponWithProgress.Subscribe<&OnUnlock>();
-    GlobalEvents::OnTryToGiveSpecialWeapon.Subscribe<&OnSpecial>();
+    GlobalEvents::Of(engine.Get()).SetGamePaused(false);
+    GlobalEvents::Of(engine.Get()).OnTryToUnlockWeaponWithProgress.Subscribe<&OnUnlock>();
+    GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Subscribe<&OnSpecial>();
   }
   void TearDown() override {
-    GlobalEvents::OnTryToUnlockWeaponWithProgress.Unsubscribe<&OnUnlock>();
-    GlobalEvents::OnTryToGiveSpecialWeapon.Unsubscribe<&OnSpecial>();
+    GlobalEvents::Of(engine.Get()).OnTryToUnlockWeaponWithProgress.Unsubscribe<&OnUnlock>();
+    GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Unsubscribe<&OnSpecial>();
   }
   TestEngine engine;
 };
 }  // namespace
 
 TEST_F(LevelEndTest, AWinPaysPerAnnouncedEnemyOneFrameLaterAndOffersWhatTheLevelEarned) {
-  Profile& profile = *GameProgress::Profile();
-  const int gold = GameDataManager::Instance()->GoldPerEnemy;
+  Profile& profile = *GameProgress::Profile(engine.Get());
+  const int gold = GameDataManager::Instance(engine.Get())->GoldPerEnemy;
   struct Case {
     int levelIndex;
     std::vector<std::string> offers;
@@ -52,9 +52,9 @@ TEST_F(LevelEndTest, AWinPaysPerAnnouncedEnemyOneFrameLaterAndOffersWhatTheLevel
                         Case{12, {"special", "unlock Crossbow"}}}) {
     g_offers.clear();
     profile.LevelIndex = c.levelIndex;
-    GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
+    GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(6);
     const int coins = profile.Coins;
-    GlobalEvents::OnLevelFinished.Raise();
+    GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
     EXPECT_EQ(profile.Coins, coins) << "the frame of the win still sees the old coins";
     EXPECT_TRUE(g_offers.empty());
     engine.Step();
@@ -65,20 +65,20 @@ TEST_F(LevelEndTest, AWinPaysPerAnnouncedEnemyOneFrameLaterAndOffersWhatTheLevel
 }
 
 TEST_F(LevelEndTest, AKilledCharacterVibratesAndIsRemovedAfterTheDisappearTime) {
-  GameController::SetVibrate(true);
+  GameController::SetVibrate(engine.Get(), true);
   const int vibrations = Device::VibrationCount();
   SceneObject* body = Instantiate(*engine.Get().GetResources().LoadTemplate("Enemy"));
   Handle<SceneObject> handle(body);
   engine.Step();
   body->GetComponent<EnemyInfo>()->DamageEnemy(100, false, nullptr);
   EXPECT_EQ(Device::VibrationCount(), vibrations + 1);
-  const float disappear = GameDataManager::Instance()->EnemyDisappearTime;
+  const float disappear = GameDataManager::Instance(engine.Get())->EnemyDisappearTime;
   engine.Advance(disappear - 0.5f);
   EXPECT_TRUE(handle);
   engine.Advance(1);
   EXPECT_FALSE(handle) << "the body is removed";
 
-  GameController::SetVibrate(false);
+  GameController::SetVibrate(engine.Get(), false);
   SceneObject* second = Instantiate(*engine.Get().GetResources().LoadTemplate("Enemy"));
   engine.Step();
   second->GetComponent<EnemyInfo>()->DamageEnemy(100, false, nullptr);

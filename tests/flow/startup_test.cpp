@@ -30,7 +30,7 @@ void StartFromSplash(TestEngine& engine) {
 TEST(StartupTest, SplashFadesInHoldsThenRunsStartupOnceAndLaunchesTheFirstLevel) {
   TestEngine engine;
   StartFromSplash(engine);
-  CanvasGroup* splash = FindObjectOfType<CanvasGroup>();
+  CanvasGroup* splash = FindObjectOfType<CanvasGroup>(engine.Get());
   ASSERT_NE(splash, nullptr);
   engine.Advance(0.25f);
   EXPECT_GT(splash->alpha, 0.3f);
@@ -48,13 +48,13 @@ TEST(StartupTest, SplashFadesInHoldsThenRunsStartupOnceAndLaunchesTheFirstLevel)
                                              "**==>> Load level scenes/Level1 index= 0 info scenes/Level1"};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level1");
-  EXPECT_EQ(FindObjectOfType<GameLoader>(), nullptr) << "the start-up scene was replaced";
+  EXPECT_EQ(FindObjectOfType<GameLoader>(engine.Get()), nullptr) << "the start-up scene was replaced";
   EXPECT_TRUE(engine.Log().Contains(">> Loaded GameConfig GameConfig"));
 }
 
 TEST(StartupTest, LevelIndexRepeatsTheListAndWeatherColoursTheLevel) {
   TestEngine engine;
-  GameConfig* config = GameConfig::GetGameConfig();
+  GameConfig* config = GameConfig::GetGameConfig(engine.Get());
   ASSERT_NE(config, nullptr);
   const int n = static_cast<int>(config->Levels().Scenes.size());
   ASSERT_GE(n, 2);
@@ -63,15 +63,15 @@ TEST(StartupTest, LevelIndexRepeatsTheListAndWeatherColoursTheLevel) {
     int entry;
   };
   for (Case c : {Case{0, 0}, Case{n, 0}, Case{n + 1, 1}, Case{7 * n + 1, 1}}) {
-    GameController::LaunchLevel(c.index);
+    GameController::LaunchLevel(engine.Get(), c.index);
     engine.Step();
     const GameConfig::LevelInfo& info = config->Levels().Scenes[static_cast<std::size_t>(c.entry)];
     EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), info.Scene) << c.index;
-    EXPECT_EQ(GlobalEvents::WeatherUniqueId, info.Weather->UniqueId());
+    EXPECT_EQ(GlobalEvents::Of(engine.Get()).WeatherUniqueId, info.Weather->UniqueId());
     engine.Step();
     // The level was asked for between frames: its scene came in at the end of the first step, and its
     // own camera (not the one of the level before) takes the weather's sky on the next.
-    Camera* main = Camera::Main();
+    Camera* main = Camera::Main(engine.Get());
     ASSERT_NE(main, nullptr);
     const SceneObject* sun = SceneObject::Find("Sun");
     ASSERT_NE(sun, nullptr);
@@ -88,7 +88,7 @@ TEST(WeatherTest, ApplyRecoloursDirectionalLightsOnlyAndObjectsOfOtherWeathersSw
   engine.Get().GetSceneManager().LoadScene("scenes/Street");
   engine.Step(2);
   weather->Apply();
-  EXPECT_EQ(Camera::Main()->backgroundColor, Color::FromBytes(0x30, 0x40, 0x50));
+  EXPECT_EQ(Camera::Main(engine.Get())->backgroundColor, Color::FromBytes(0x30, 0x40, 0x50));
   EXPECT_EQ(SceneObject::Find("Sun")->GetComponent<Light>()->color, Color::FromBytes(0x80, 0x90, 0xA0));
   EXPECT_EQ(SceneObject::Find("Lamp")->GetComponent<Light>()->color, Color(1, 0, 0, 1)) << "a point light keeps its colour";
   EXPECT_TRUE(SceneObject::Find("Puddles")->ActiveSelf());
@@ -97,7 +97,6 @@ TEST(WeatherTest, ApplyRecoloursDirectionalLightsOnlyAndObjectsOfOtherWeathersSw
 }
 
 TEST(WeatherTest, ObjectWithoutIdentifierStaysWhileNoWeatherWasApplied) {
-  GlobalEvents::WeatherUniqueId.clear();
   TestEngine engine(TestEngine::Fixtures() / "content_weather");
   engine.Get().GetSceneManager().LoadScene("scenes/Street");
   engine.Step(2);
@@ -107,21 +106,21 @@ TEST(WeatherTest, ObjectWithoutIdentifierStaysWhileNoWeatherWasApplied) {
 
 TEST(WeatherTest, EachShippedWeatherShowsItsOwnObjectsAndFogAndNoOtherWeatherShowsThem) {
   TestEngine engine;
-  const std::vector<GameConfig::LevelInfo>& levels = GameConfig::GetGameConfig()->Levels().Scenes;
+  const std::vector<GameConfig::LevelInfo>& levels = GameConfig::GetGameConfig(engine.Get())->Levels().Scenes;
   std::map<std::string, int> firstLevel;  // weather id -> index of its first level
   for (std::size_t i = 0; i < levels.size(); ++i)
     if (levels[i].Weather) firstLevel.emplace(levels[i].Weather->UniqueId(), static_cast<int>(i));
   EXPECT_GE(firstLevel.size(), 4u) << "snow, rain, dusk and fog at least";
   for (const auto& [id, index] : firstLevel) {
     const GameConfig::LevelInfo& info = levels[static_cast<std::size_t>(index)];
-    GameController::LaunchLevel(index);
+    GameController::LaunchLevel(engine.Get(), index);
     engine.Step(2);
     std::vector<WeatherObject*> own;
-    for (WeatherObject* w : FindObjectsOfType<WeatherObject>(true))
+    for (WeatherObject* w : FindObjectsOfType<WeatherObject>(engine.Get(), true))
       if (w->WeatherUniqueId() == id) own.push_back(w);
     ASSERT_FALSE(own.empty()) << info.Scene << " has objects of its weather " << id;
     for (WeatherObject* w : own) EXPECT_TRUE(w->GetSceneObject().ActiveInHierarchy()) << info.Scene;
-    const RenderSettings& look = RenderSettings::Current();
+    const RenderSettings& look = engine.Get().Service<RenderSettings>();
     EXPECT_TRUE(look.fog) << id;
     EXPECT_LT(look.fogStartDistance, look.fogEndDistance) << id;
 
@@ -134,42 +133,47 @@ TEST(WeatherTest, EachShippedWeatherShowsItsOwnObjectsAndFogAndNoOtherWeatherSho
     engine.Get().GetSceneManager().LoadScene(info.Scene);
     engine.Step(2);
     int shown = 0;
-    for (WeatherObject* w : FindObjectsOfType<WeatherObject>(true))
+    for (WeatherObject* w : FindObjectsOfType<WeatherObject>(engine.Get(), true))
       if (w->WeatherUniqueId() == id && w->GetSceneObject().ActiveInHierarchy()) ++shown;
     EXPECT_EQ(shown, 0) << info.Scene << " under " << other->UniqueId();
   }
 }
 
 namespace {
-std::string g_weatherAtLoad;
-void RecordWeather(bool) { g_weatherAtLoad = GlobalEvents::WeatherUniqueId; }
+struct WeatherAtLoad {
+  const GlobalEvents* events;
+  std::string seen;
+  void Record(bool) { seen = events->WeatherUniqueId; }
+};
 }  // namespace
 
 TEST(StartupTest, TheLoadsListenersSeeTheNewLevelsWeather) {
   TestEngine engine;
-  GameConfig* config = GameConfig::GetGameConfig();
+  GameConfig* config = GameConfig::GetGameConfig(engine.Get());
   ASSERT_NE(config, nullptr);
   const GameConfig::LevelInfo& second = config->Levels().Scenes.at(1);
   ASSERT_NE(second.Weather, nullptr);
-  GlobalEvents::WeatherUniqueId = "the old weather";
-  GlobalEvents::OnChangeSplashState.Subscribe<&RecordWeather>();
-  GameController::LaunchLevel(1);
-  GlobalEvents::OnChangeSplashState.Unsubscribe<&RecordWeather>();
-  EXPECT_EQ(g_weatherAtLoad, second.Weather->UniqueId());
+  GlobalEvents& events = GlobalEvents::Of(engine.Get());
+  events.WeatherUniqueId = "the old weather";
+  WeatherAtLoad atLoad{&events, {}};
+  events.OnChangeSplashState.Subscribe<&WeatherAtLoad::Record>(&atLoad);
+  GameController::LaunchLevel(engine.Get(), 1);
+  events.OnChangeSplashState.Unsubscribe<&WeatherAtLoad::Record>(&atLoad);
+  EXPECT_EQ(atLoad.seen, second.Weather->UniqueId());
 }
 
 TEST(StartupTest, ALevelThatCannotBeLoadedIsSkippedForTheNextOne) {
   TempDir content;
   std::filesystem::copy(RAILSHOT_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
   TestEngine engine(content.Path());
-  GameConfig* config = GameConfig::GetGameConfig();
+  GameConfig* config = GameConfig::GetGameConfig(engine.Get());
   ASSERT_NE(config, nullptr);
   const auto& levels = config->Levels().Scenes;
   ASSERT_GE(levels.size(), 2u);
   std::ofstream(content.Path() / (levels[0].Scene + ".json")) << "{\"objects\": [";
-  GameController::LaunchLevel(0);
+  GameController::LaunchLevel(engine.Get(), 0);
   engine.Step();
   EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), levels[1].Scene);
   EXPECT_TRUE(engine.Log().Contains("Level 1 (" + levels[0].Scene + ") cannot be loaded; the next level of the list is launched"));
-  EXPECT_EQ(GlobalEvents::WeatherUniqueId, levels[1].Weather ? levels[1].Weather->UniqueId() : "");
+  EXPECT_EQ(GlobalEvents::Of(engine.Get()).WeatherUniqueId, levels[1].Weather ? levels[1].Weather->UniqueId() : "");
 }

@@ -27,9 +27,9 @@ class Counter : public Component {
 
 class PauseTest : public ::testing::Test {
  protected:
-  void TearDown() override { GlobalEvents::SetGamePaused(false); }
+  void TearDown() override { GlobalEvents::Of(engine.Get()).SetGamePaused(false); }
   Counter* Make(const char* name, ProcessMode mode, Transform* parent = nullptr) {
-    SceneObject* o = SceneObject::Create(name, parent);
+    SceneObject* o = SceneObject::Create(engine.Get(), name, parent);
     o->SetProcessMode(mode);
     auto* c = o->AddComponent<Counter>();
     c->StartRoutine(c->Tick());
@@ -40,13 +40,13 @@ class PauseTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PauseTest, PausableObjectsStandStillAndAlwaysObjectsRun) {
-  SceneObject* ui = SceneObject::Create("Windows");
+  SceneObject* ui = SceneObject::Create(engine.Get(), "Windows");
   ui->SetProcessMode(ProcessMode::Always);
   Counter* level = Make("Level", ProcessMode::Inherit);
   Counter* window = Make("Window", ProcessMode::Inherit, &ui->GetTransform());
   Counter* pinned = Make("Pinned", ProcessMode::Pausable, &ui->GetTransform());
   engine.Step();
-  GlobalEvents::SetGamePaused(true);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
   const int levelUpdates = level->updates, levelSteps = level->routineSteps, pinnedUpdates = pinned->updates;
   const int windowUpdates = window->updates, windowSteps = window->routineSteps;
   engine.Step(5);
@@ -56,27 +56,27 @@ TEST_F(PauseTest, PausableObjectsStandStillAndAlwaysObjectsRun) {
   EXPECT_EQ(window->updates, windowUpdates + 5) << "a child that inherits from an always root runs";
   EXPECT_EQ(window->lateUpdates, window->updates);
   EXPECT_EQ(window->routineSteps, windowSteps + 5);
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
   engine.Step();
   EXPECT_EQ(level->updates, levelUpdates + 1);
   EXPECT_EQ(level->routineSteps, levelSteps + 1);
 }
 
 TEST_F(PauseTest, GameTimeAndPhysicsStandStillWhileRealTimeGoesOn) {
-  SceneObject* ball = SceneObject::Create("Ball");
+  SceneObject* ball = SceneObject::Create(engine.Get(), "Ball");
   ball->AddComponent<SphereCollider>();
   RigidBody* body = ball->AddComponent<RigidBody>();
   engine.Step(10);
   const float y = ball->GetTransform().Position().y;
-  const double gameTime = Time::GameTimeAsDouble(), realTime = Time::RealtimeSinceStartup();
-  GlobalEvents::SetGamePaused(true);
+  const double gameTime = Time::GameTimeAsDouble(engine.Get()), realTime = Time::RealtimeSinceStartup(engine.Get());
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
   engine.Step(30);
-  EXPECT_EQ(Time::GameTimeAsDouble(), gameTime);
-  EXPECT_EQ(Time::DeltaTime(), 0.0f);
-  EXPECT_NEAR(Time::RealtimeSinceStartup() - realTime, 30 * engine.FrameTime(), 1e-4);
+  EXPECT_EQ(Time::GameTimeAsDouble(engine.Get()), gameTime);
+  EXPECT_EQ(Time::DeltaTime(engine.Get()), 0.0f);
+  EXPECT_NEAR(Time::RealtimeSinceStartup(engine.Get()) - realTime, 30 * engine.FrameTime(), 1e-4);
   EXPECT_EQ(ball->GetTransform().Position().y, y) << "the body does not fall while paused";
   const Vector3 v = body->Velocity();
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
   engine.Step(10);
   EXPECT_LT(ball->GetTransform().Position().y, y);
   EXPECT_LT(body->Velocity().y, v.y);
@@ -93,11 +93,11 @@ TEST(PauseTimers, GameTimeWaitsWaitAndRealTimeFormsRunThroughThePauseAndAZeroTim
     TestEngine caseEngine;
     bool gameWait = false, realWait = false, realDone = false;
     float lastProgress = -1;
-    Coroutines::Wait(0.2f, [&] { gameWait = true; });
-    Coroutines::WaitRealtime(0.2f, [&] { realWait = true; });
-    Coroutines::EveryFrameRealtime(0.3f, [&](float t) { lastProgress = t; }, [&] { realDone = true; });
-    GlobalEvents::SetGamePaused(c.paused);
-    Time::SetTimeScale(c.timeScale);
+    Coroutines::Wait(caseEngine.Get(), 0.2f, [&] { gameWait = true; });
+    Coroutines::WaitRealtime(caseEngine.Get(), 0.2f, [&] { realWait = true; });
+    Coroutines::EveryFrameRealtime(caseEngine.Get(), 0.3f, [&](float t) { lastProgress = t; }, [&] { realDone = true; });
+    GlobalEvents::Of(caseEngine.Get()).SetGamePaused(c.paused);
+    Time::SetTimeScale(caseEngine.Get(), c.timeScale);
     caseEngine.Advance(0.25f);
     EXPECT_FALSE(gameWait);
     EXPECT_TRUE(realWait);
@@ -106,11 +106,11 @@ TEST(PauseTimers, GameTimeWaitsWaitAndRealTimeFormsRunThroughThePauseAndAZeroTim
     caseEngine.Advance(0.1f);
     EXPECT_TRUE(realDone);
     EXPECT_GE(lastProgress, 1.0f);
-    GlobalEvents::SetGamePaused(false);
-    Time::SetTimeScale(1);
+    GlobalEvents::Of(caseEngine.Get()).SetGamePaused(false);
+    Time::SetTimeScale(caseEngine.Get(), 1);
     caseEngine.Advance(0.25f);
     EXPECT_TRUE(gameWait) << "the game-time wait goes on once time moves again";
-    GlobalEvents::SetGamePaused(false);
+    GlobalEvents::Of(caseEngine.Get()).SetGamePaused(false);
   }
 }
 
@@ -125,16 +125,16 @@ void OnPaused(bool p) {
 
 TEST_F(PauseTest, SetGamePausedKeepsTheFlagAndRaisesEveryTime) {
   g_raised = 0;
-  GlobalEvents::OnPaused.Subscribe<&OnPaused>();
-  GlobalEvents::SetGamePaused(true);
-  GlobalEvents::SetGamePaused(true);
+  GlobalEvents::Of(engine.Get()).OnPaused.Subscribe<&OnPaused>();
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
   EXPECT_EQ(g_raised, 2);
   EXPECT_TRUE(g_last);
-  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused());
   EXPECT_TRUE(engine.Get().IsPaused());
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
   EXPECT_FALSE(engine.Get().IsPaused());
-  GlobalEvents::OnPaused.Unsubscribe<&OnPaused>();
+  GlobalEvents::Of(engine.Get()).OnPaused.Unsubscribe<&OnPaused>();
 }
 
 TEST_F(PauseTest, EachPauseSourceHoldsItsOwnPause) {

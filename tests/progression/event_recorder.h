@@ -7,13 +7,14 @@
 
 class EventRecorder {
  public:
-  EventRecorder() {
-    _subscriptions.Add(GlobalEvents::OnResourcesChanged.Connect<&EventRecorder::Resources>(this));
-    _subscriptions.Add(GlobalEvents::OnActiveWeaponChanged.Connect<&EventRecorder::ActiveWeapon>(this));
-    _subscriptions.Add(GlobalEvents::OnWeaponStateWasUpdated.Connect<&EventRecorder::WeaponState>(this));
-    _subscriptions.Add(GlobalEvents::OnTryToUnlockWeaponWithProgress.Connect<&EventRecorder::UnlockWithProgress>(this));
-    _subscriptions.Add(GlobalEvents::OnTryToGiveSpecialWeapon.Connect<&EventRecorder::GiveSpecial>(this));
-    _subscriptions.Add(GlobalEvents::OnSpecialWeaponWasChanged.Connect<&EventRecorder::SpecialChanged>(this));
+  explicit EventRecorder(Engine& engine) {
+    GlobalEvents& events = GlobalEvents::Of(engine);
+    _subscriptions.Add(events.OnResourcesChanged.Connect<&EventRecorder::Resources>(this));
+    _subscriptions.Add(events.OnActiveWeaponChanged.Connect<&EventRecorder::ActiveWeapon>(this));
+    _subscriptions.Add(events.OnWeaponStateWasUpdated.Connect<&EventRecorder::WeaponState>(this));
+    _subscriptions.Add(events.OnTryToUnlockWeaponWithProgress.Connect<&EventRecorder::UnlockWithProgress>(this));
+    _subscriptions.Add(events.OnTryToGiveSpecialWeapon.Connect<&EventRecorder::GiveSpecial>(this));
+    _subscriptions.Add(events.OnSpecialWeaponWasChanged.Connect<&EventRecorder::SpecialChanged>(this));
   }
   EventRecorder(const EventRecorder&) = delete;
   EventRecorder& operator=(const EventRecorder&) = delete;

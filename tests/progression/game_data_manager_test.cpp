@@ -15,7 +15,7 @@ class GameDataManagerTest : public ::testing::Test {
  protected:
   // A tuning object made in code with an unlock table at these level numbers (counted from 1).
   GameDataManager& WithUnlockLevels(std::vector<int> levels) {
-    GameDataManager* data = SceneObject::Create("Data")->AddComponent<GameDataManager>();
+    GameDataManager* data = SceneObject::Create(engine.Get(), "Data")->AddComponent<GameDataManager>();
     for (int level : levels) data->spetialWeapon.push_back({"row", level, catalogue.Weapon("W" + std::to_string(level))});
     return *data;
   }
@@ -116,17 +116,17 @@ TEST_F(GameDataManagerTest, AWeaponMayFireAtItsOwnPaceElseAtTheGamesAttackDelay)
 }
 
 TEST_F(GameDataManagerTest, InstanceIsClonedOnceFromTheConfiguredTemplate) {
-  GameDataManager* data = GameDataManager::Instance();
+  GameDataManager* data = GameDataManager::Instance(engine.Get());
   ASSERT_TRUE(data);
   EXPECT_EQ(data->GoldPerEnemy, 7);
   EXPECT_EQ(data->EnemyDisappearTime, 8);
   EXPECT_TRUE(data->GetSceneObject().SurvivesSceneLoad());
-  EXPECT_EQ(GameDataManager::Instance(), data);
+  EXPECT_EQ(GameDataManager::Instance(engine.Get()), data);
 
   const ObjectId first = data->Id();
   Destroy(&data->GetSceneObject());
   engine.Step();
-  GameDataManager* again = GameDataManager::Instance();
+  GameDataManager* again = GameDataManager::Instance(engine.Get());
   ASSERT_TRUE(again);
   EXPECT_NE(again->Id(), first);
   EXPECT_EQ(again->GoldPerEnemy, 7);
@@ -134,7 +134,7 @@ TEST_F(GameDataManagerTest, InstanceIsClonedOnceFromTheConfiguredTemplate) {
 
 TEST(GameDataManager, WithoutATemplateTheDefaultsAreUsed) {
   TestEngine engine(TestEngine::Fixtures() / "missing-content");
-  GameDataManager* data = GameDataManager::Instance();
+  GameDataManager* data = GameDataManager::Instance(engine.Get());
   ASSERT_TRUE(data);
   EXPECT_EQ(data->GoldPerEnemy, 5);
   EXPECT_FLOAT_EQ(data->PushForwardForce, 20);
@@ -144,13 +144,13 @@ TEST(GameDataManager, WithoutATemplateTheDefaultsAreUsed) {
   EXPECT_FLOAT_EQ(data->EnemyFallDownTime, 4);
   EXPECT_FLOAT_EQ(data->EnemyStandUpTime, 4);
   EXPECT_TRUE(engine.Log().Contains("using the defaults"));
-  EXPECT_EQ(GameDataManager::Instance(), data);
+  EXPECT_EQ(GameDataManager::Instance(engine.Get()), data);
 }
 
 // The shipped catalogue: every reference resolves and the shape the store and the unlock check rely on.
 TEST(GameDataManager, ShippedCatalogue) {
   TestEngine engine;
-  GameDataManager* data = GameDataManager::Instance();
+  GameDataManager* data = GameDataManager::Instance(engine.Get());
   ASSERT_TRUE(data);
   for (const LogLine& line : engine.Log().Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 
@@ -205,7 +205,7 @@ TEST(GameDataManager, ShippedCatalogue) {
 }
 
 TEST_F(GameDataManagerTest, TheAuthorsToolLogsTheProgressOfItsOwnLevelAndTableOnT) {
-  auto* tool = SceneObject::Create("Tool")->AddComponent<SpetialWeaponstest>();
+  auto* tool = SceneObject::Create(engine.Get(), "Tool")->AddComponent<SpetialWeaponstest>();
   for (int level : {3, 6, 10}) tool->spetialWeapon.push_back({"row", level, catalogue.Weapon("W" + std::to_string(level))});
   struct Case {
     int level;

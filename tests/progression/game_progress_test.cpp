@@ -17,7 +17,7 @@ struct GameRun {
     std::string error;
     auto store = SettingsStore::OpenFolder(folder, error);
     EXPECT_TRUE(store) << error;
-    PlayerPrefs::Use(std::move(store));
+    PlayerPrefs::Use(engine.Get(), std::move(store));
   }
   TestEngine engine;
 };
@@ -25,27 +25,27 @@ struct GameRun {
 
 TEST(GameProgress, FirstStartIsFreshAndWritesNothingUntilTheFirstChange) {
   TestEngine engine;
-  Profile* p = GameProgress::Profile();
+  Profile* p = GameProgress::Profile(engine.Get());
   EXPECT_EQ(p->Coins, 0);
   EXPECT_EQ(p->LevelIndex, 0);
-  EXPECT_EQ(GameProgress::Profile(), p);
-  EXPECT_FALSE(PlayerPrefs::HasKey(KEY));
+  EXPECT_EQ(GameProgress::Profile(engine.Get()), p);
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), KEY));
 
   p->AddCoins(5);
-  EXPECT_EQ(PlayerPrefs::GetString(KEY), ProfileSaveFormat::Write(*p));
-  EXPECT_NE(PlayerPrefs::GetString(KEY).find("\"Coins\":5"), std::string::npos);
+  EXPECT_EQ(PlayerPrefs::GetString(engine.Get(), KEY), ProfileSaveFormat::Write(*p));
+  EXPECT_NE(PlayerPrefs::GetString(engine.Get(), KEY).find("\"Coins\":5"), std::string::npos);
 }
 
 TEST(GameProgress, ProfileComesBackInTheNextRun) {
   TempDir dir;
   {
     GameRun run(dir.Path());
-    GameProgress::Profile()->AddCoins(40);
-    GameProgress::Profile()->NextLevel();
+    GameProgress::Profile(run.engine.Get())->AddCoins(40);
+    GameProgress::Profile(run.engine.Get())->NextLevel();
   }
   GameRun run(dir.Path());
-  EXPECT_EQ(GameProgress::Profile()->Coins, 40);
-  EXPECT_EQ(GameProgress::Profile()->LevelIndex, 1);
+  EXPECT_EQ(GameProgress::Profile(run.engine.Get())->Coins, 40);
+  EXPECT_EQ(GameProgress::Profile(run.engine.Get())->LevelIndex, 1);
 }
 
 TEST(GameProgress, UnreadableSaveIsKeptAsideAndAFreshProfileIsUsed) {
@@ -54,36 +54,36 @@ TEST(GameProgress, UnreadableSaveIsKeptAsideAndAFreshProfileIsUsed) {
   const std::string second = "{\"Coins\":12";
   {
     GameRun run(dir.Path());
-    PlayerPrefs::SetString(KEY, first);
+    PlayerPrefs::SetString(run.engine.Get(), KEY, first);
   }
   {
     GameRun run(dir.Path());
-    EXPECT_EQ(GameProgress::Profile()->Coins, 0);
-    EXPECT_EQ(PlayerPrefs::GetString("Profile.save.bad"), first);
+    EXPECT_EQ(GameProgress::Profile(run.engine.Get())->Coins, 0);
+    EXPECT_EQ(PlayerPrefs::GetString(run.engine.Get(), "Profile.save.bad"), first);
     const auto errors = run.engine.Log().Matching("Profile.save.bad");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"Coins\" is a string"), std::string::npos) << errors[0];
     // The main key holds the fresh profile at once, so that nothing reads the bad text again.
-    EXPECT_EQ(PlayerPrefs::GetString(KEY), ProfileSaveFormat::Write(Profile{}));
+    EXPECT_EQ(PlayerPrefs::GetString(run.engine.Get(), KEY), ProfileSaveFormat::Write(Profile{}));
   }
   {
     // The same text again: already kept, no second copy.
     GameRun run(dir.Path());
-    PlayerPrefs::SetString(KEY, first);
-    EXPECT_EQ(GameProgress::Profile()->Coins, 0);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Profile.save.bad.2"));
-    GameProgress::Profile()->AddCoins(1);
-    PlayerPrefs::SetString(KEY, second);
+    PlayerPrefs::SetString(run.engine.Get(), KEY, first);
+    EXPECT_EQ(GameProgress::Profile(run.engine.Get())->Coins, 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey(run.engine.Get(), "Profile.save.bad.2"));
+    GameProgress::Profile(run.engine.Get())->AddCoins(1);
+    PlayerPrefs::SetString(run.engine.Get(), KEY, second);
   }
   {
     // A different unreadable text never replaces the earlier backup.
     GameRun run(dir.Path());
-    EXPECT_EQ(GameProgress::Profile()->Coins, 0);
-    EXPECT_EQ(PlayerPrefs::GetString("Profile.save.bad"), first);
-    EXPECT_EQ(PlayerPrefs::GetString("Profile.save.bad.2"), second);
+    EXPECT_EQ(GameProgress::Profile(run.engine.Get())->Coins, 0);
+    EXPECT_EQ(PlayerPrefs::GetString(run.engine.Get(), "Profile.save.bad"), first);
+    EXPECT_EQ(PlayerPrefs::GetString(run.engine.Get(), "Profile.save.bad.2"), second);
     EXPECT_TRUE(run.engine.Log().Contains("\"Profile.save.bad.2\""));
-    GameProgress::Profile()->AddCoins(3);
-    EXPECT_EQ(PlayerPrefs::GetString(KEY), ProfileSaveFormat::Write(*GameProgress::Profile()));
+    GameProgress::Profile(run.engine.Get())->AddCoins(3);
+    EXPECT_EQ(PlayerPrefs::GetString(run.engine.Get(), KEY), ProfileSaveFormat::Write(*GameProgress::Profile(run.engine.Get())));
   }
 }
 
@@ -119,13 +119,13 @@ TEST(GameProgress, ASaveStoredAsBytesIsReadByItsBytesAndOtherKindsAreKeptAsTheyA
     {
       LogCapture log;
       GameRun run(dir.Path());
-      original = *PlayerPrefs::Store().GetBytes(KEY);
-      EXPECT_EQ(GameProgress::Profile()->Coins, c.coins);
+      original = *PlayerPrefs::Store(run.engine.Get()).GetBytes(KEY);
+      EXPECT_EQ(GameProgress::Profile(run.engine.Get())->Coins, c.coins);
       if (*c.said) {
         EXPECT_TRUE(log.Contains(c.said)) << (log.Lines().empty() ? "" : log.Lines().back().text);
       }
       std::string kind;
-      const std::optional<std::string> backup = PlayerPrefs::Store().GetBytes("Profile.save.bad", &kind);
+      const std::optional<std::string> backup = PlayerPrefs::Store(run.engine.Get()).GetBytes("Profile.save.bad", &kind);
       EXPECT_EQ(backup.has_value(), *c.kind != 0);
       if (backup) {
         EXPECT_EQ(kind, c.kind);
@@ -135,16 +135,16 @@ TEST(GameProgress, ASaveStoredAsBytesIsReadByItsBytesAndOtherKindsAreKeptAsTheyA
     // Whatever was read, the main key holds it as text from now on.
     GameRun run(dir.Path());
     std::string kind;
-    PlayerPrefs::Store().GetBytes(KEY, &kind);
+    PlayerPrefs::Store(run.engine.Get()).GetBytes(KEY, &kind);
     EXPECT_EQ(kind, "text");
-    EXPECT_EQ(GameProgress::Profile()->Coins, c.coins);
+    EXPECT_EQ(GameProgress::Profile(run.engine.Get())->Coins, c.coins);
   }
 }
 
 TEST(GameProgress, DeleteRemovesTheSaveButKeepsTheLoadedProfile) {
   TestEngine engine;
-  GameProgress::Profile()->AddCoins(9);
-  GameProgress::Delete();
-  EXPECT_FALSE(PlayerPrefs::HasKey(KEY));
-  EXPECT_EQ(GameProgress::Profile()->Coins, 9);
+  GameProgress::Profile(engine.Get())->AddCoins(9);
+  GameProgress::Delete(engine.Get());
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), KEY));
+  EXPECT_EQ(GameProgress::Profile(engine.Get())->Coins, 9);
 }

@@ -57,7 +57,7 @@ TEST(SpecialWeaponConfig, BonusRowsAndNames) {
     int levelIndex, duration;
   };
   for (const Case k : {Case{4, 2}, Case{6, 0}, Case{5, 3}, Case{9, 3}}) {
-    GameProgress::Profile()->LevelIndex = k.levelIndex;
+    GameProgress::Profile(engine.Get())->LevelIndex = k.levelIndex;
     EXPECT_EQ(config->GetSpecialWeaponLevelsDuration(), k.duration) << "level index " << k.levelIndex;
   }
 
@@ -70,10 +70,12 @@ TEST(SpecialWeaponInfo, LentForAFixedNumberOfWonLevels) {
     int duration;
     int levelsInHand;  // won levels after which it is still lent
   };
+  TestEngine engine;
   for (const Case k : {Case{3, 2}, Case{1, 0}, Case{0, 0}}) {
     SCOPED_TRACE(k.duration);
-    SpecialWeaponInfo info;
-    EventRecorder events;
+    Profile profile(&engine.Get());
+    SpecialWeaponInfo& info = profile.GetSpecialWeapon();
+    EventRecorder events(engine.Get());
     info.GiveSpecialWeapon("Bazooka", k.duration);
     EXPECT_TRUE(info.IsActive());
     EXPECT_EQ(info.LevelsTotal, k.duration);
@@ -90,8 +92,10 @@ TEST(SpecialWeaponInfo, LentForAFixedNumberOfWonLevels) {
 }
 
 TEST(SpecialWeaponInfo, CountsDownWithNothingLentAndIsReplacedByANewOne) {
-  SpecialWeaponInfo info;
-  EventRecorder events;
+  TestEngine engine;
+  Profile profile(&engine.Get());
+  SpecialWeaponInfo& info = profile.GetSpecialWeapon();
+  EventRecorder events(engine.Get());
   info.LevelCompleted();
   info.LevelCompleted();
   EXPECT_EQ(info.LevelsLeft, -2);

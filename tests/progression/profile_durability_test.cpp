@@ -21,8 +21,8 @@ namespace {
   std::string error;
   auto store = SettingsStore::OpenFolder(folder, error);
   if (!store) _exit(2);
-  PlayerPrefs::Use(std::move(store));
-  Profile* profile = GameProgress::Profile();
+  PlayerPrefs::Use(engine, std::move(store));
+  Profile* profile = GameProgress::Profile(engine);
   for (;;) {
     const int coins = profile->Coins;
     if (write(report, &coins, sizeof coins) != sizeof coins) _exit(3);

@@ -52,7 +52,10 @@ TEST(ProfileSaveFormat, FullProfileIsWrittenByteForByte) {
   p.Weapons.push_back(Entry("Bow \"long\"\\\n\t", WeaponState::Unlocked, 3));
   p.Weapons.push_back(Entry("Äxt", WeaponState::Locked, -2));
   p.ActiveWeapon = "Pistol";
-  p.SpecialWeapon = SpecialWeaponInfo{"Bazooka", -1, 3};
+  SpecialWeaponInfo& special = p.SpecialWeapon.emplace();
+  special.ActiveWeapon = "Bazooka";
+  special.LevelsLeft = -1;
+  special.LevelsTotal = 3;
   EXPECT_EQ(ProfileSaveFormat::Write(p),
             R"({"Coins":1250,"LevelIndex":17,"Weapons":[{"Name":"Pistol","State":2,"AdsLeft":0},)"
             R"({"Name":"Bow \"long\"\\\n\t","State":1,"AdsLeft":3},{"Name":"Äxt","State":0,"AdsLeft":-2}],)"

@@ -13,9 +13,9 @@
 namespace {
 class ProfileTest : public ::testing::Test {
  protected:
-  Profile& P() { return *GameProgress::Profile(); }
+  Profile& P() { return *GameProgress::Profile(engine.Get()); }
   // The saved text, or "" when nothing was saved.
-  std::string Saved() { return PlayerPrefs::GetString(GameProgress::PROFILE_FILE); }
+  std::string Saved() { return PlayerPrefs::GetString(engine.Get(), GameProgress::PROFILE_FILE); }
 
   TestEngine engine;
   CatalogueFixture catalogue;
@@ -24,10 +24,10 @@ class ProfileTest : public ::testing::Test {
 
 TEST_F(ProfileTest, SetCountRaisesAndSavesEvenWhenTheValueIsTheSame) {
   P().SetCount(0);
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   P().SetCount(0);
   EXPECT_EQ(events.resources, std::vector<int>{0});
-  PlayerPrefs::DeleteKey(GameProgress::PROFILE_FILE);
+  PlayerPrefs::DeleteKey(engine.Get(), GameProgress::PROFILE_FILE);
   P().AddCoins(0);
   EXPECT_EQ(Saved(), ProfileSaveFormat::Write(P()));
   P().AddCoins(7);
@@ -66,7 +66,7 @@ TEST_F(ProfileTest, SpendingCoins) {
     SCOPED_TRACE(std::to_string(c.coins) + " - " + std::to_string(c.spend));
     P().SetCount(c.coins);
     const std::string before = Saved();
-    EventRecorder events;
+    EventRecorder events(engine.Get());
     EXPECT_EQ(P().HasCoins(c.spend), c.spent);
     EXPECT_EQ(P().TryToSpendCoins(c.spend), c.spent);
     EXPECT_EQ(P().Coins, c.left);
@@ -98,7 +98,7 @@ TEST_F(ProfileTest, AdvertsWatchedForAWeapon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     WeaponConfig* config = catalogue.Weapon("W" + std::to_string(n++), c.initial, c.ads);
-    EventRecorder events;
+    EventRecorder events(engine.Get());
     EXPECT_EQ(P().AdWasWatchedForWeapon(*config), c.available);
     const Weapon* w = P().FindWeapon(config->Name());
     ASSERT_TRUE(w);
@@ -113,7 +113,7 @@ TEST_F(ProfileTest, UnlockingWeapons) {
   WeaponConfig* free = catalogue.Weapon("Free", WeaponState::Locked, 0);
   WeaponConfig* paid = catalogue.Weapon("Paid", WeaponState::Locked, 4);
   WeaponConfig* gift = catalogue.Weapon("Gift", WeaponState::Locked, 4);
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   P().UnlockNewWeapon(*free);
   P().UnlockNewWeapon(*paid);
   P().FullUnlockNewWeapon(*gift);
@@ -134,7 +134,7 @@ TEST_F(ProfileTest, WeaponEntriesAreMetOnceAndFoundByExactName) {
   created.AdsLeft = 2;
   EXPECT_EQ(P().GetOrCreateWeapon(*axe).AdsLeft, 2);
   EXPECT_EQ(P().Weapons.size(), 1u);
-  EXPECT_FALSE(PlayerPrefs::HasKey(GameProgress::PROFILE_FILE));
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), GameProgress::PROFILE_FILE));
   EXPECT_EQ(P().FindWeapon("axe"), nullptr);
   EXPECT_EQ(P().FindWeapon("Axe"), &P().Weapons[0]);
 }
@@ -142,7 +142,7 @@ TEST_F(ProfileTest, WeaponEntriesAreMetOnceAndFoundByExactName) {
 TEST_F(ProfileTest, LevelCompletedSavesCoinsAndCountsTheSpecialWeaponDownLater) {
   P().GetSpecialWeapon().GiveSpecialWeapon("Bazooka", 3);
   P().AddCoins(10);
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   P().LevelCompleted(25);
   EXPECT_EQ(events.resources, std::vector<int>{35});
   EXPECT_EQ(P().GetSpecialWeapon().LevelsLeft, 2);
@@ -160,11 +160,11 @@ TEST_F(ProfileTest, LevelCompletedSavesCoinsAndCountsTheSpecialWeaponDownLater) 
 }
 
 TEST_F(ProfileTest, ActiveWeaponFallsBackToTheDefaultWeapon) {
-  EXPECT_EQ(P().GetActiveWeapon(), GameDataManager::Instance()->GetDefaultWeapon()->Name());
+  EXPECT_EQ(P().GetActiveWeapon(), GameDataManager::Instance(engine.Get())->GetDefaultWeapon()->Name());
   EXPECT_EQ(P().ActiveWeapon, P().GetActiveWeapon());
-  EXPECT_FALSE(PlayerPrefs::HasKey(GameProgress::PROFILE_FILE));
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), GameProgress::PROFILE_FILE));
 
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   P().SetActiveWeapon("Axe");
   EXPECT_EQ(events.activeWeapons, std::vector<std::string>{"Axe"});
   EXPECT_EQ(P().GetActiveWeapon(), "Axe");
@@ -180,7 +180,7 @@ TEST_F(ProfileTest, ASaveNamingAnUnknownWeaponKeepsTheRestAndFallsBackToTheDefau
   ASSERT_TRUE(ProfileSaveFormat::Read(R"({"Coins":40,"LevelIndex":6,"Weapons":[{"Name":"Axe","State":2,"AdsLeft":0}],)"
                                       R"("ActiveWeapon":"Halberd","SpecialWeapon":{"ActiveWeapon":"Flail","LevelsLeft":2,"LevelsTotal":3}})",
                                       P(), problem));
-  const std::string fallback = GameDataManager::Instance()->GetDefaultWeapon()->Name();
+  const std::string fallback = GameDataManager::Instance(engine.Get())->GetDefaultWeapon()->Name();
   EXPECT_EQ(P().GetCurrentWeaponInHands(), fallback) << "the lent weapon is taken back, the chosen one replaced";
   EXPECT_TRUE(engine.Log().Contains("\"Halberd\", which the catalogue does not hold"));
   EXPECT_TRUE(engine.Log().Contains("\"Flail\", which the catalogue does not hold"));
@@ -191,7 +191,7 @@ TEST_F(ProfileTest, ASaveNamingAnUnknownWeaponKeepsTheRestAndFallsBackToTheDefau
 
 TEST_F(ProfileTest, QuestionsThatChangeNothing) {
   WeaponConfig* bow = catalogue.Weapon("Bow");
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   P().TryToUnlockWeaponWithProgress(bow);
   EXPECT_EQ(events.unlockWithProgress, std::vector<WeaponConfig*>{bow});
 
@@ -201,5 +201,5 @@ TEST_F(ProfileTest, QuestionsThatChangeNothing) {
   EXPECT_TRUE(P().AddWeaponUnlockCoins(levels));
   P().LevelIndex = 3;
   EXPECT_FALSE(P().AddWeaponUnlockCoins(levels));
-  EXPECT_FALSE(PlayerPrefs::HasKey(GameProgress::PROFILE_FILE));
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), GameProgress::PROFILE_FILE));
 }

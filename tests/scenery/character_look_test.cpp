@@ -19,13 +19,13 @@ TEST(CharacterLookTest, EachKindWearsItsColoursOverTheSameSkin) {
   engine.Get().SetScreenSize(480, 360);
   std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
-  SceneObject* eye = SceneObject::Create("Camera");
+  SceneObject* eye = SceneObject::Create(engine.Get(), "Camera");
   eye->GetTransform().SetPosition({0, 1.3f, -3.2f});
   eye->GetTransform().LookAt({0, 1.0f, 0});
   auto* camera = eye->AddComponent<Camera>();
   camera->isMain = true;
   camera->backgroundColor = Color(0.55f, 0.75f, 0.9f);
-  SceneObject* sun = SceneObject::Create("Sun");
+  SceneObject* sun = SceneObject::Create(engine.Get(), "Sun");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
 

@@ -14,8 +14,8 @@ struct Character {
   EnemyInfo* info;
   SkinnedMeshRenderer* body;
 };
-Character MakeCharacter(const char* name) {
-  SceneObject* o = SceneObject::Create(name);
+Character MakeCharacter(TestEngine& engine, const char* name) {
+  SceneObject* o = SceneObject::Create(engine.Get(), name);
   o->SetActive(false);
   auto* info = o->AddComponent<EnemyInfo>();
   auto* body = o->AddComponent<SkinnedMeshRenderer>();
@@ -27,9 +27,9 @@ Character MakeCharacter(const char* name) {
 
 TEST(HitFeedbackTest, OnlyTheHitCharacterFlashesAndTheFlashFades) {
   TestEngine engine;
-  const Character hit = MakeCharacter("Hit"), other = MakeCharacter("Other");
+  const Character hit = MakeCharacter(engine, "Hit"), other = MakeCharacter(engine, "Other");
   engine.Step();
-  GlobalEvents::OnEnemyWasDamaged.Raise(hit.info, 10);
+  GlobalEvents::Of(engine.Get()).OnEnemyWasDamaged.Raise(hit.info, 10);
   engine.Step();
   EXPECT_GT(hit.body->flash, 0.3f);
   EXPECT_EQ(other.body->flash, 0);
@@ -42,11 +42,11 @@ TEST(HitFeedbackTest, TheSlowMotionDipDarkensTheScreenEdgesOnly) {
   engine.Get().SetScreenSize(96, 96);
   std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
-  SceneObject* eye = SceneObject::Create("Camera");
+  SceneObject* eye = SceneObject::Create(engine.Get(), "Camera");
   auto* camera = eye->AddComponent<Camera>();
   camera->isMain = true;
   camera->backgroundColor = Color(0.8f, 0.8f, 0.8f);
-  SceneObject::Create("Player")->AddComponent<HitFeedback>();
+  SceneObject::Create(engine.Get(), "Player")->AddComponent<HitFeedback>();
   engine.Step();
   const Color cornerBefore = renderer->ReadScreen().At(1, 1);
   engine.Get().GetClock().timeScale = 0.25f;

@@ -15,7 +15,7 @@
 namespace {
 // A small ball dropped from above onto `target`, on `layer`.
 void DropBallOn(SceneObject& target, int layer, float x = 0) {
-  SceneObject* ball = SceneObject::Create("Ball");
+  SceneObject* ball = SceneObject::Create(target.GetEngine(), "Ball");
   ball->SetLayer(layer);
   ball->GetTransform().SetPosition(target.GetTransform().Position() + Vector3(x, 1.5f, 0));
   ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
@@ -65,7 +65,7 @@ TEST(SceneryTest, AThrownWeaponIsAProjectileThatBreaksACrate) {
 TEST(SceneryTest, ALethalObjectKillsEnemiesThatTouchItAndSparesFriends) {
   WeaponScene scene;
   SceneObject& spikes = scene.Clone("SpikeTrap", Vector3(0, 0, 5));
-  EXPECT_EQ(spikes.Layer(), LayerMaskStruct::EnemyKillZone());
+  EXPECT_EQ(spikes.Layer(), LayerMaskStruct::EnemyKillZone(scene.engine.Get()));
   EnemyInfo& enemy = scene.Character("Enemy", Vector3(-3, 0, 5));
   EnemyInfo& buddy = scene.Character("Friend", Vector3(3, 0, 5));
   const int friendHitPoints = buddy.HitPoints();
@@ -89,11 +89,11 @@ TEST(SceneryTest, AProjectileActivatesScenerySoItAnimatesOnce) {
   SceneObject& target = gate.GetTransform().Find("Target")->GetSceneObject();
   const Quaternion closed = hinge.LocalRotation();
 
-  DropBallOn(gate, LayerMaskStruct::Default(), -0.3f);
+  DropBallOn(gate, LayerMaskStruct::Default(scene.engine.Get()), -0.3f);
   scene.engine.Step(60);
   EXPECT_EQ(activations, 0) << "only projectiles activate";
-  DropBallOn(gate, LayerMaskStruct::Bullet(), 0.1f);
-  DropBallOn(gate, LayerMaskStruct::Bullet(), 0.35f);
+  DropBallOn(gate, LayerMaskStruct::Bullet(scene.engine.Get()), 0.1f);
+  DropBallOn(gate, LayerMaskStruct::Bullet(scene.engine.Get()), 0.35f);
   for (int i = 0; i < 120 && activations == 0; ++i) scene.engine.Step();
   EXPECT_EQ(activations, 1);
   EXPECT_TRUE(target.ActiveSelf()) << "hidden only at the end of its interpolation";
@@ -107,9 +107,9 @@ TEST(SceneryTest, AProjectileActivatesScenerySoItAnimatesOnce) {
 
 TEST(SceneryTest, RelativeTargetsReferToThePoseWhenTheLevelWasMade) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  SceneObject* door = SceneObject::Create("Door");
+  SceneObject* door = SceneObject::Create(engine.Get(), "Door");
   door->GetTransform().SetLocalPosition(Vector3(1, 0, 0));
-  SceneObject* rig = SceneObject::Create("Rig");
+  SceneObject* rig = SceneObject::Create(engine.Get(), "Rig");
   rig->SetActive(false);
   auto* script = rig->AddComponent<SceneObjectAnimationScript>();
   SceneObjectAnimationScript::ObjectAnimationState record;

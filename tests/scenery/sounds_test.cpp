@@ -32,11 +32,11 @@ TEST(SoundsTest, TheLevelMusicLoopsThroughTheMusicMixerAndTheSwitchMutesIt) {
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(source->IsPlaying());
   EXPECT_TRUE(source->loop);
-  AudioMixer* mixer = GameDataManager::Instance()->MusicMixer;
+  AudioMixer* mixer = GameDataManager::Instance(engine.Get())->MusicMixer;
   EXPECT_EQ(source->outputAudioMixerGroup, mixer);
-  GameController::SetMusic(false);
+  GameController::SetMusic(engine.Get(), false);
   EXPECT_EQ(mixer->Gain(), 0.0f);
-  GameController::SetMusic(true);
+  GameController::SetMusic(engine.Get(), true);
   EXPECT_EQ(mixer->Gain(), 1.0f);
 }
 
@@ -65,7 +65,7 @@ TEST(SoundsTest, AShotSoundsEachTimeTheWeaponFires) {
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->PlayCount(), 0) << "silent until it fires";
   for (int i = 0; i < 2; ++i) {
-    GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 10), RaycastHit{});
+    GlobalEvents::Of(engine.Get()).OnShootInPoint.Raise(Vector3(0, 1, 10), RaycastHit{});
     engine.Advance(0.2f);
   }
   EXPECT_EQ(shot->PlayCount(), 2);
@@ -81,14 +81,14 @@ TEST(SoundsTest, ACrateCracksWhenItBreaksAndTheStingsFollowTheLevelsEnd) {
   crate->GetComponent<ExplodeWithChildren>()->ActivateChildren();
   EXPECT_EQ(crack->PlayCount(), 1);
 
-  GameDataManager* data = GameDataManager::Instance();
+  GameDataManager* data = GameDataManager::Instance(engine.Get());
   AudioSource* victory = SourceOf(data->GetSceneObject(), "Victory");
   AudioSource* defeat = SourceOf(data->GetSceneObject(), "Defeat");
   ASSERT_NE(victory, nullptr);
   ASSERT_NE(defeat, nullptr);
-  GlobalEvents::OnLevelFinished.Raise();
-  GlobalEvents::OnLevelFailed.Raise();
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   EXPECT_EQ(victory->PlayCount(), 1);
   EXPECT_EQ(defeat->PlayCount(), 2);
 }

@@ -11,18 +11,19 @@
 #include "support/test_engine.h"
 
 namespace {
-// Everything the manager reports on its static events and the bus, as text.
+// Everything the manager reports on the engine's advert events and bus, as text.
 struct AdEventLog {
   std::vector<std::string> lines;
   std::vector<bool> bus;
 
-  AdEventLog() {
-    _subscriptions.Add(AdsManager::VideoAdsAvailable.Connect<&AdEventLog::Available>(this));
-    _subscriptions.Add(AdsManager::RewardedAdStartWatching.Connect<&AdEventLog::Started>(this));
-    _subscriptions.Add(AdsManager::RewardedAdWasWatched.Connect<&AdEventLog::Watched>(this));
-    _subscriptions.Add(AdsManager::RewardedAdClosed.Connect<&AdEventLog::Closed>(this));
-    _subscriptions.Add(AdsManager::RewardedAdWasClicked.Connect<&AdEventLog::Clicked>(this));
-    _subscriptions.Add(GlobalEvents::RewardedVideoAvailabilityChangedEvent.Connect<&AdEventLog::Bus>(this));
+  explicit AdEventLog(Engine& engine) {
+    AdsManager::AdEvents& ads = AdsManager::Events(engine);
+    _subscriptions.Add(ads.VideoAdsAvailable.Connect<&AdEventLog::Available>(this));
+    _subscriptions.Add(ads.RewardedAdStartWatching.Connect<&AdEventLog::Started>(this));
+    _subscriptions.Add(ads.RewardedAdWasWatched.Connect<&AdEventLog::Watched>(this));
+    _subscriptions.Add(ads.RewardedAdClosed.Connect<&AdEventLog::Closed>(this));
+    _subscriptions.Add(ads.RewardedAdWasClicked.Connect<&AdEventLog::Clicked>(this));
+    _subscriptions.Add(GlobalEvents::Of(engine).RewardedVideoAvailabilityChangedEvent.Connect<&AdEventLog::Bus>(this));
   }
   AdEventLog(const AdEventLog&) = delete;
   AdEventLog& operator=(const AdEventLog&) = delete;
@@ -56,7 +57,7 @@ class AdsManagerTest : public ::testing::Test {
   // Starts the manager on a network in `mode` and waits until its first video could have loaded.
   void Start(TestAdMode mode) {
     network().Configure(With(mode));
-    AdsManager::Init();
+    AdsManager::Init(engine.Get());
     engine.Advance(0.6f);
   }
   TestAdNetwork& network() { return engine.Get().Service<TestAdNetwork>(); }
@@ -65,7 +66,7 @@ class AdsManagerTest : public ::testing::Test {
   }
 
   TestEngine engine;
-  AdEventLog events;
+  AdEventLog events{engine.Get()};
   int success = 0;
   int fail = 0;
 };
@@ -86,13 +87,13 @@ TEST(AdsManagerOutcome, TheFirstOutcomeDecidesAndLaterNoticesPayNothing) {
   };
   for (const Case& c : cases) {
     TestEngine caseEngine(TestEngine::Fixtures() / "services");
-    AdEventLog log;
+    AdEventLog log(caseEngine.Get());
     TestAdNetwork& net = caseEngine.Get().Service<TestAdNetwork>();
     net.Configure(With(c.mode));
-    AdsManager::Init();
+    AdsManager::Init(caseEngine.Get());
     caseEngine.Advance(0.6f);
     int paid = 0, failed = 0;
-    AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreEarnCoins, [&] { ++paid; }, [&] { ++failed; });
+    AdsManager::WatchRewardedAd(caseEngine.Get(), AdsManager::AdPlacement::StoreEarnCoins, [&] { ++paid; }, [&] { ++failed; });
     caseEngine.Advance(4);
     EXPECT_EQ(paid, c.success) << static_cast<int>(c.mode);
     EXPECT_EQ(failed, c.fail) << static_cast<int>(c.mode);
@@ -108,19 +109,19 @@ TEST(AdsManagerOutcome, TheFirstOutcomeDecidesAndLaterNoticesPayNothing) {
 
 TEST_F(AdsManagerTest, ANoticeOfAManagerThatIsGoneIsDropped) {
   Start(TestAdMode::Watch);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(success));
-  Destroy(&AdsManager::Instance()->GetSceneObject());
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::VictoryDouble, Count(success));
+  Destroy(&AdsManager::Instance(engine.Get())->GetSceneObject());
   engine.Advance(4);
   EXPECT_EQ(success, 0);
 }
 
 TEST_F(AdsManagerTest, WithNoVideoTheFailureRunsAtOnce) {
   Start(TestAdMode::None);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::LoseContinue, Count(success), Count(fail));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::LoseContinue, Count(success), Count(fail));
   EXPECT_EQ(fail, 1);
   EXPECT_EQ(success, 0);
   // Every current caller passes no failure callback.
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::LoseContinue, Count(success));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::LoseContinue, Count(success));
   network().Notices().rewarded(AdPlacementRecord{});
   EXPECT_EQ(success, 0);
   EXPECT_EQ(fail, 1);
@@ -129,8 +130,8 @@ TEST_F(AdsManagerTest, WithNoVideoTheFailureRunsAtOnce) {
 TEST_F(AdsManagerTest, OneRewardPaysEveryPendingRequestUnderTheLastPlacement) {
   Start(TestAdMode::Watch);
   int first = 0, second = 0;
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(first), Count(fail));
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::NewWeapon, Count(second));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::VictoryDouble, Count(first), Count(fail));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::NewWeapon, Count(second));
   engine.Advance(4);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
@@ -142,14 +143,14 @@ TEST_F(AdsManagerTest, OneRewardPaysEveryPendingRequestUnderTheLastPlacement) {
 
 TEST_F(AdsManagerTest, AClickIsReportedUnderTheRequestsPlacement) {
   Start(TestAdMode::Watch);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreUnlockSelected, Count(success));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::StoreUnlockSelected, Count(success));
   network().Notices().clicked(AdPlacementRecord{});
   EXPECT_EQ(events.lines.back(), "clicked StoreUnlockSelected");
 }
 
 TEST_F(AdsManagerTest, AFailedShowIsLoggedWithTheServicesError) {
   Start(TestAdMode::Fail);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::NewSpecialWeapon, Count(success), Count(fail));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::NewSpecialWeapon, Count(success), Count(fail));
   engine.Step();
   EXPECT_EQ(fail, 1);
   EXPECT_TRUE(engine.Log().Contains("RewardedVideoAdShowFailedEvent: 520: Show Fail - Internal error"));
@@ -157,8 +158,8 @@ TEST_F(AdsManagerTest, AFailedShowIsLoggedWithTheServicesError) {
 
 TEST_F(AdsManagerTest, TheEditorGrantsTheAdvertWithoutAVideo) {
   Start(TestAdMode::Editor);
-  EXPECT_TRUE(AdsManager::IsRewardedAvailable());
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreUnlockRandom, Count(success), Count(fail));
+  EXPECT_TRUE(AdsManager::IsRewardedAvailable(engine.Get()));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::StoreUnlockRandom, Count(success), Count(fail));
   EXPECT_EQ(success, 0);
   engine.Advance(0.02f);
   EXPECT_EQ(success, 1);
@@ -178,8 +179,8 @@ class AdsWhilePausedTest : public AdsManagerTest, public ::testing::WithParamInt
 // The reward windows pause the game; what the advert pays (or fails) comes in real time.
 TEST_P(AdsWhilePausedTest, AnAdvertAskedForWhileTheGameIsPausedEnds) {
   Start(GetParam().mode);
-  GlobalEvents::SetGamePaused(true);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(success), Count(fail));
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::VictoryDouble, Count(success), Count(fail));
   engine.Advance(5);
   EXPECT_EQ(success, GetParam().success);
   EXPECT_EQ(fail, GetParam().fail);
@@ -199,20 +200,20 @@ TEST_F(AdsManagerTest, TheAvailabilityNoticeRaisesTheBusWithTheAvailabilityAsked
 
 TEST_F(AdsManagerTest, ThePollRaisesTheBusOncePerChange) {
   network().Configure(With(TestAdMode::Watch));
-  GameLogicHelper::Init();
+  GameLogicHelper::Init(engine.Get());
   // The load at 0.5 s: the service's notice, then the poll at 1 s; then nothing while it stays.
   engine.Advance(4);
   EXPECT_EQ(events.bus, (std::vector<bool>{true, true}));
   EXPECT_EQ(engine.Log().Matching("RewardedVideoAvailabilityChangedEvent ").size(), 1u);
 
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(success));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::VictoryDouble, Count(success));
   engine.Advance(1);
   EXPECT_EQ(events.bus, (std::vector<bool>{true, true, false, false}));
 }
 
 TEST_F(AdsManagerTest, AnApplicationPauseHoldsTheVideoBeingWatched) {
   Start(TestAdMode::Watch);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, Count(success));
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::VictoryDouble, Count(success));
   engine.Advance(1);
   engine.Get().NotifyApplicationPause(true);
   engine.Advance(5);

@@ -57,10 +57,10 @@ TEST_F(AnalyticsControllerTest, InitStartsEveryProviderButFirebaseAndSendsTheOpe
 TEST_F(AnalyticsControllerTest, LevelEventsAreLoggedSentAndFlushMetrica) {
   AnalyticsController& hub = Hub();
   hub.Init();
-  GlobalEvents::OnTargetClickedAndLevelStarted.Raise();
+  GlobalEvents::Of(engine.Get()).OnTargetClickedAndLevelStarted.Raise();
   EXPECT_EQ(outbox.Lines("metrica").size(), 2u);
-  GlobalEvents::OnLevelFinished.Raise();
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   for (const char* line : {"OnTargetClickedAndLevelStarted", "OnLevelFinished", "OnLevelFailed"})
     EXPECT_EQ(engine.Log().Matching(line).size(), 1u) << line;
 
@@ -74,13 +74,13 @@ TEST_F(AnalyticsControllerTest, LevelEventsAreLoggedSentAndFlushMetrica) {
 }
 
 TEST_F(AnalyticsControllerTest, TheDefaultsFollowTheProfile) {
-  Profile* profile = GameProgress::Profile();
+  Profile* profile = GameProgress::Profile(engine.Get());
   profile->SetCount(41);
   profile->NextLevel();
   profile->NextLevel();
   AnalyticsController& hub = Hub();
   hub.Init();
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   const std::string d = R"("level":"3","coins":"42","connection":")" + Connection() + R"(")";
   EXPECT_EQ(outbox.Lines("appsflyer"), (std::vector<std::string>{
                                            R"({"eventName":"af_open","eventValues":{)" + d + "}}",
@@ -89,7 +89,7 @@ TEST_F(AnalyticsControllerTest, TheDefaultsFollowTheProfile) {
 }
 
 TEST_F(AnalyticsControllerTest, TheDefaultsStopAtTheTopOfTheirRange) {
-  Profile* profile = GameProgress::Profile();
+  Profile* profile = GameProgress::Profile(engine.Get());
   profile->Coins = 2147483647;
   profile->LevelIndex = 2147483647;
   AnalyticsController& hub = Hub();
@@ -101,7 +101,7 @@ TEST_F(AnalyticsControllerTest, TheDefaultsStopAtTheTopOfTheirRange) {
 TEST_F(AnalyticsControllerTest, AnEmptyProviderListSendsNothing) {
   AnalyticsController& hub = Hub("NoAnalytics");
   hub.Init();
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   hub.SwitchGame();
   EXPECT_TRUE(engine.Log().Contains("**==>> _analyticsProviders 0"));
   EXPECT_FALSE(std::filesystem::exists(Analytics::OutboxFolder()));
@@ -131,7 +131,7 @@ TEST_F(AnalyticsControllerTest, EachProviderConvertsTheValuesToItsServicesForm) 
     ASSERT_NE(p, nullptr) << c.asset;
     p->Init();
     p->SendEvent("e", parameters);
-    Analytics::Services().Metrica().SendEventsBuffer();
+    Analytics::Services(engine.Get()).Metrica().SendEventsBuffer();
     EXPECT_EQ(outbox.Lines(c.service), std::vector<std::string>{c.line}) << c.asset;
   }
 }
@@ -151,10 +151,10 @@ TEST_F(AnalyticsControllerTest, AWatchedAdvertIsReportedStepByStepUnderOnePlacem
   ads.loadDelay = 0.5f;
   ads.videoLength = 2;
   engine.Get().Service<TestAdNetwork>().Configure(ads);
-  GameLogicHelper::Init();
+  GameLogicHelper::Init(engine.Get());
   engine.Advance(1);
   int paid = 0;
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::VictoryDouble, [&] { ++paid; });
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::VictoryDouble, [&] { ++paid; });
   engine.Advance(4);
   ASSERT_EQ(paid, 1);
 
@@ -173,9 +173,9 @@ TEST_F(AnalyticsControllerTest, AnAdvertThatCannotBeShownIsReportedNotAvailable)
   TestAdNetworkSettings ads;
   ads.mode = TestAdMode::None;
   engine.Get().Service<TestAdNetwork>().Configure(ads);
-  GameLogicHelper::Init();
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::LoseContinue, [] {});
-  AdsManager::Instance()->RewardedVideoAdClickedEvent(AdPlacementRecord{});
+  GameLogicHelper::Init(engine.Get());
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::LoseContinue, [] {});
+  AdsManager::Instance(engine.Get())->RewardedVideoAdClickedEvent(AdPlacementRecord{});
   EXPECT_EQ(outbox.Lines("d2d"),
             (std::vector<std::string>{
                 R"({"event":"af_open","parameters":{"level":1,"coins":1}})",
@@ -186,13 +186,13 @@ TEST_F(AnalyticsControllerTest, AnAdvertThatCannotBeShownIsReportedNotAvailable)
 
 TEST_F(AnalyticsControllerTest, KeysAndSecretsReachNoLogAndNoOutbox) {
   setenv("RAILSHOT_FACEBOOK_APPID", "environment-facebook-id-2b2b", 1);
-  GameLogicHelper::Init();
+  GameLogicHelper::Init(engine.Get());
   Hub().SwitchGame();
   engine.Advance(2);
-  AdsManager::WatchRewardedAd(AdsManager::AdPlacement::StoreEarnCoins, [] {});
-  GlobalEvents::OnTargetClickedAndLevelStarted.Raise();
+  AdsManager::WatchRewardedAd(engine.Get(), AdsManager::AdPlacement::StoreEarnCoins, [] {});
+  GlobalEvents::Of(engine.Get()).OnTargetClickedAndLevelStarted.Raise();
   engine.Advance(8);
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   unsetenv("RAILSHOT_FACEBOOK_APPID");
 
   std::string everything;

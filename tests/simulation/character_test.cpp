@@ -25,17 +25,17 @@ class CharacterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_events.clear();
-    GlobalEvents::OnEnemyWasKilled.Subscribe<&OnKilled>();
-    GlobalEvents::OnEnemyWasDamaged.Subscribe<&OnDamaged>();
-    GlobalEvents::OnLevelFailed.Subscribe<&OnFailed>();
-    SceneObject* ground = SceneObject::Create("Ground");
+    GlobalEvents::Of(engine.Get()).OnEnemyWasKilled.Subscribe<&OnKilled>();
+    GlobalEvents::Of(engine.Get()).OnEnemyWasDamaged.Subscribe<&OnDamaged>();
+    GlobalEvents::Of(engine.Get()).OnLevelFailed.Subscribe<&OnFailed>();
+    SceneObject* ground = SceneObject::Create(engine.Get(), "Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
   }
   void TearDown() override {
-    GlobalEvents::OnEnemyWasKilled.Unsubscribe<&OnKilled>();
-    GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>();
-    GlobalEvents::OnLevelFailed.Unsubscribe<&OnFailed>();
+    GlobalEvents::Of(engine.Get()).OnEnemyWasKilled.Unsubscribe<&OnKilled>();
+    GlobalEvents::Of(engine.Get()).OnEnemyWasDamaged.Unsubscribe<&OnDamaged>();
+    GlobalEvents::Of(engine.Get()).OnLevelFailed.Unsubscribe<&OnFailed>();
   }
   EnemyInfo& Spawn(const char* templateName, Vector3 at = {0, 0, 0}) {
     SceneObject* t = engine.Get().GetResources().LoadTemplate(templateName);
@@ -75,12 +75,12 @@ TEST_F(CharacterTest, LayersCycleAndTheKillZoneKeepsItsOwn) {
   SceneObject& killZone = e.GetTransform().Find("KillZone")->GetSceneObject();
   const int killZoneLayer = killZone.Layer();
   engine.Step();
-  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::Enemy()) << "body parts take the root's authored layer";
+  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::Enemy(engine.Get())) << "body parts take the root's authored layer";
   e.DamageEnemy(1, false, nullptr);
-  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::HitEnemy());
+  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::HitEnemy(engine.Get()));
   EXPECT_TRUE(e.Entity()->IsPaused);
   e.ModelStoodUp();
-  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::Enemy());
+  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::Enemy(engine.Get()));
   EXPECT_FALSE(e.Entity()->IsPaused);
   EXPECT_EQ(killZone.Layer(), killZoneLayer);
   EXPECT_TRUE(killZone.ActiveSelf());
@@ -122,8 +122,8 @@ TEST_F(CharacterTest, ATopplingCharacterStartsItsFallFromRestWhateverItsBodiesCa
 TEST_F(CharacterTest, ASurvivorFallsLiesAndStandsUpAfterTheFallAndStandTimes) {
   EnemyInfo& e = Spawn("Enemy");
   engine.Step(5);
-  const GameDataManager& data = *GameDataManager::Instance();
-  const float hit = Time::GameTime();
+  const GameDataManager& data = *GameDataManager::Instance(engine.Get());
+  const float hit = Time::GameTime(engine.Get());
   bool doneAtRest = false;
   RagDollController& c = *e.Controller();
   e.DamageEnemy(1, true, [&] { doneAtRest = true; });
@@ -136,12 +136,12 @@ TEST_F(CharacterTest, ASurvivorFallsLiesAndStandsUpAfterTheFallAndStandTimes) {
   ASSERT_TRUE([&] {
     for (int i = 0; i < 2000 && stoodAt < 0; ++i) {
       engine.Step();
-      if (!e.Entity()->IsPaused) stoodAt = Time::GameTime();
+      if (!e.Entity()->IsPaused) stoodAt = Time::GameTime(engine.Get());
     }
     return stoodAt > 0;
   }());
   EXPECT_NEAR(stoodAt - hit, data.EnemyFallDownTime + data.EnemyStandUpTime, 0.1f);
-  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::Enemy());
+  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::Enemy(engine.Get()));
   EXPECT_EQ(c.Ragdoll()->State(), RagdollState::Alive);
   EXPECT_GT(c.Ragdoll()->PinWeight(), 0.95f);
   EXPECT_LT(c.Ragdoll()->MappingWeight(), 0.05f);
@@ -152,10 +152,10 @@ TEST_F(CharacterTest, ASurvivorFallsLiesAndStandsUpAfterTheFallAndStandTimes) {
 TEST_F(CharacterTest, ASecondHitRestartsTheFallAndTheStandUpComesOnce) {
   EnemyInfo& e = Spawn("Enemy");
   engine.Step(5);
-  const GameDataManager& data = *GameDataManager::Instance();
+  const GameDataManager& data = *GameDataManager::Instance(engine.Get());
   e.DamageEnemy(1, true, nullptr);
   engine.Advance(2);
-  const float second = Time::GameTime();
+  const float second = Time::GameTime(engine.Get());
   e.DamageEnemy(1, true, nullptr);
   int standUps = 0;
   float firstStandUp = -1;
@@ -164,7 +164,7 @@ TEST_F(CharacterTest, ASecondHitRestartsTheFallAndTheStandUpComesOnce) {
     engine.Step();
     if (wasPaused && !e.Entity()->IsPaused) {
       ++standUps;
-      if (firstStandUp < 0) firstStandUp = Time::GameTime();
+      if (firstStandUp < 0) firstStandUp = Time::GameTime(engine.Get());
     }
     wasPaused = e.Entity()->IsPaused;
   }
@@ -179,7 +179,7 @@ TEST_F(CharacterTest, ALethalHitSchedulesNoStandUp) {
   EXPECT_FALSE(e.Controller()->HasPendingRoutine());
   engine.Advance(10);
   EXPECT_TRUE(e.Entity()->IsPaused);
-  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::HitEnemy());
+  EXPECT_EQ(LayerOfBody(e), LayerMaskStruct::HitEnemy(engine.Get()));
 }
 
 TEST_F(CharacterTest, DestroyingAFallenCharacterCancelsItsStandUp) {

@@ -1,6 +1,7 @@
 #pragma once
 // A level of the fixture content running with the entity registry, stepped by hand.
 #include <string>
+#include <vector>
 
 #include "core/events.h"
 #include "flow/game_controller.h"
@@ -11,14 +12,35 @@
 
 class LevelFixture {
  public:
+  // The level's events, counted from before the registry starts.
+  struct Heard {
+    explicit Heard(Engine& engine) {
+      GlobalEvents& events = GlobalEvents::Of(engine);
+      subscriptions.Add(events.OnLevelFinished.Connect<&Heard::Finished>(this));
+      subscriptions.Add(events.OnLevelFailed.Connect<&Heard::Failed>(this));
+      subscriptions.Add(events.OnLevelStarted.Connect<&Heard::Started>(this));
+      subscriptions.Add(events.OnTotalEnemiesWereCalculated.Connect<&Heard::Total>(this));
+    }
+    void Finished() { ++finished; }
+    void Failed() { ++failed; }
+    void Started() { ++started; }
+    void Total(int n) { totals.push_back(n); }
+
+    int finished = 0;
+    int failed = 0;
+    int started = 0;
+    std::vector<int> totals;
+    Subscriptions subscriptions;
+  };
+
   explicit LevelFixture(const std::string& scene, const std::filesystem::path& content = TestEngine::Fixtures() / "levels")
-      : engine(content) {
-    EntityManager::Init();
-    GameController::LoadLevel("scenes/" + scene);
+      : engine(content), heard(engine.Get()) {
+    EntityManager::Init(engine.Get());
+    GameController::LoadLevel(engine.Get(), "scenes/" + scene);
     engine.Step();  // the load happens at the end of this frame
   }
 
-  PlayerConverter& Player() { return *PlayerConverter::Instance(); }
+  PlayerConverter& Player() { return *PlayerConverter::Instance(engine.Get()); }
   SceneObject& Object(const std::string& name) { return *SceneObject::Find(name); }
   template <class T>
   T& Get(const std::string& name) {
@@ -35,4 +57,5 @@ class LevelFixture {
   }
 
   TestEngine engine;
+  Heard heard;
 };

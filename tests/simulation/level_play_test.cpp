@@ -14,44 +14,17 @@
 #include "platform/instantiate.h"
 
 namespace {
-int g_finished = 0;
-int g_failed = 0;
-int g_started = 0;
-std::vector<int> g_totals;
-void OnFinished() { ++g_finished; }
-void OnFailed() { ++g_failed; }
-void OnStarted() { ++g_started; }
-void OnTotal(int n) { g_totals.push_back(n); }
-
-class LevelPlayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    g_finished = g_failed = g_started = 0;
-    g_totals.clear();
-    GlobalEvents::OnLevelFinished.Subscribe<&OnFinished>();
-    GlobalEvents::OnLevelFailed.Subscribe<&OnFailed>();
-    GlobalEvents::OnLevelStarted.Subscribe<&OnStarted>();
-    GlobalEvents::OnTotalEnemiesWereCalculated.Subscribe<&OnTotal>();
-  }
-  void TearDown() override {
-    GlobalEvents::OnLevelFinished.Unsubscribe<&OnFinished>();
-    GlobalEvents::OnLevelFailed.Unsubscribe<&OnFailed>();
-    GlobalEvents::OnLevelStarted.Unsubscribe<&OnStarted>();
-    GlobalEvents::OnTotalEnemiesWereCalculated.Unsubscribe<&OnTotal>();
-  }
-};
-
 Vector3 PositionOf(LevelFixture& level, const std::string& wayPoint) {
   return level.Object("WayPoints").GetTransform().Find(wayPoint)->Position();
 }
 }  // namespace
 
-TEST_F(LevelPlayTest, ALevelWithoutEnemiesIsWalkedToTheEndAndWon) {
+TEST(LevelPlayTest, ALevelWithoutEnemiesIsWalkedToTheEndAndWon) {
   LevelFixture level("Walk");
-  EXPECT_EQ(PlayerConverter::Instance(), nullptr);
+  EXPECT_EQ(PlayerConverter::Instance(level.engine.Get()), nullptr);
   level.engine.Step();
-  ASSERT_NE(PlayerConverter::Instance(), nullptr) << "the player is created in the level's first frame";
-  EXPECT_EQ(g_started, 1);
+  ASSERT_NE(PlayerConverter::Instance(level.engine.Get()), nullptr) << "the player is created in the level's first frame";
+  EXPECT_EQ(level.heard.started, 1);
   PlayerConverter& player = level.Player();
   EXPECT_EQ(player.NextWayPoint->GetSceneObject().Name(), "W1") << "placed at the start and sent on in the same frame";
   ASSERT_TRUE(player.MoveTo.has_value());
@@ -66,21 +39,21 @@ TEST_F(LevelPlayTest, ALevelWithoutEnemiesIsWalkedToTheEndAndWon) {
   }
   ASSERT_TRUE(level.StepUntil([&] { return !player.MoveTo; }));
   EXPECT_EQ(player.GetTransform().Position(), PositionOf(level, "W3"));
-  EXPECT_EQ(g_finished, 0);
+  EXPECT_EQ(level.heard.finished, 0);
   level.engine.Step();
-  EXPECT_EQ(g_finished, 1) << "won in the first frame after arriving at the last way point";
+  EXPECT_EQ(level.heard.finished, 1) << "won in the first frame after arriving at the last way point";
   EXPECT_TRUE(player.GameStoppedTag);
   level.engine.Step(30);
-  EXPECT_EQ(g_finished, 1);
-  EXPECT_EQ(g_totals, std::vector<int>{0});
+  EXPECT_EQ(level.heard.finished, 1);
+  EXPECT_EQ(level.heard.totals, std::vector<int>{0});
 }
 
-TEST_F(LevelPlayTest, BattleEndsAfterTheLastEnemyDiesThenWaitsAndWalksOn) {
+TEST(LevelPlayTest, BattleEndsAfterTheLastEnemyDiesThenWaitsAndWalksOn) {
   LevelFixture level("Battle");
   level.engine.Step();
-  EXPECT_TRUE(g_totals.empty()) << "the count comes one frame after the level start";
+  EXPECT_TRUE(level.heard.totals.empty()) << "the count comes one frame after the level start";
   level.engine.Step();
-  EXPECT_EQ(g_totals, std::vector<int>{3});
+  EXPECT_EQ(level.heard.totals, std::vector<int>{3});
   PlayerConverter& player = level.Player();
   ASSERT_TRUE(level.StepUntil([&] { return player.InBattle; }));
   EXPECT_EQ(player.NextWayPoint->GetSceneObject().Name(), "W1");
@@ -115,14 +88,14 @@ TEST_F(LevelPlayTest, BattleEndsAfterTheLastEnemyDiesThenWaitsAndWalksOn) {
   level.engine.Step();
   EXPECT_FALSE(player.InBattle);
   EXPECT_EQ(player.NextWayPoint->GetSceneObject().Name(), "W3") << "straight on past a point whose enemies are dead";
-  ASSERT_TRUE(level.StepUntil([&] { return g_finished == 1; }));
+  ASSERT_TRUE(level.StepUntil([&] { return level.heard.finished == 1; }));
 }
 
-TEST_F(LevelPlayTest, ResurrectionKillsTheEnemiesOfThePlayersPoint) {
+TEST(LevelPlayTest, ResurrectionKillsTheEnemiesOfThePlayersPoint) {
   LevelFixture level("Battle");
   PlayerConverter* player = nullptr;
-  ASSERT_TRUE(level.StepUntil([&] { return (player = PlayerConverter::Instance()) && player->InBattle; }));
-  GlobalEvents::OnLevelFailed.Raise();
+  ASSERT_TRUE(level.StepUntil([&] { return (player = PlayerConverter::Instance(level.engine.Get())) && player->InBattle; }));
+  GlobalEvents::Of(level.engine.Get()).OnLevelFailed.Raise();
   EXPECT_TRUE(player->GameStoppedTag);
   int kills = 0;
   auto& runner1 = level.Get<EnemyInfo>("Runner1");
@@ -132,9 +105,9 @@ TEST_F(LevelPlayTest, ResurrectionKillsTheEnemiesOfThePlayersPoint) {
     int* kills;
     void OnKilled(EnemyInfo*) { ++*kills; }
   } counter{&kills};
-  GlobalEvents::OnEnemyWasKilled.Subscribe<&Counter::OnKilled>(&counter);
-  GlobalEvents::OnResurrectPlayer.Raise();
-  GlobalEvents::OnEnemyWasKilled.Unsubscribe<&Counter::OnKilled>(&counter);
+  GlobalEvents::Of(level.engine.Get()).OnEnemyWasKilled.Subscribe<&Counter::OnKilled>(&counter);
+  GlobalEvents::Of(level.engine.Get()).OnResurrectPlayer.Raise();
+  GlobalEvents::Of(level.engine.Get()).OnEnemyWasKilled.Unsubscribe<&Counter::OnKilled>(&counter);
   EXPECT_FALSE(player->GameStoppedTag);
   EXPECT_LE(runner1.HitPoints(), 0);
   EXPECT_EQ(kills, 1) << "the one already dead dies no second death";
@@ -143,18 +116,18 @@ TEST_F(LevelPlayTest, ResurrectionKillsTheEnemiesOfThePlayersPoint) {
   EXPECT_FALSE(player->InBattle);
 }
 
-TEST_F(LevelPlayTest, AContinueThrowsDownTheEnemiesStillUpCloseToThePlayerWithoutHurtingThem) {
+TEST(LevelPlayTest, AContinueThrowsDownTheEnemiesStillUpCloseToThePlayerWithoutHurtingThem) {
   LevelFixture level("Battle");
   PlayerConverter* player = nullptr;
-  ASSERT_TRUE(level.StepUntil([&] { return (player = PlayerConverter::Instance()) && player->InBattle; }));
+  ASSERT_TRUE(level.StepUntil([&] { return (player = PlayerConverter::Instance(level.engine.Get())) && player->InBattle; }));
   // An enemy of another point that came right up to the player.
   auto& heavy = level.Get<EnemyInfo>("Heavy1");
   const Vector3 at = player->GetTransform().Position();
   heavy.GetTransform().SetPosition(at + player->GetTransform().Forward() * 2.0f);
   level.engine.Step(3);
   const int hitPoints = heavy.HitPoints();
-  GlobalEvents::OnLevelFailed.Raise();
-  GlobalEvents::OnResurrectPlayer.Raise();
+  GlobalEvents::Of(level.engine.Get()).OnLevelFailed.Raise();
+  GlobalEvents::Of(level.engine.Get()).OnResurrectPlayer.Raise();
   EXPECT_EQ(heavy.HitPoints(), hitPoints) << "knocked down, not hurt";
   EXPECT_TRUE(heavy.Entity()->IsPaused) << "down for a while";
 }
@@ -164,7 +137,7 @@ TEST(KnockDownTest, TheEnemiesNearAPointAreThrownDownAndAwayAndTheOthersLeftAlon
   const Vector3 at(0, 0, 0);
   EnemyInfo& near = scene.Character("Enemy", Vector3(0, 0, 2));
   EnemyInfo& far = scene.Character("Enemy", Vector3(0, 0, 12));
-  PlayerLogicSystem logic;
+  PlayerLogicSystem logic(scene.engine.Get());
   RigidBody& hips = *WeaponScene::Part(near, "Body/Hips").GetComponent<RigidBody>();
   const float before = hips.GetTransform().Position().z;
   logic.KnockDownEnemiesNear(at);
@@ -175,7 +148,7 @@ TEST(KnockDownTest, TheEnemiesNearAPointAreThrownDownAndAwayAndTheOthersLeftAlon
   EXPECT_FALSE(far.Entity()->IsPaused);
 }
 
-TEST_F(LevelPlayTest, JumpsUpAndDownFollowTheirArcsAndLandOnTheWayPoints) {
+TEST(LevelPlayTest, JumpsUpAndDownFollowTheirArcsAndLandOnTheWayPoints) {
   LevelFixture level("Jumps");
   level.engine.Step();
   PlayerConverter& player = level.Player();
@@ -186,25 +159,25 @@ TEST_F(LevelPlayTest, JumpsUpAndDownFollowTheirArcsAndLandOnTheWayPoints) {
   }));
   EXPECT_NEAR(peak, 2.309f, 0.02f);
   EXPECT_FLOAT_EQ(player.GetTransform().Position().y, 2);
-  ASSERT_TRUE(level.StepUntil([&] { return g_finished == 1; }));
+  ASSERT_TRUE(level.StepUntil([&] { return level.heard.finished == 1; }));
   EXPECT_FLOAT_EQ(player.GetTransform().Position().y, 0);
 }
 
-TEST_F(LevelPlayTest, PausedGameMovesNothingButKeepsOrders) {
+TEST(LevelPlayTest, PausedGameMovesNothingButKeepsOrders) {
   LevelFixture level("Walk");
   level.engine.Step();
   PlayerConverter& player = level.Player();
-  GlobalEvents::SetGamePaused(true);
+  GlobalEvents::Of(level.engine.Get()).SetGamePaused(true);
   const Vector3 before = player.GetTransform().Position();
   level.engine.Step(30);
   EXPECT_EQ(player.GetTransform().Position(), before);
   EXPECT_TRUE(player.MoveTo.has_value());
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(level.engine.Get()).SetGamePaused(false);
   level.engine.Step();
   EXPECT_NE(player.GetTransform().Position(), before);
 }
 
-TEST_F(LevelPlayTest, FriendsFanOutWalkToSafetyAndTheLastArrivalWins) {
+TEST(LevelPlayTest, FriendsFanOutWalkToSafetyAndTheLastArrivalWins) {
   LevelFixture level("Friends");
   level.engine.Step();
   auto& f1 = level.Get<EnemyInfo>("Friend1");
@@ -213,7 +186,7 @@ TEST_F(LevelPlayTest, FriendsFanOutWalkToSafetyAndTheLastArrivalWins) {
   auto& f4 = level.Get<EnemyInfo>("Friend4");
   // A dead friend fails the level and is left out of the walk.
   f2.DamageEnemy(100, false, nullptr);
-  EXPECT_EQ(g_failed, 1);
+  EXPECT_EQ(level.heard.failed, 1);
   PlayerConverter& player = level.Player();
   player.GameStoppedTag = false;  // carry on as after a resurrection, to see the walk
   ASSERT_TRUE(level.StepUntil([&] { return player.GameStoppedTag; }));
@@ -244,9 +217,9 @@ TEST_F(LevelPlayTest, FriendsFanOutWalkToSafetyAndTheLastArrivalWins) {
     lastDistance = distance;
     ++index;
   }
-  EXPECT_EQ(g_finished, 0) << "friends are still walking";
-  ASSERT_TRUE(level.StepUntil([&] { return g_finished > 0; }));
-  EXPECT_EQ(g_finished, 1);
+  EXPECT_EQ(level.heard.finished, 0) << "friends are still walking";
+  ASSERT_TRUE(level.StepUntil([&] { return level.heard.finished > 0; }));
+  EXPECT_EQ(level.heard.finished, 1);
   for (EnemyInfo* f : {&f1, &f3, &f4}) {
     auto* entity = static_cast<FriendConverter*>(f->Entity());
     EXPECT_FALSE(entity->MoveTo.has_value());
@@ -254,19 +227,19 @@ TEST_F(LevelPlayTest, FriendsFanOutWalkToSafetyAndTheLastArrivalWins) {
   }
 }
 
-TEST_F(LevelPlayTest, ALoadEmptiesTheListsBeforeTheNewCharactersRegister) {
+TEST(LevelPlayTest, ALoadEmptiesTheListsBeforeTheNewCharactersRegister) {
   LevelFixture level("Battle");
-  EXPECT_EQ(EntityManager::Enemies.size(), 3u);
-  GameController::LoadLevel("scenes/Friends");
-  EXPECT_TRUE(EntityManager::Enemies.empty());
+  EXPECT_EQ(EntityManager::Enemies(level.engine.Get()).size(), 3u);
+  GameController::LoadLevel(level.engine.Get(), "scenes/Friends");
+  EXPECT_TRUE(EntityManager::Enemies(level.engine.Get()).empty());
   level.engine.Step();
-  EXPECT_TRUE(EntityManager::Enemies.empty());
-  EXPECT_EQ(EntityManager::Friends.size(), 4u);
-  EntityManager::Init();
-  EXPECT_EQ(FindObjectsOfType<EntityManager>().size(), 1u) << "a second Init makes no second registry";
+  EXPECT_TRUE(EntityManager::Enemies(level.engine.Get()).empty());
+  EXPECT_EQ(EntityManager::Friends(level.engine.Get()).size(), 4u);
+  EntityManager::Init(level.engine.Get());
+  EXPECT_EQ(FindObjectsOfType<EntityManager>(level.engine.Get()).size(), 1u) << "a second Init makes no second registry";
 }
 
-TEST_F(LevelPlayTest, LevelsWithoutAStartAreRefusedBeforeTheyArePlayed) {
+TEST(LevelPlayTest, LevelsWithoutAStartAreRefusedBeforeTheyArePlayed) {
   struct Case {
     const char* scene;
     const char* problem;
@@ -277,23 +250,23 @@ TEST_F(LevelPlayTest, LevelsWithoutAStartAreRefusedBeforeTheyArePlayed) {
     EXPECT_TRUE(level.engine.Log().Contains(std::string("scenes/") + c.scene + ".json: " + c.problem)) << c.scene;
     EXPECT_EQ(SceneObject::Find("WayPoints"), nullptr) << "nothing of the level was loaded";
     level.engine.Step(3);
-    EXPECT_EQ(PlayerConverter::Instance(), nullptr);
+    EXPECT_EQ(PlayerConverter::Instance(level.engine.Get()), nullptr);
   }
 }
 
-TEST_F(LevelPlayTest, ARefusedLevelLeavesTheRunningOneAsItWas) {
+TEST(LevelPlayTest, ARefusedLevelLeavesTheRunningOneAsItWas) {
   LevelFixture level("Battle");
   level.engine.Step();
-  const std::string weather = GlobalEvents::WeatherUniqueId;
-  EXPECT_FALSE(GameController::LoadLevel("scenes/NoStart"));
+  const std::string weather = GlobalEvents::Of(level.engine.Get()).WeatherUniqueId;
+  EXPECT_FALSE(GameController::LoadLevel(level.engine.Get(), "scenes/NoStart"));
   level.engine.Step(3);
   EXPECT_EQ(level.engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Battle");
-  EXPECT_EQ(EntityManager::Enemies.size(), 3u) << "the running level keeps its characters";
-  EXPECT_EQ(GlobalEvents::WeatherUniqueId, weather);
-  EXPECT_NE(PlayerConverter::Instance(), nullptr);
+  EXPECT_EQ(EntityManager::Enemies(level.engine.Get()).size(), 3u) << "the running level keeps its characters";
+  EXPECT_EQ(GlobalEvents::Of(level.engine.Get()).WeatherUniqueId, weather);
+  EXPECT_NE(PlayerConverter::Instance(level.engine.Get()), nullptr);
 }
 
-TEST_F(LevelPlayTest, AFriendKilledOnItsWayToSafetyLosesTheLevelAlsoOnceItsBodyIsGone) {
+TEST(LevelPlayTest, AFriendKilledOnItsWayToSafetyLosesTheLevelAlsoOnceItsBodyIsGone) {
   LevelFixture level("Friends");
   level.engine.Step();
   PlayerConverter& player = level.Player();
@@ -302,20 +275,20 @@ TEST_F(LevelPlayTest, AFriendKilledOnItsWayToSafetyLosesTheLevelAlsoOnceItsBodyI
   auto* walking = static_cast<FriendConverter*>(f1.Entity());
   ASSERT_TRUE(walking->MoveTo.has_value()) << "on its way to safety";
   f1.DamageEnemy(100, false, nullptr);
-  EXPECT_EQ(g_failed, 1);
+  EXPECT_EQ(level.heard.failed, 1);
   Destroy(&walking->GetSceneObject());  // its body removed, as after the disappear time
   level.engine.Advance(30);
-  EXPECT_EQ(g_finished, 0) << "the other friends' arrival does not win a lost level";
-  EXPECT_EQ(EntityManager::Friends.size(), 4u) << "the record stays until the level's clean-up";
+  EXPECT_EQ(level.heard.finished, 0) << "the other friends' arrival does not win a lost level";
+  EXPECT_EQ(EntityManager::Friends(level.engine.Get()).size(), 4u) << "the record stays until the level's clean-up";
 }
 
-TEST_F(LevelPlayTest, APlayerTemplateThatMakesNoPlayerIsReportedOnceNotRemadeEveryFrame) {
+TEST(LevelPlayTest, APlayerTemplateThatMakesNoPlayerIsReportedOnceNotRemadeEveryFrame) {
   TempDir content;
   std::filesystem::copy(TestEngine::Fixtures() / "levels", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content.Path() / "templates" / "Player.json") << R"({"name": "Player"})";
   LevelFixture level("Walk", content.Path());
   level.engine.Step(30);
-  EXPECT_EQ(PlayerConverter::Instance(), nullptr);
+  EXPECT_EQ(PlayerConverter::Instance(level.engine.Get()), nullptr);
   EXPECT_EQ(level.engine.Log().Matching("made no PlayerConverter").size(), 1u);
-  EXPECT_EQ(g_started, 1) << "one player made for the level, not one a frame";
+  EXPECT_EQ(level.heard.started, 1) << "one player made for the level, not one a frame";
 }

@@ -20,7 +20,7 @@ struct Walker : MoveInfo {
 class MovementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    object = SceneObject::Create("Walker");
+    object = SceneObject::Create(engine.Get(), "Walker");
     walker.t = &object->GetTransform();
   }
   // Runs the two movement steps a frame at a time until arrival; returns the frames taken and the

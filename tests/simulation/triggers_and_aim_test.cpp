@@ -31,16 +31,16 @@ class WorldTest : public ::testing::Test {
   void SetUp() override {
     g_failed = 0;
     g_shots.clear();
-    GlobalEvents::OnLevelFailed.Subscribe<&OnFailed>();
-    GlobalEvents::OnShootInPoint.Subscribe<&OnShot>();
-    GlobalEvents::SetGamePaused(false);
-    SceneObject* ground = SceneObject::Create("Ground");
+    GlobalEvents::Of(engine.Get()).OnLevelFailed.Subscribe<&OnFailed>();
+    GlobalEvents::Of(engine.Get()).OnShootInPoint.Subscribe<&OnShot>();
+    GlobalEvents::Of(engine.Get()).SetGamePaused(false);
+    SceneObject* ground = SceneObject::Create(engine.Get(), "Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
   }
   void TearDown() override {
-    GlobalEvents::OnLevelFailed.Unsubscribe<&OnFailed>();
-    GlobalEvents::OnShootInPoint.Unsubscribe<&OnShot>();
+    GlobalEvents::Of(engine.Get()).OnLevelFailed.Unsubscribe<&OnFailed>();
+    GlobalEvents::Of(engine.Get()).OnShootInPoint.Unsubscribe<&OnShot>();
   }
   SceneObject* Spawn(const char* name, Vector3 at, float yaw = 0) {
     SceneObject* o = Instantiate(*engine.Get().GetResources().LoadTemplate(name));
@@ -48,7 +48,7 @@ class WorldTest : public ::testing::Test {
     return o;
   }
   Camera& MainCamera(Vector3 at) {
-    SceneObject* o = SceneObject::Create("Main Camera");
+    SceneObject* o = SceneObject::Create(engine.Get(), "Main Camera");
     o->GetTransform().SetPosition(at);
     auto* c = o->AddComponent<Camera>();
     c->isMain = true;
@@ -76,7 +76,7 @@ TEST_F(WorldTest, AnEnemyReachingThePlayerFailsTheLevelOnceUntilResurrected) {
   enemy->GetTransform().SetPosition({0, 0, 0.2f});
   engine.Step(3);
   EXPECT_EQ(g_failed, 1) << "a second entry does not fail the level again";
-  GlobalEvents::OnResurrectPlayer.Raise();
+  GlobalEvents::Of(engine.Get()).OnResurrectPlayer.Raise();
   enemy->GetTransform().SetPosition({0, 0, 6});
   engine.Step(3);
   enemy->GetTransform().SetPosition({0, 0, 0.2f});
@@ -85,7 +85,7 @@ TEST_F(WorldTest, AnEnemyReachingThePlayerFailsTheLevelOnceUntilResurrected) {
 }
 
 TEST_F(WorldTest, AKillerVolumeKillsCharactersThatLeaveIt) {
-  SceneObject* volume = SceneObject::Create("Cliff Edge");
+  SceneObject* volume = SceneObject::Create(engine.Get(), "Cliff Edge");
   volume->GetTransform().SetPosition({0, 1, 0});
   volume->AddComponent<RigidBody>()->SetIsKinematic(true);
   auto* box = volume->AddComponent<BoxCollider>();
@@ -103,55 +103,55 @@ TEST_F(WorldTest, AKillerVolumeKillsCharactersThatLeaveIt) {
 
 TEST_F(WorldTest, TapsFireAtMostOncePerAttackDelayOfRealTime) {
   MainCamera({0, 1.6f, -5});
-  EntityManager::Init();
+  EntityManager::Init(engine.Get());
   engine.Step();
-  const float delay = GameDataManager::Instance()->AttackDelay;
+  const float delay = GameDataManager::Instance(engine.Get())->AttackDelay;
   const Vector2 centre(engine.Get().ScreenWidth() / 2.0f, engine.Get().ScreenHeight() / 2.0f);
   struct Case {
     float timeScale;
   };
   for (Case c : {Case{1}, Case{0.25f}}) {
     g_shots.clear();
-    Time::SetTimeScale(c.timeScale);
+    Time::SetTimeScale(engine.Get(), c.timeScale);
     engine.Advance(delay + 0.1f);
-    Input::QueueTap(centre);
+    Input::QueueTap(engine.Get(), centre);
     engine.Step();
     engine.Advance(0.1f);
-    Input::QueueTap(centre);
+    Input::QueueTap(engine.Get(), centre);
     engine.Step();
     EXPECT_EQ(g_shots.size(), 1u) << "a tap 0.1 s after a shot is dropped, time scale " << c.timeScale;
     engine.Advance(delay);
-    Input::QueueTap(centre);
+    Input::QueueTap(engine.Get(), centre);
     engine.Step();
     EXPECT_EQ(g_shots.size(), 2u) << "a lowered time scale does not slow the rate of fire";
   }
-  Time::SetTimeScale(1);
+  Time::SetTimeScale(engine.Get(), 1);
   // Empty sky: the point 20 units along the ray and an empty hit.
   ASSERT_FALSE(g_shots.empty());
-  const Ray ray = Camera::Main()->ScreenPointToRay(centre);
+  const Ray ray = Camera::Main(engine.Get())->ScreenPointToRay(centre);
   EXPECT_NEAR(glm::length(g_shots.back().first - ray.GetPoint(ShootSystem::MISS_DISTANCE)), 0, 1e-3f);
   EXPECT_FALSE(g_shots.back().second);
 
   g_shots.clear();
   engine.Advance(delay + 0.1f);
-  GlobalEvents::SetGamePaused(true);
-  Input::QueueTap(centre);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
+  Input::QueueTap(engine.Get(), centre);
   engine.Step();
-  GlobalEvents::SetGamePaused(false);
-  Input::QueueTap(centre);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
+  Input::QueueTap(engine.Get(), centre);
   engine.Step();
   EXPECT_EQ(g_shots.size(), 1u) << "a paused tap is ignored and does not count as the last shot";
 }
 
 TEST_F(WorldTest, ATapOnACharacterHitsIt) {
   Camera& camera = MainCamera({0, 1.6f, -5});
-  EntityManager::Init();
+  EntityManager::Init(engine.Get());
   SceneObject* enemy = Spawn("Enemy", {0, 0, 3}, 180);
   engine.Step(2);
   const Vector3 head = enemy->GetComponentInChildren<EnemyConverter>()->GetHeadTransform().Position();
   const Vector3 screen = camera.WorldToScreenPoint(head);
   engine.Advance(1);
-  Input::QueueTap({screen.x, screen.y});
+  Input::QueueTap(engine.Get(), {screen.x, screen.y});
   engine.Step();
   ASSERT_EQ(g_shots.size(), 1u);
   EXPECT_TRUE(g_shots[0].second);
@@ -160,7 +160,7 @@ TEST_F(WorldTest, ATapOnACharacterHitsIt) {
 
 TEST_F(WorldTest, ATapJustBesideAnEnemyAimsAtItButOneBesideAFriendDoesNot) {
   Camera& camera = MainCamera({0, 1.6f, -5});
-  EntityManager::Init();
+  EntityManager::Init(engine.Get());
   struct Case {
     const char* character;
     float x;
@@ -174,7 +174,7 @@ TEST_F(WorldTest, ATapJustBesideAnEnemyAimsAtItButOneBesideAFriendDoesNot) {
     const Vector3 head = who->GetComponentInChildren<HumanConverter>()->GetHeadTransform().Position();
     const Vector3 beside = camera.WorldToScreenPoint(head + Vector3(0.3f, 0.25f, 0));
     engine.Advance(1);
-    Input::QueueTap({beside.x, beside.y});
+    Input::QueueTap(engine.Get(), {beside.x, beside.y});
     engine.Step();
     ASSERT_EQ(g_shots.size(), 1u) << c.character;
     EXPECT_EQ(g_shots[0].second, c.aimed) << c.character;
@@ -185,7 +185,7 @@ TEST_F(WorldTest, ATapJustBesideAnEnemyAimsAtItButOneBesideAFriendDoesNot) {
 }
 
 TEST_F(WorldTest, ThePlayerTurnsTowardTheNearestEnemyAtASpeedSetByItsDistance) {
-  EntityManager::Init();
+  EntityManager::Init(engine.Get());
   SceneObject* player = Spawn("Player", {0, 0, 0});
   engine.Step();
   struct Case {
@@ -194,9 +194,9 @@ TEST_F(WorldTest, ThePlayerTurnsTowardTheNearestEnemyAtASpeedSetByItsDistance) {
     float degreesPerSecond;
   };
   for (Case c : {Case{5, 10, 0}, Case{30, 12, 1}, Case{30, 2, 8.2f}}) {
-    EntityManager::CleanUp();
+    EntityManager::CleanUp(engine.Get());
     player->GetTransform().SetRotation(Math::Identity());
-    PlayerConverter::Instance()->InBattle = true;
+    PlayerConverter::Instance(engine.Get())->InBattle = true;
     const Vector3 dir = Math::AngleAxis(c.angle, Math::Up) * Vector3(0, 0, 1);
     SceneObject* enemy = Spawn("Enemy", Vector3(0, 0, 0) + dir * c.distance, 180);
     engine.Step();

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/constants.h"
-#include "flow/game_logic_helper.h"
+#include "app/game_layers.h"
 #include "platform/device/application.h"
 #include "platform/random.h"
 
@@ -11,18 +10,14 @@ TestEngine::TestEngine(std::filesystem::path contentDir, float fps) : _frameTime
   EngineSettings settings;
   settings.contentDir = std::move(contentDir);
   _engine = std::make_unique<Engine>(settings);
+  RegisterGameLayers(*_engine);
   // Whatever a test writes to the player's data folder (outboxes, screenshots) stays in its own.
   const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "railshot-data";
-  Application::SetPersistentDataPath(data);
-  Random::Seed(1);
-  LayerMaskStruct::ResetCache();
-  GameLogicHelper::ResetForTests();
+  Application::SetPersistentDataPath(*_engine, data);
+  Random::Seed(*_engine, 1);
 }
 
-TestEngine::~TestEngine() {
-  _engine.reset();
-  GameLogicHelper::ResetForTests();
-}
+TestEngine::~TestEngine() { _engine.reset(); }
 
 void TestEngine::Step(int frames) {
   for (int i = 0; i < frames; ++i) _engine->Step(_frameTime);

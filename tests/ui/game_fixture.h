@@ -24,11 +24,10 @@ class GameFixture : public ::testing::Test {
     engine.Get().GetSceneManager().LoadScene(GameSession::STARTUP_SCENE);
     engine.Step();
     ASSERT_TRUE(StepUntil([&] { return engine.Get().GetSceneManager().ActiveScenePath() == "scenes/Level1"; }, 10));
-    ASSERT_TRUE(StepUntil([] { return !GUIManager::Existing()->SplashShown(); }, 3));
+    ASSERT_TRUE(StepUntil([&] { return !GUIManager::Existing(engine.Get())->SplashShown(); }, 3));
   }
-  void TearDown() override { GlobalEvents::SetGamePaused(false); }
 
-  GUIManager& Gui() { return *GUIManager::Existing(); }
+  GUIManager& Gui() { return *GUIManager::Existing(engine.Get()); }
   template <class W>
   W& Window(WinType type) {
     return *static_cast<W*>(Gui().GetWindow(type));
@@ -45,7 +44,7 @@ class GameFixture : public ::testing::Test {
   // A finger's tap on the button's centre, seen in the next frame.
   void Tap(const Component* widget) {
     ASSERT_NE(widget, nullptr);
-    Input::QueueTap(widget->GetComponent<RectTransform>()->ScreenCenter());
+    Input::QueueTap(engine.Get(), widget->GetComponent<RectTransform>()->ScreenCenter());
     engine.Step();
   }
   static bool Visible(const Component* c) { return c && c->GetSceneObject().ActiveInHierarchy(); }

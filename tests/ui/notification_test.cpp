@@ -13,8 +13,8 @@ TEST_F(NotificationTest, APageBadgeShowsWhileAWeaponOfItsPageWaitsForAdverts) {
   NotificationStorePageHandler shared;
   std::unique_ptr<NotificationStorePageHandler> firstHandler = shared.CopyFor(first);
   std::unique_ptr<NotificationStorePageHandler> secondHandler = shared.CopyFor(second);
-  SceneObject* firstBadge = SceneObject::Create("FirstBadge");
-  SceneObject* secondBadge = SceneObject::Create("SecondBadge");
+  SceneObject* firstBadge = SceneObject::Create(engine.Get(), "FirstBadge");
+  SceneObject* secondBadge = SceneObject::Create(engine.Get(), "SecondBadge");
   firstBadge->AddComponent<Notification>()->NotificationHandler = firstHandler.get();
   secondBadge->AddComponent<Notification>()->NotificationHandler = secondHandler.get();
   engine.Step();

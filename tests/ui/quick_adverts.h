@@ -11,6 +11,6 @@ inline void UseQuickAdverts(TestEngine& engine) {
   s.videoLength = 0.1f;
   s.closeDelay = 0.05f;
   engine.Get().Service<TestAdNetwork>().Configure(s);
-  AdsManager::Init();
+  AdsManager::Init(engine.Get());
   engine.Advance(0.2f);
 }

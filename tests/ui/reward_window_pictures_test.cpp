@@ -32,13 +32,13 @@ class RewardWindowPicturesTest : public ::testing::Test {
     renderer = SceneRenderer::CreateHeadless();
     if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
     UseQuickAdverts(engine);
-    GameController::LoadSettings();
+    GameController::LoadSettings(engine.Get());
     ASSERT_TRUE(engine.Get().GetSceneManager().LoadScene("scenes/Level1"));
     engine.Step();
-    HiddenCameraBeh::Init();
-    gui = GUIManager::Instance();
+    HiddenCameraBeh::Init(engine.Get());
+    gui = GUIManager::Instance(engine.Get());
     ASSERT_NE(gui, nullptr);
-    GlobalEvents::OnLevelStarted.Raise();
+    GlobalEvents::Of(engine.Get()).OnLevelStarted.Raise();
     Wait(1.5f);  // the splash fades out
     std::filesystem::create_directories(Dir());
   }
@@ -94,8 +94,8 @@ class RewardWindowPicturesTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RewardWindowPicturesTest, EveryWindowDrawsItsButtonsTextAndWeapons) {
-  WeaponConfig* bow = GameDataManager::Instance()->GetWeaponConfigByName("Bow");
-  GlobalEvents::OnTryToUnlockWeaponWithProgress.Raise(bow);
+  WeaponConfig* bow = GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Bow");
+  GlobalEvents::Of(engine.Get()).OnTryToUnlockWeaponWithProgress.Raise(bow);
   Wait(4.2f);
   auto& fresh = Window<WindowNewWeapon>(WinType::NewWeapon);
   Image frame = Shot("new_weapon");
@@ -106,7 +106,7 @@ TEST_F(RewardWindowPicturesTest, EveryWindowDrawsItsButtonsTextAndWeapons) {
   EXPECT_GT(Detail(frame, preview), 300) << "the turning weapon on the preview";
   gui->CloseLastWindow();
 
-  GlobalEvents::OnTryToGiveSpecialWeapon.Raise();
+  GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Raise();
   auto& special = Window<WindowNewSpecialWeapon>(WinType::SpecialWeapon);
   engine.Step();
   frame = Shot("special_weapon_offer");
@@ -125,7 +125,7 @@ TEST_F(RewardWindowPicturesTest, EveryWindowDrawsItsButtonsTextAndWeapons) {
   EXPECT_GT(marker.r + marker.g, 1.4f) << "the gold marker on the won slot";
   gui->CloseLastWindow();
 
-  GameProgress::Profile()->UnlockNewWeapon(*GameDataManager::Instance()->GetWeaponConfigByName("Knife"));
+  GameProgress::Profile(engine.Get())->UnlockNewWeapon(*GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Knife"));
   gui->ShowWindow(WinType::Store, WinOpenBeh::None);
   auto& store = Window<WindowStore>(WinType::Store);
   Wait(1);
@@ -140,8 +140,8 @@ TEST_F(RewardWindowPicturesTest, EveryWindowDrawsItsButtonsTextAndWeapons) {
 
   // Later on, short of the price: weapons to buy wear a lock and the price, and the coins button,
   // out of reach, is still drawn as a button.
-  GameProgress::Profile()->LevelIndex = 12;
-  GameProgress::Profile()->SetCount(120);
+  GameProgress::Profile(engine.Get())->LevelIndex = 12;
+  GameProgress::Profile(engine.Get())->SetCount(120);
   gui->ShowWindow(WinType::Store, WinOpenBeh::None);
   store._tabController->Tabs()[0].Button->Click();
   Wait(1);
@@ -158,7 +158,7 @@ TEST_F(RewardWindowPicturesTest, EveryWindowDrawsItsButtonsTextAndWeapons) {
     }
   EXPECT_GT(locked, 0) << "a weapon the page sells";
   gui->CloseLastWindow();
-  GameProgress::Profile()->LevelIndex = 0;
+  GameProgress::Profile(engine.Get())->LevelIndex = 0;
 
   gui->ShowWindow(WinType::Settings, WinOpenBeh::None);
   auto& settings = Window<WindowSettings>(WinType::Settings);

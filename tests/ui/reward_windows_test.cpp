@@ -36,12 +36,12 @@ class RewardWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseQuickAdverts(engine);
-    HiddenCameraBeh::Init();
-    gui = GUIManager::Instance();
+    HiddenCameraBeh::Init(engine.Get());
+    gui = GUIManager::Instance(engine.Get());
     ASSERT_NE(gui, nullptr);
     engine.Advance(0.2f);
   }
-  Profile& P() { return *GameProgress::Profile(); }
+  Profile& P() { return *GameProgress::Profile(engine.Get()); }
   template <class W>
   W& Window(WinType type) {
     return *dynamic_cast<W*>(gui->GetWindow(type));
@@ -58,16 +58,16 @@ class RewardWindowsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RewardWindowsTest, TheNewWeaponWindowShowsTheWeaponHoldsItsCloseBackAndClaimsForAnAdvert) {
-  WeaponConfig* knife = GameDataManager::Instance()->GetWeaponConfigByName("Knife");
+  WeaponConfig* knife = GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Knife");
   ASSERT_GT(knife->AdsToUnlock(), 0);
   P().UnlockNewWeapon(*knife);  // still wants adverts
   const std::string equipped = P().GetActiveWeapon();
   for (int show = 0; show < 2; ++show) {
-    GlobalEvents::OnTryToUnlockWeaponWithProgress.Raise(knife);
+    GlobalEvents::Of(engine.Get()).OnTryToUnlockWeaponWithProgress.Raise(knife);
     auto& w = Window<WindowNewWeapon>(WinType::NewWeapon);
     ASSERT_EQ(gui->TopWindow(), &w);
     EXPECT_TRUE(engine.Log().Contains("OnShow"));
-    EXPECT_EQ(HiddenCameraBeh::Instance()->ActiveWeapon()->GetSceneObject().Name(), "Knife") << "on the preview camera";
+    EXPECT_EQ(HiddenCameraBeh::Instance(engine.Get())->ActiveWeapon()->GetSceneObject().Name(), "Knife") << "on the preview camera";
     EXPECT_TRUE(w._claimButton->GetSceneObject().ActiveSelf());
     EXPECT_FALSE(w._nextButton->GetSceneObject().ActiveSelf());
     engine.Advance(3.9f);
@@ -85,25 +85,25 @@ TEST_F(RewardWindowsTest, TheNewWeaponWindowShowsTheWeaponHoldsItsCloseBackAndCl
 }
 
 TEST_F(RewardWindowsTest, TheSpecialWeaponRouletteGivesTheDrawnWeaponAfterAnAdvertAndNothingWithout) {
-  SpecialWeaponConfig& specials = *GameDataManager::Instance()->SpecialWeaponConfig;
+  SpecialWeaponConfig& specials = *GameDataManager::Instance(engine.Get())->SpecialWeaponConfig;
   // Four special weapons for six slots.
   auto& list = AuthoredField<std::vector<WeaponConfig*>>(specials, "_weaponConfigs");
-  list.push_back(GameDataManager::Instance()->GetWeaponConfigByName("Rifle"));
+  list.push_back(GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Rifle"));
   ASSERT_EQ(list.size(), 4u);
-  GlobalEvents::OnTryToGiveSpecialWeapon.Raise();
+  GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Raise();
   auto& w = Window<WindowNewSpecialWeapon>(WinType::SpecialWeapon);
   ASSERT_EQ(gui->TopWindow(), &w);
   ASSERT_EQ(w._weaponSlots.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(w._weaponSlots[i]->GetSceneObject().ActiveSelf(), i < 4) << "slot " << i;
   EXPECT_EQ(w.Roulette()._maxSlotsCount, 4);
 
-  const std::string saved = PlayerPrefs::GetString(GameProgress::PROFILE_FILE);
+  const std::string saved = PlayerPrefs::GetString(engine.Get(), GameProgress::PROFILE_FILE);
   Click(w._cancel);
   EXPECT_NE(gui->TopWindow(), &w);
   EXPECT_FALSE(P().GetSpecialWeapon().IsActive()) << "closing without the advert gives nothing";
-  EXPECT_EQ(PlayerPrefs::GetString(GameProgress::PROFILE_FILE), saved);
+  EXPECT_EQ(PlayerPrefs::GetString(engine.Get(), GameProgress::PROFILE_FILE), saved);
 
-  GlobalEvents::OnTryToGiveSpecialWeapon.Raise();
+  GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Raise();
   Watch(w._claimButton);
   EXPECT_TRUE(engine.Log().Contains("**==> Special Weapon watched for weapon "));
   EXPECT_FALSE(w._claimButton->GetSceneObject().ActiveSelf());
@@ -138,21 +138,21 @@ TEST_F(RewardWindowsTest, EscapeThrowsNoRewardAwayAndTheRouletteSpinsOnceTheAdve
     Input::QueueKey(KeyCode::Escape, false);
     engine.Step();
   };
-  GlobalEvents::OnTryToGiveSpecialWeapon.Raise();
+  GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Raise();
   auto& w = Window<WindowNewSpecialWeapon>(WinType::SpecialWeapon);
   Click(w._claimButton);
   engine.Advance(0.2f);
-  ASSERT_TRUE(AdsManager::IsShowing());
+  ASSERT_TRUE(AdsManager::IsShowing(engine.Get()));
   escape();
   EXPECT_EQ(gui->TopWindow(), &w) << "during the advert";
   engine.Advance(0.5f);  // rewarded, the advert still on the screen
-  ASSERT_TRUE(AdsManager::IsShowing());
+  ASSERT_TRUE(AdsManager::IsShowing(engine.Get()));
   EXPECT_FALSE(w.Roulette()._animated) << "the roulette waits to be seen";
   EXPECT_FALSE(w.MayClose());
   escape();
   EXPECT_EQ(gui->TopWindow(), &w) << "with the reward on its way";
   engine.Advance(0.4f);
-  ASSERT_FALSE(AdsManager::IsShowing());
+  ASSERT_FALSE(AdsManager::IsShowing(engine.Get()));
   EXPECT_TRUE(w.Roulette()._animated) << "it spins once the advert has closed";
   escape();
   EXPECT_EQ(gui->TopWindow(), &w) << "while it spins";
@@ -160,14 +160,14 @@ TEST_F(RewardWindowsTest, EscapeThrowsNoRewardAwayAndTheRouletteSpinsOnceTheAdve
   ASSERT_FALSE(w.Roulette()._animated);
   const std::string won = P().GetSpecialWeapon().ActiveWeapon;
   ASSERT_FALSE(won.empty());
-  EXPECT_NE(PlayerPrefs::GetString(GameProgress::PROFILE_FILE).find("\"SpecialWeapon\":{\"ActiveWeapon\":\"" + won + "\""),
+  EXPECT_NE(PlayerPrefs::GetString(engine.Get(), GameProgress::PROFILE_FILE).find("\"SpecialWeapon\":{\"ActiveWeapon\":\"" + won + "\""),
             std::string::npos)
-      << "saved the moment it is given: " << PlayerPrefs::GetString(GameProgress::PROFILE_FILE);
+      << "saved the moment it is given: " << PlayerPrefs::GetString(engine.Get(), GameProgress::PROFILE_FILE);
   escape();
   EXPECT_NE(gui->TopWindow(), &w) << "once given, Escape closes the window";
 
   // The new-weapon window keeps its close control back for 4 s; so does Escape.
-  GlobalEvents::OnTryToUnlockWeaponWithProgress.Raise(GameDataManager::Instance()->GetWeaponConfigByName("Knife"));
+  GlobalEvents::Of(engine.Get()).OnTryToUnlockWeaponWithProgress.Raise(GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Knife"));
   auto& offer = Window<WindowNewWeapon>(WinType::NewWeapon);
   escape();
   EXPECT_EQ(gui->TopWindow(), &offer);
@@ -180,17 +180,17 @@ TEST_F(RewardWindowsTest, TheStoreBuildsATabAndAPagePerStorePageAndPreviewsTheEq
   gui->ShowWindow(WinType::Store, WinOpenBeh::None);
   auto& store = Window<WindowStore>(WinType::Store);
   engine.Advance(1);
-  const auto& pages = GameDataManager::Instance()->StorePages;
+  const auto& pages = GameDataManager::Instance(engine.Get())->StorePages;
   ASSERT_EQ(store.Pages().size(), pages.size());
   ASSERT_EQ(store._tabController->Tabs().size(), pages.size());
   EXPECT_EQ(store._tabController->SelectedIndex(), 0);
   EXPECT_FALSE(store._tabButton->GetSceneObject().ActiveSelf()) << "the templates stay hidden";
   EXPECT_FALSE(store._storeContentView->GetSceneObject().ActiveSelf());
   for (const auto& tile : store.Pages()[0]->Tiles()) EXPECT_TRUE(tile->GetSceneObject().ActiveInHierarchy());
-  EXPECT_EQ(HiddenCameraBeh::Instance()->ActiveWeapon()->GetSceneObject().Name(), P().GetActiveWeapon());
+  EXPECT_EQ(HiddenCameraBeh::Instance(engine.Get())->ActiveWeapon()->GetSceneObject().Name(), P().GetActiveWeapon());
 
   // A badge on the tab of the page whose weapon waits for adverts.
-  P().UnlockNewWeapon(*GameDataManager::Instance()->GetWeaponConfigByName("Rifle"));
+  P().UnlockNewWeapon(*GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Rifle"));
   engine.Step();
   auto badge = [&](std::size_t tab) {
     return store._tabController->Tabs()[tab].Button->GetSceneObject().GetComponentInChildren<::Notification>(true)->GetSceneObject().ActiveSelf();
@@ -202,26 +202,26 @@ TEST_F(RewardWindowsTest, TheStoreBuildsATabAndAPagePerStorePageAndPreviewsTheEq
 }
 
 TEST_F(RewardWindowsTest, SettingsShowTheStoredSwitchesAndChangeThemAtOnce) {
-  PlayerPrefs::SetInt(Constants::MUSIC_ON, 0);
-  GameController::LoadSettings();
+  PlayerPrefs::SetInt(engine.Get(), Constants::MUSIC_ON, 0);
+  GameController::LoadSettings(engine.Get());
   gui->ShowWindow(WinType::Settings, WinOpenBeh::None);
   auto& w = Window<WindowSettings>(WinType::Settings);
   EXPECT_FALSE(w._musicToggle->IsOn());
   float volume = 0;
-  GameDataManager::Instance()->MusicMixer->GetFloat("volume", volume);
+  GameDataManager::Instance(engine.Get())->MusicMixer->GetFloat("volume", volume);
   EXPECT_EQ(volume, -80) << "the music stays muted";
   EXPECT_TRUE(w._soundsToggle->IsOn());
   EXPECT_TRUE(w._hapticToggle->IsOn());
 
   w._hapticToggle->Click();
-  EXPECT_EQ(PlayerPrefs::GetInt(Constants::CAN_VIBRATE, 1), 0) << "stored at once";
+  EXPECT_EQ(PlayerPrefs::GetInt(engine.Get(), Constants::CAN_VIBRATE, 1), 0) << "stored at once";
   const int vibrations = Device::VibrationCount();
-  GameController::Vibrate();
+  GameController::Vibrate(engine.Get());
   EXPECT_EQ(Device::VibrationCount(), vibrations) << "the next kill does not vibrate";
   w._musicToggle->Click();
-  GameDataManager::Instance()->MusicMixer->GetFloat("volume", volume);
+  GameDataManager::Instance(engine.Get())->MusicMixer->GetFloat("volume", volume);
   EXPECT_EQ(volume, 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(Constants::MUSIC_ON, 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(engine.Get(), Constants::MUSIC_ON, 0), 1);
 }
 
 TEST_F(RewardWindowsTest, ThePrivacyButtonHandsOnlyAWebAddressToTheBrowserAsOneArgument) {
@@ -232,7 +232,7 @@ TEST_F(RewardWindowsTest, ThePrivacyButtonHandsOnlyAWebAddressToTheBrowserAsOneA
   Device::SetBrowserCommand(script.string());
   gui->ShowWindow(WinType::Settings, WinOpenBeh::None);
   auto& w = Window<WindowSettings>(WinType::Settings);
-  ASSERT_TRUE(Device::IsWebAddress(Constants::PRIVACY_POLICY())) << Constants::PRIVACY_POLICY();
+  ASSERT_TRUE(Device::IsWebAddress(Constants::PRIVACY_POLICY(engine.Get()))) << Constants::PRIVACY_POLICY(engine.Get());
   w._privacyButton->Click();
   // The shell makes the file before printf fills it: wait for what it writes.
   const auto written = [&] {
@@ -243,6 +243,6 @@ TEST_F(RewardWindowsTest, ThePrivacyButtonHandsOnlyAWebAddressToTheBrowserAsOneA
   for (int i = 0; i < 200 && !written(); ++i) usleep(10000);
   std::string text;
   std::getline(std::ifstream(seen), text);
-  EXPECT_EQ(text, Constants::PRIVACY_POLICY() + "|1");
+  EXPECT_EQ(text, Constants::PRIVACY_POLICY(engine.Get()) + "|1");
   Device::SetBrowserCommand("xdg-open");
 }

@@ -9,7 +9,7 @@
 class StoreFixture {
  public:
   StoreFixture() {
-    data = SceneObject::Create("Data")->AddComponent<GameDataManager>();
+    data = SceneObject::Create(engine.Get(), "Data")->AddComponent<GameDataManager>();
     pistol = catalogue.Weapon("Pistol", WeaponState::Available, 0);
     knife = catalogue.Weapon("Knife", WeaponState::Locked, 3);
     axe = catalogue.Weapon("Axe", WeaponState::Locked, 0);
@@ -30,7 +30,7 @@ class StoreFixture {
     AuthoredField<int>(*page, "_earnCoinsForAd") = earn;
     return page;
   }
-  Profile& P() { return *GameProgress::Profile(); }
+  Profile& P() { return *GameProgress::Profile(engine.Get()); }
   WeaponState StateOf(const WeaponConfig* w) { return P().GetOrCreateWeapon(*w).State; }
 
   TestEngine engine{TestEngine::Fixtures() / "progression"};

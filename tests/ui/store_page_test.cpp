@@ -24,8 +24,8 @@ TEST_F(StorePageTest, WeaponsWonByProgressAreBlockedUntilTheLevelAfterTheirs) {
   };
   for (const Case& c : cases) {
     P().LevelIndex = c.levelIndex;
-    const std::vector<WeaponOpenOption> firstPage = StorePage(first).OpenOptions();
-    const std::vector<WeaponOpenOption> secondPage = StorePage(second).OpenOptions();
+    const std::vector<WeaponOpenOption> firstPage = StorePage(engine.Get(), first).OpenOptions();
+    const std::vector<WeaponOpenOption> secondPage = StorePage(engine.Get(), second).OpenOptions();
     EXPECT_EQ(firstPage, (std::vector<WeaponOpenOption>{open, open, open, c.bow})) << "level index " << c.levelIndex;
     EXPECT_EQ(secondPage, (std::vector<WeaponOpenOption>{open, c.spear})) << "level index " << c.levelIndex;
   }
@@ -46,7 +46,7 @@ TEST_F(StorePageTest, OffersFollowThePageAndTheSelectedWeapon) {
       {false, 0, 50, {false, false, true, false, false}},
   };
   for (const Case& c : cases) {
-    StorePage page(Page({knife, axe}, c.forAd, c.price, c.earn));
+    StorePage page(engine.Get(), Page({knife, axe}, c.forAd, c.price, c.earn));
     page.SetSelectedWeapon("Pistol");
     EXPECT_EQ(page.CurrentOffers(), c.offers) << c.forAd << " " << c.price << " " << c.earn;
   }
@@ -54,7 +54,7 @@ TEST_F(StorePageTest, OffersFollowThePageAndTheSelectedWeapon) {
   // A weapon that waits for adverts, selected on its page: only the one-more-advert button there.
   P().UnlockNewWeapon(*rifle);
   ASSERT_EQ(StateOf(rifle), WeaponState::Unlocked);
-  StorePage own(second), other(first);
+  StorePage own(engine.Get(), second), other(engine.Get(), first);
   own.SetSelectedWeapon("Rifle");
   other.SetSelectedWeapon("Rifle");
   EXPECT_EQ(own.CurrentOffers(), (Offers{false, false, false, false, true}));
@@ -64,10 +64,10 @@ TEST_F(StorePageTest, OffersFollowThePageAndTheSelectedWeapon) {
 }
 
 TEST_F(StorePageTest, RandomUnlockForCoinsOpensOnlyLockedOpenWeaponsAndChargesOnce) {
-  StorePage page(first);
+  StorePage page(engine.Get(), first);
   P().LevelIndex = 0;  // the Bow is still blocked
   P().SetCount(1000);
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   std::set<std::string> opened;
   for (int round = 0; round < 2; ++round) {
     const int coins = P().Coins;
@@ -97,7 +97,7 @@ TEST_F(StorePageTest, RandomUnlockForCoinsOpensOnlyLockedOpenWeaponsAndChargesOn
 }
 
 TEST_F(StorePageTest, TooFewCoinsSpendNothingUntilAnAdvertEarnsThem) {
-  StorePage page(second);
+  StorePage page(engine.Get(), second);
   P().SetCount(499);
   EXPECT_TRUE(page.CurrentOffers().unlockForCoins) << "shown, but not to be paid";
   EXPECT_FALSE(page.CanPayRandomUnlock());
@@ -116,9 +116,9 @@ TEST_F(StorePageTest, TooFewCoinsSpendNothingUntilAnAdvertEarnsThem) {
 
 TEST_F(StorePageTest, OneMoreAdvertCountsDownToAvailableAndEquips) {
   P().UnlockNewWeapon(*knife);
-  StorePage page(first);
+  StorePage page(engine.Get(), first);
   page.SetSelectedWeapon("Knife");
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   for (int left = 2; left >= 1; --left) {
     EXPECT_FALSE(page.UnlockSelectedWatched());
     EXPECT_EQ(P().FindWeapon("Knife")->AdsLeft, left);

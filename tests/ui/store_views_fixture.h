@@ -10,19 +10,19 @@
 class StoreViewsFixture : public StoreFixture {
  public:
   StoreViewsFixture() {
-    canvas = SceneObject::Create("Canvas");
+    canvas = SceneObject::Create(engine.Get(), "Canvas");
     canvas->AddComponent<Canvas>();
   }
 
-  static SceneObject* Widget(const char* name, Transform* parent, bool clickable = false) {
-    SceneObject* o = SceneObject::Create(name, parent);
+  SceneObject* Widget(const char* name, Transform* parent, bool clickable = false) {
+    SceneObject* o = SceneObject::Create(engine.Get(), name, parent);
     o->AddComponent<RectTransform>();
     o->AddComponent<Picture>();
     if (clickable) o->AddComponent<Button>();
     return o;
   }
-  static Label* Text(const char* name, Transform* parent) {
-    SceneObject* o = SceneObject::Create(name, parent);
+  Label* Text(const char* name, Transform* parent) {
+    SceneObject* o = SceneObject::Create(engine.Get(), name, parent);
     o->AddComponent<RectTransform>();
     return o->AddComponent<Label>();
   }

@@ -22,7 +22,7 @@ TEST_F(StoreViewsTest, ABlockedTileShowsItsLevelAndTakesNoClickWhateverTheWeapon
     EXPECT_EQ(spear.unlockText->text, "LVL10");
     EXPECT_FALSE(spear.GetSceneObject().GetComponent<Button>()->IsInteractable());
     EXPECT_FALSE(Shown(spear._adMarker)) << "no advert marker on a blocked tile";
-    EventRecorder events;
+    EventRecorder events(engine.Get());
     Click(spear);
     EXPECT_TRUE(events.activeWeapons.empty());
   }
@@ -39,7 +39,7 @@ TEST_F(StoreViewsTest, AdvertsCountUpOnTheTileUntilTheWeaponIsAvailableAndEquipp
   page.WeaponsSetActive();
   engine.Advance(1);
   StoreWeaponView& knife = Tile(page, this->knife);
-  EventRecorder events;
+  EventRecorder events(engine.Get());
   Click(knife);
   EXPECT_TRUE(events.activeWeapons.empty()) << "a Locked tile does nothing";
   EXPECT_EQ(StateOf(this->knife), WeaponState::Locked);

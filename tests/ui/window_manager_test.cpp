@@ -29,18 +29,18 @@ class WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_log.clear();
-    SceneObject* root = SceneObject::Create("Manager");
+    SceneObject* root = SceneObject::Create(engine.Get(), "Manager");
     root->SetActive(false);
     for (auto [name, type] : {std::pair{"Main", WinType::Main}, {"A", WinType::Store}, {"B", WinType::Settings},
                               {"C", WinType::Weapons}, {"Twin", WinType::Store}}) {
-      auto* w = SceneObject::Create(name, &root->GetTransform())->AddComponent<RecordingWindow>();
+      auto* w = SceneObject::Create(engine.Get(), name, &root->GetTransform())->AddComponent<RecordingWindow>();
       w->Type = type;
     }
     gui = root->AddComponent<GUIManager>();
     root->SetActive(true);
     g_log.clear();
   }
-  void TearDown() override { GlobalEvents::SetGamePaused(false); }
+  void TearDown() override { GlobalEvents::Of(engine.Get()).SetGamePaused(false); }
   std::vector<std::string> Stack() const {
     std::vector<std::string> names;
     for (const auto& w : gui->OpenedWindows()) names.push_back(w->GetSceneObject().Name());
@@ -55,7 +55,7 @@ class WindowManagerTest : public ::testing::Test {
 
 TEST_F(WindowManagerTest, SetUpShowsTheMainWindowPausedAndKeepsTheFirstOfTwoWindowsOfAKind) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main"}));
-  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused());
   EXPECT_EQ(gui->GetWindow(WinType::Store)->GetSceneObject().Name(), "A");
   EXPECT_EQ(engine.Log().Matching("Window Duplicate Twin (SceneObject) and A (SceneObject)").size(), 1u);
   gui->ShowWindow(WinType::Store, WinOpenBeh::None);
@@ -131,9 +131,9 @@ TEST_F(WindowManagerTest, EdgesOfAnEmptyOrWrongStack) {
 }
 
 TEST_F(WindowManagerTest, LevelEventsOpenTheirWindows) {
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
   gui->ShowWindow(WinType::Store, WinOpenBeh::None);
-  GlobalEvents::OnLevelStarted.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelStarted.Raise();
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main"}));
-  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused());
 }

@@ -69,8 +69,8 @@ TEST_F(WindowPicturesTest, MainVictoryDefeatAndTheAdvert) {
   const Vector2 corner(20, 300);
   const float sceneBrightness = Brightness(mainShot.At(int(corner.x), int(corner.y)));
 
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   auto& victory = Window<WindowVictory>(WinType::Victory);
   ASSERT_TRUE(StepUntil([&] {
     if (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
@@ -83,9 +83,9 @@ TEST_F(WindowPicturesTest, MainVictoryDefeatAndTheAdvert) {
 
   Tap(victory._nextButton.Get());
   ASSERT_TRUE(StepUntil([&] { return engine.Get().GetSceneManager().ActiveScenePath() == "scenes/Level2"; }, 2));
-  ASSERT_TRUE(StepUntil([] { return AdsManager::IsRewardedAvailable() && PlayerConverter::Instance(); }, 5));
+  ASSERT_TRUE(StepUntil([&] { return AdsManager::IsRewardedAvailable(engine.Get()) && PlayerConverter::Instance(engine.Get()); }, 5));
   engine.Step();
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   auto& lose = Window<WindowLose>(WinType::Defeat);
   engine.Advance(4.5f);
   const Image loseShot = Shot("defeat");

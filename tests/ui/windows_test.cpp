@@ -36,23 +36,27 @@ class SlowWindowsTest : public GameFixture {
 
 // Real seconds from a win to the victory window's Next button, reward windows closed at once.
 double SecondsToNext(TestEngine& engine, GUIManager& gui) {
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   auto& victory = *static_cast<WindowVictory*>(gui.GetWindow(WinType::Victory));
-  const double start = Time::RealtimeSinceStartup();
+  const double start = Time::RealtimeSinceStartup(engine.Get());
   for (int frame = 0; frame < 2000 && !victory._nextButton->GetSceneObject().ActiveInHierarchy(); ++frame) {
     if (gui.TopWindow() != &victory) gui.CloseLastWindow();
     engine.Step();
   }
-  return Time::RealtimeSinceStartup() - start;
+  return Time::RealtimeSinceStartup(engine.Get()) - start;
 }
 
 int g_started = 0;
 void CountStart() { ++g_started; }
-double g_levelStartedAt = -1;
-void NoteLevelStart() {
-  if (g_levelStartedAt < 0) g_levelStartedAt = Time::RealtimeSinceStartup();
-}
+// The real time of the first level start it hears.
+struct LevelStartTime {
+  Engine* engine;
+  double at = -1;
+  void Note() {
+    if (at < 0) at = Time::RealtimeSinceStartup(*engine);
+  }
+};
 }  // namespace
 
 TEST_F(WindowsTest, TheLevelWaitsPausedOnTheMainScreenUntilTheTargetIsTapped) {
@@ -62,20 +66,20 @@ TEST_F(WindowsTest, TheLevelWaitsPausedOnTheMainScreenUntilTheTargetIsTapped) {
   EXPECT_EQ(main._currentLevel->text, "LEVEL 1");
   EXPECT_FALSE(Visible(main._currentProgressGO.Get() ? main._currentProgressGO->GetComponent<Component>() : nullptr));
   std::vector<Vector3> before;
-  for (const auto& h : EntityManager::Enemies)
+  for (const auto& h : EntityManager::Enemies(engine.Get()))
     if (EnemyConverter* e = h.Get()) before.push_back(e->GetTransform().Position());
   ASSERT_FALSE(before.empty());
   engine.Advance(5);
-  EXPECT_TRUE(GlobalEvents::IsPaused()) << "no input: the level stays paused";
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused()) << "no input: the level stays paused";
   std::vector<Vector3> after;
-  for (const auto& h : EntityManager::Enemies)
+  for (const auto& h : EntityManager::Enemies(engine.Get()))
     if (EnemyConverter* e = h.Get()) after.push_back(e->GetTransform().Position());
   EXPECT_EQ(after, before) << "no character moves";
   g_started = 0;
-  GlobalEvents::OnTargetClickedAndLevelStarted.Subscribe<&CountStart>();
+  GlobalEvents::Of(engine.Get()).OnTargetClickedAndLevelStarted.Subscribe<&CountStart>();
   Tap(main._targetButton.Get());
-  GlobalEvents::OnTargetClickedAndLevelStarted.Unsubscribe<&CountStart>();
-  EXPECT_FALSE(GlobalEvents::IsPaused());
+  GlobalEvents::Of(engine.Get()).OnTargetClickedAndLevelStarted.Unsubscribe<&CountStart>();
+  EXPECT_FALSE(GlobalEvents::Of(engine.Get()).IsPaused());
   EXPECT_EQ(g_started, 1);
   EXPECT_FALSE(Visible(main._targetButton.Get()));
   EXPECT_FALSE(Visible(main._storeButton.Get()));
@@ -84,21 +88,21 @@ TEST_F(WindowsTest, TheLevelWaitsPausedOnTheMainScreenUntilTheTargetIsTapped) {
 
 TEST_F(WindowsTest, TheKillBarFillsByQuartersAndAnUncountedKillShowsItFull) {
   auto& main = Window<WindowMain>(WinType::Main);
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(4);
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(4);
   for (float expected : {0.25f, 0.5f, 0.75f, 1.0f}) {
-    GlobalEvents::OnEnemyWasKilled.Raise(nullptr);
+    GlobalEvents::Of(engine.Get()).OnEnemyWasKilled.Raise(nullptr);
     EXPECT_FLOAT_EQ(main._currentProgress->FillAmount(), expected);
   }
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(0);
-  GlobalEvents::OnEnemyWasKilled.Raise(nullptr);
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(0);
+  GlobalEvents::Of(engine.Get()).OnEnemyWasKilled.Raise(nullptr);
   EXPECT_FLOAT_EQ(main._currentProgress->FillAmount(), 1.0f);
 }
 
 TEST_F(WindowsTest, TheSpecialWeaponSlotShowsWhatIsLentAndHowLong) {
   auto& main = Window<WindowMain>(WinType::Main);
   EXPECT_FALSE(main._specialWeaponSlot->GetSceneObject().ActiveSelf()) << "nothing lent: no slot";
-  SpecialWeaponInfo& special = GameProgress::Profile()->GetSpecialWeapon();
-  const WeaponConfig* weapon = GameDataManager::Instance()->GetWeaponConfigByName("Axe");
+  SpecialWeaponInfo& special = GameProgress::Profile(engine.Get())->GetSpecialWeapon();
+  const WeaponConfig* weapon = GameDataManager::Instance(engine.Get())->GetWeaponConfigByName("Axe");
   ASSERT_NE(weapon, nullptr);
   special.ActiveWeapon = "Axe";
   special.LevelsLeft = 2;
@@ -116,13 +120,13 @@ TEST_F(WindowsTest, TheTargetFollowsTheLookAtPointOnlyWhileShown) {
   auto* rect = main._targetButton->GetComponent<RectTransform>();
   // A battle gives the aiming system a point to look at.
   Tap(main._targetButton.Get());
-  ASSERT_TRUE(StepUntil([] { return PlayerConverter::Instance() && PlayerConverter::Instance()->InBattle; }, 30));
+  ASSERT_TRUE(StepUntil([&] { return PlayerConverter::Instance(engine.Get()) && PlayerConverter::Instance(engine.Get())->InBattle; }, 30));
   engine.Step();
-  GlobalEvents::SetGamePaused(true);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(true);
   main.SetButtonsVisible(true);
   rect->SetAnchoredPosition({1, 2});
   engine.Step();
-  const Vector3 look = Camera::Main()->WorldToScreenPoint(LookAtEnemiesSystem::GetLastLookAt());
+  const Vector3 look = Camera::Main(engine.Get())->WorldToScreenPoint(LookAtEnemiesSystem::GetLastLookAt(engine.Get()));
   EXPECT_NEAR(glm::distance(rect->ScreenCenter(), Vector2(look)), 0, 0.5f) << "shown, it floats over the look-at point";
   Gui().ShowWindow(WinType::Store, WinOpenBeh::None);
   rect->SetAnchoredPosition({1, 2});
@@ -151,12 +155,12 @@ TEST_F(WindowsTest, ThePreviewRigDrawsOnlyWhileTheStoreOrTheNewWeaponWindowShows
 }
 
 TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsUpToThirtyWithCoinsFlyingThenNextGoesOn) {
-  GameDataManager::Instance()->GoldPerEnemy = 5;
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
-  GlobalEvents::OnLevelFinished.Raise();
+  GameDataManager::Instance(engine.Get())->GoldPerEnemy = 5;
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   auto& victory = Window<WindowVictory>(WinType::Victory);
   EXPECT_EQ(Gui().TopWindow(), &victory);
-  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused());
   EXPECT_EQ(victory._header->text, "LEVEL 1 COMPLETED");
   EXPECT_EQ(victory._killsText->text, "x6");
   std::vector<int> gold{std::stoi(victory._goldText->text.substr(1))};
@@ -179,7 +183,7 @@ TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsUpToThirtyWithCoinsFlyi
   EXPECT_GT(mostInFlight, 1) << "coins fly into the counter";
   EXPECT_EQ(victory._coinFlight->InFlight(), 0);
   EXPECT_EQ(victory._coinFlight->Landed(), victory._coinFlight->count) << "and every one lands";
-  const float progress = GameDataManager::Instance()->GetLevelNewWeaponProgress(0);
+  const float progress = GameDataManager::Instance(engine.Get())->GetLevelNewWeaponProgress(0);
   const int lastPercent = int(std::floor(progress * 100 + 1e-4f));
   EXPECT_EQ(victory.textProgress->text, std::to_string(lastPercent) + "%");
   EXPECT_NEAR(victory._weaponProgress->FillAmount(), lastPercent / 100.0f, 1e-4);
@@ -187,19 +191,19 @@ TEST_F(WindowsTest, VictoryCountsSixEnemiesTimesFiveCoinsUpToThirtyWithCoinsFlyi
   for (const auto& e : victory.appearanceElements) EXPECT_FALSE(e->ActiveSelf()) << "Next hides every element";
   engine.Step();
   EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level2");
-  EXPECT_EQ(GameProgress::Profile()->LevelIndex, 1);
+  EXPECT_EQ(GameProgress::Profile(engine.Get())->LevelIndex, 1);
 }
 
 TEST_F(WindowsTest, ATapSkipsTheVictorysCountingToItsEnd) {
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   auto& victory = Window<WindowVictory>(WinType::Victory);
   engine.Step(3);
   while (Gui().TopWindow() != &victory) Gui().CloseLastWindow();
   ASSERT_TRUE(victory.SequenceRunning());
   ASSERT_FALSE(Visible(victory._nextButton.Get()));
   // Anywhere on the window but its buttons: on the level line.
-  Input::QueueTap(victory._header->GetComponent<RectTransform>()->ScreenCenter());
+  Input::QueueTap(engine.Get(), victory._header->GetComponent<RectTransform>()->ScreenCenter());
   engine.Step(2);
   EXPECT_FALSE(victory.SequenceRunning());
   EXPECT_TRUE(Visible(victory._nextButton.Get()));
@@ -220,10 +224,10 @@ TEST_F(SlowWindowsTest, TheVictoryReachesNextInAboutASecondAndAHalfAtTenFramesAS
 }
 
 TEST_F(WindowsTest, AtTheLastUnlockLevelTheProgressBlockStaysHiddenAndTheCoinsStillCount) {
-  Profile* profile = GameProgress::Profile();
-  profile->LevelIndex = GameDataManager::Instance()->GetLastUnlockLvl();
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(2);
-  GlobalEvents::OnLevelFinished.Raise();
+  Profile* profile = GameProgress::Profile(engine.Get());
+  profile->LevelIndex = GameDataManager::Instance(engine.Get())->GetLastUnlockLvl();
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(2);
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   auto& victory = Window<WindowVictory>(WinType::Victory);
   EXPECT_FALSE(victory.imageChange->ActiveSelf());
   bool progressShown = false;
@@ -233,13 +237,13 @@ TEST_F(WindowsTest, AtTheLastUnlockLevelTheProgressBlockStaysHiddenAndTheCoinsSt
     return Visible(victory._nextButton.Get());
   }, 20));
   EXPECT_FALSE(progressShown);
-  EXPECT_EQ(victory._goldText->text, "+" + std::to_string(2 * GameDataManager::Instance()->GoldPerEnemy));
+  EXPECT_EQ(victory._goldText->text, "+" + std::to_string(2 * GameDataManager::Instance(engine.Get())->GoldPerEnemy));
   profile->LevelIndex = 0;
 }
 
 TEST_F(WindowsTest, TheSequenceWaitsWhileARewardWindowCoversTheVictory) {
-  GlobalEvents::OnTotalEnemiesWereCalculated.Raise(6);
-  GlobalEvents::OnLevelFinished.Raise();
+  GlobalEvents::Of(engine.Get()).OnTotalEnemiesWereCalculated.Raise(6);
+  GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   auto& victory = Window<WindowVictory>(WinType::Victory);
   engine.Step(2);
   Gui().ShowWindow(WinType::NewWeapon, WinOpenBeh::None);
@@ -256,11 +260,11 @@ TEST_F(WindowsTest, DefeatHoldsRestartBackFourSecondsAndRestartsTheLevel) {
   TestAdNetworkSettings s = ads.Settings();
   s.mode = TestAdMode::Fail;
   ads.Configure(s);
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   auto& lose = Window<WindowLose>(WinType::Defeat);
   EXPECT_EQ(Gui().TopWindow(), &lose);
   EXPECT_EQ(lose._loseText->text, "LEVEL 1 FAILED");
-  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused());
   engine.Advance(Constants::BUTTON_APPEAR_DELAY - 0.2f);
   EXPECT_FALSE(Visible(lose._resetButton.Get()));
   engine.Advance(0.4f);
@@ -270,7 +274,7 @@ TEST_F(WindowsTest, DefeatHoldsRestartBackFourSecondsAndRestartsTheLevel) {
   Tap(lose._continueButton.Get());
   engine.Advance(1);
   EXPECT_EQ(Gui().TopWindow(), &lose);
-  EXPECT_TRUE(GlobalEvents::IsPaused());
+  EXPECT_TRUE(GlobalEvents::Of(engine.Get()).IsPaused());
   const int loads = engine.Get().GetSceneManager().LoadCount();
   Tap(lose._resetButton.Get());
   engine.Step();
@@ -280,25 +284,25 @@ TEST_F(WindowsTest, DefeatHoldsRestartBackFourSecondsAndRestartsTheLevel) {
 }
 
 TEST_F(WindowsTest, TheDefeatSaysWhenAFriendWasTheReasonAndOnlyThen) {
-  GameProgress::Profile()->LevelIndex = 3;  // level 4: a friend among the first battles
-  GameController::RestartLevel();
-  ASSERT_TRUE(StepUntil([] { return !EntityManager::Friends.empty() && EntityManager::Friends[0].Get(); }, 5));
+  GameProgress::Profile(engine.Get())->LevelIndex = 3;  // level 4: a friend among the first battles
+  GameController::RestartLevel(engine.Get());
+  ASSERT_TRUE(StepUntil([&] { return !EntityManager::Friends(engine.Get()).empty() && EntityManager::Friends(engine.Get())[0].Get(); }, 5));
   auto& lose = Window<WindowLose>(WinType::Defeat);
-  EntityManager::Friends[0].Get()->GetEnemyInfo()->DamageEnemy(1000, true, nullptr);
+  EntityManager::Friends(engine.Get())[0].Get()->GetEnemyInfo()->DamageEnemy(1000, true, nullptr);
   ASSERT_EQ(Gui().TopWindow(), &lose) << "a friend's death fails the level";
   EXPECT_EQ(lose._message->text, lose.friendLostText);
   // Continued, and then caught by an enemy: the friend who died before is not the reason again.
-  GlobalEvents::OnResurrectPlayer.Raise();
+  GlobalEvents::Of(engine.Get()).OnResurrectPlayer.Raise();
   Gui().ShowWindow(WinType::Main, WinOpenBeh::ClosePrevious);
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   EXPECT_EQ(lose._message->text, lose.caughtText);
-  GameProgress::Profile()->LevelIndex = 0;
+  GameProgress::Profile(engine.Get())->LevelIndex = 0;
 }
 
 TEST_F(WindowsTest, ContinuingAfterAWatchedAdvertResumesTheBattle) {
-  ASSERT_TRUE(StepUntil([] { return AdsManager::IsRewardedAvailable(); }, 5));
+  ASSERT_TRUE(StepUntil([&] { return AdsManager::IsRewardedAvailable(engine.Get()); }, 5));
   Tap(Window<WindowMain>(WinType::Main)._targetButton.Get());
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   auto& lose = Window<WindowLose>(WinType::Defeat);
   engine.Step();
   ASSERT_TRUE(lose._continueButton->AcceptsTaps()) << "it follows the advert's availability";
@@ -306,7 +310,7 @@ TEST_F(WindowsTest, ContinuingAfterAWatchedAdvertResumesTheBattle) {
   const TestAdNetwork& ads = engine.Get().Service<TestAdNetwork>();
   EXPECT_TRUE(StepUntil([&] { return ads.IsShowing(); }, 1));
   EXPECT_NE(ads.Overlay(), nullptr) << "the advert is on the screen";
-  EXPECT_TRUE(StepUntil([&] { return !GlobalEvents::IsPaused(); }, 10));
+  EXPECT_TRUE(StepUntil([&] { return !GlobalEvents::Of(engine.Get()).IsPaused(); }, 10));
   auto& main = Window<WindowMain>(WinType::Main);
   EXPECT_EQ(Gui().TopWindow(), &main);
   EXPECT_TRUE(main._currentProgressGO->ActiveInHierarchy()) << "back in its battle state";
@@ -314,16 +318,16 @@ TEST_F(WindowsTest, ContinuingAfterAWatchedAdvertResumesTheBattle) {
 
 TEST_F(WindowsTest, AdvertButtonsFollowAvailabilityAndCoinLabelsFollowTheCoins) {
   auto& lose = Window<WindowLose>(WinType::Defeat);
-  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(false);
+  GlobalEvents::Of(engine.Get()).RewardedVideoAvailabilityChangedEvent.Raise(false);
   Gui().ShowWindow(WinType::Defeat, WinOpenBeh::ClosePrevious);
   engine.Step();
-  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(false);
+  GlobalEvents::Of(engine.Get()).RewardedVideoAvailabilityChangedEvent.Raise(false);
   EXPECT_FALSE(lose._continueButton->IsInteractable());
-  GlobalEvents::RewardedVideoAvailabilityChangedEvent.Raise(true);
+  GlobalEvents::Of(engine.Get()).RewardedVideoAvailabilityChangedEvent.Raise(true);
   EXPECT_TRUE(lose._continueButton->IsInteractable());
 
-  GameProgress::Profile()->SetCount(120);
-  GameProgress::Profile()->SetCount(150);
+  GameProgress::Profile(engine.Get())->SetCount(120);
+  GameProgress::Profile(engine.Get())->SetCount(150);
   std::vector<ResourcesView*> views = Gui().GetSceneObject().GetComponentsInChildren<ResourcesView>(true);
   ASSERT_FALSE(views.empty());
   int live = 0;
@@ -355,7 +359,7 @@ TEST_F(WindowsTest, ABounceShrinksInElevenStepsAndEndsAtExactlyTheStartScale) {
 
 TEST_F(WindowsTest, TheSplashFadesOnceAfterTheFirstLevelStart) {
   // The fixture waited for it; a later level start shows no splash again.
-  GameController::RestartLevel();
+  GameController::RestartLevel(engine.Get());
   engine.Step();
   for (int i = 0; i < 60; ++i) {
     engine.Step();
@@ -366,19 +370,19 @@ TEST_F(WindowsTest, TheSplashFadesOnceAfterTheFirstLevelStart) {
 TEST(SplashTest, HoldsHalfASecondAfterTheFirstLevelStartThenFadesOverThreeTenths) {
   TestEngine engine;
   engine.Get().GetSceneManager().LoadScene(GameSession::STARTUP_SCENE);
-  g_levelStartedAt = -1;
-  GlobalEvents::OnLevelStarted.Subscribe<&NoteLevelStart>();
-  for (int i = 0; i < 600 && g_levelStartedAt < 0; ++i) engine.Step();
-  GlobalEvents::OnLevelStarted.Unsubscribe<&NoteLevelStart>();
-  const double startedAt = g_levelStartedAt;
+  LevelStartTime start{&engine.Get()};
+  GlobalEvents::Of(engine.Get()).OnLevelStarted.Subscribe<&LevelStartTime::Note>(&start);
+  for (int i = 0; i < 600 && start.at < 0; ++i) engine.Step();
+  GlobalEvents::Of(engine.Get()).OnLevelStarted.Unsubscribe<&LevelStartTime::Note>(&start);
+  const double startedAt = start.at;
   ASSERT_GE(startedAt, 0);
-  GUIManager& gui = *GUIManager::Existing();
+  GUIManager& gui = *GUIManager::Existing(engine.Get());
   CanvasGroup* splash = gui.GetSceneObject().GetTransform().Find("Splash")->GetSceneObject().GetComponent<CanvasGroup>();
   float lastAlpha = 1;
   double fadeStarted = -1;
   while (gui.SplashShown()) {
     engine.Step();
-    const double t = Time::RealtimeSinceStartup() - startedAt;
+    const double t = Time::RealtimeSinceStartup(engine.Get()) - startedAt;
     ASSERT_LT(t, 1.0) << "the splash is gone well within a second";
     if (!gui.SplashShown()) break;
     if (t < 0.5 - 1e-3) { EXPECT_EQ(splash->alpha, 1.0f) << t; }
@@ -386,11 +390,11 @@ TEST(SplashTest, HoldsHalfASecondAfterTheFirstLevelStartThenFadesOverThreeTenths
     EXPECT_LE(splash->alpha, lastAlpha);
     lastAlpha = splash->alpha;
   }
-  const double t = Time::RealtimeSinceStartup() - startedAt;
+  const double t = Time::RealtimeSinceStartup(engine.Get()) - startedAt;
   EXPECT_NEAR(t, 0.8, 0.05) << "0.5 s of hold and 0.3 s of fade";
   EXPECT_NEAR(fadeStarted, 0.5, 0.05);
   EXPECT_EQ(splash->alpha, 1.0f) << "hidden with its alpha put back";
-  GlobalEvents::SetGamePaused(false);
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
 }
 
 TEST_F(WindowsTest, EscapeClosesAWindowOpenedOverAnotherAndNothingElse) {
@@ -403,7 +407,7 @@ TEST_F(WindowsTest, EscapeClosesAWindowOpenedOverAnotherAndNothingElse) {
   Input::QueueKey(KeyCode::Escape, true);
   engine.Step();
   EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Main)) << "the main screen stays";
-  GlobalEvents::OnLevelFailed.Raise();
+  GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
   Input::QueueKey(KeyCode::Escape, false);
   engine.Step();
   Input::QueueKey(KeyCode::Escape, true);
@@ -416,11 +420,11 @@ TEST_F(WindowsTest, TheResetButtonBeforeTheTargetStillWinsTheLevelAndPaysTheCoin
   ASSERT_FALSE(main._resetButton->GetSceneObject().ActiveSelf()) << "hidden in the shipped content";
   main._resetButton->GetSceneObject().SetActive(true);
   engine.Step(2);  // the enemy count is announced one frame after the start
-  const int coins = GameProgress::Profile()->Coins;
-  const int enemies = GameLogicHelper::TotalEnemiesOnLevel();
+  const int coins = GameProgress::Profile(engine.Get())->Coins;
+  const int enemies = GameLogicHelper::TotalEnemiesOnLevel(engine.Get());
   ASSERT_GT(enemies, 0);
   Tap(main._resetButton.Get());
   EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Victory));
   engine.Step();
-  EXPECT_EQ(GameProgress::Profile()->Coins, coins + enemies * GameDataManager::Instance()->GoldPerEnemy);
+  EXPECT_EQ(GameProgress::Profile(engine.Get())->Coins, coins + enemies * GameDataManager::Instance(engine.Get())->GoldPerEnemy);
 }

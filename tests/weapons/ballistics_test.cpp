@@ -13,10 +13,10 @@
 namespace {
 constexpr float G = 9.81f;
 
-FlyingBullet& Projectile(Vector3 position) {
-  SceneObject* o = SceneObject::Create("Shot");
+FlyingBullet& Projectile(TestEngine& engine, Vector3 position) {
+  SceneObject* o = SceneObject::Create(engine.Get(), "Shot");
   o->GetTransform().SetPosition(position);
-  SceneObject::Create("Visual", &o->GetTransform());
+  SceneObject::Create(engine.Get(), "Visual", &o->GetTransform());
   return *o->AddComponent<FlyingBullet>();
 }
 }  // namespace
@@ -53,15 +53,15 @@ TEST(BallisticsTest, AngleAndSpeedOfTheWorkedExamples) {
 
 TEST(BallisticsTest, TheAuthoringToolFiresOnTheArcAndStraightWhenGravityDoesNotPullDown) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  const Vector3 worldGravity = Physics::Gravity();
-  SceneObject* start = SceneObject::Create("Start");
+  const Vector3 worldGravity = Physics::Gravity(engine.Get());
+  SceneObject* start = SceneObject::Create(engine.Get(), "Start");
   start->GetTransform().SetPosition(Vector3(0, 1, 0));
-  SceneObject* target = SceneObject::Create("Target");
+  SceneObject* target = SceneObject::Create(engine.Get(), "Target");
   target->GetTransform().SetPosition(Vector3(0, 3, 10));
-  SceneObject* ball = SceneObject::Create("Ball");
+  SceneObject* ball = SceneObject::Create(engine.Get(), "Ball");
   ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
   RigidBody& body = *ball->AddComponent<RigidBody>();
-  auto& tool = *SceneObject::Create("Tool")->AddComponent<BallisticTest>();
+  auto& tool = *SceneObject::Create(engine.Get(), "Tool")->AddComponent<BallisticTest>();
   AuthoredField<Handle<RigidBody>>(tool, "_body") = &body;
   AuthoredField<Handle<SceneObject>>(tool, "_startPoint") = start;
   AuthoredField<Handle<SceneObject>>(tool, "_target") = target;
@@ -82,7 +82,7 @@ TEST(BallisticsTest, TheAuthoringToolFiresOnTheArcAndStraightWhenGravityDoesNotP
 
 TEST(BallisticsTest, ASlowShotIsSpedUpAndItsArcEndsAtTheTarget) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  FlyingBullet& shot = Projectile(Vector3(0, 1, 0));
+  FlyingBullet& shot = Projectile(engine, Vector3(0, 1, 0));
   const Vector3 target(0, 3, 10);
   shot.SetBulletSpeed(5, target, RaycastHit{}, nullptr);
   EXPECT_NEAR(shot.Speed(), 10.94f, 0.01f);
@@ -97,7 +97,7 @@ TEST(BallisticsTest, ASlowShotIsSpedUpAndItsArcEndsAtTheTarget) {
 TEST(BallisticsTest, ATargetBelowIsThrownAtFasterAlongTheArcThatComesDownOnIt) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
   const Vector3 from(0, 3, 0);
-  FlyingBullet& shot = Projectile(from);
+  FlyingBullet& shot = Projectile(engine, from);
   const Vector3 target(0, 1, 10);
   shot.SetBulletSpeed(10, target, RaycastHit{}, nullptr);
   EXPECT_NEAR(shot.Speed(), 11, 1e-4f);
@@ -114,7 +114,7 @@ TEST(BallisticsTest, ATargetBelowIsThrownAtFasterAlongTheArcThatComesDownOnIt) {
 
 TEST(BallisticsTest, AShotThatHitsNothingIsGoneAfterTenSeconds) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  FlyingBullet& shot = Projectile(Vector3(0, 1, 0));
+  FlyingBullet& shot = Projectile(engine, Vector3(0, 1, 0));
   Handle<SceneObject> object(&shot.GetSceneObject());
   shot.SetBulletSpeed(10, Vector3(0, 5, 10), RaycastHit{}, nullptr);
   engine.Advance(FlyingBullet::LIFE_TIME - 0.1f);
@@ -125,13 +125,13 @@ TEST(BallisticsTest, AShotThatHitsNothingIsGoneAfterTenSeconds) {
 
 TEST(BallisticsTest, AHitThatDestroysWhatItHitStillEndsTheFlight) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  SceneObject* ground = SceneObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create(engine.Get(), "Ground");
   ground->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
   ground->AddComponent<BoxCollider>()->SetSize(Vector3(40, 1, 40));
-  SceneObject* target = SceneObject::Create("Target");
+  SceneObject* target = SceneObject::Create(engine.Get(), "Target");
   target->GetTransform().SetPosition(Vector3(0, 2, 5));
   target->AddComponent<BoxCollider>();
-  FlyingBullet& shot = Projectile(Vector3(0, 1, 0));
+  FlyingBullet& shot = Projectile(engine, Vector3(0, 1, 0));
   std::vector<std::string> hits;
   shot.SetBulletSpeed(10, Vector3(0, 2, 5), RaycastHit{}, [&](SceneObject* hit, Vector3) {
     hits.push_back(hit->Name());
@@ -155,7 +155,7 @@ TEST(BallisticsTest, AnInstantShotWhoseRayMissesHitsLaterWithItsProjectile) {
   gun.Shoot(WeaponScene::Part(buddy, "Body/Hips/Spine").GetTransform().Position(), RaycastHit{});
   EXPECT_EQ(buddy.HitPoints(), hitPoints) << "no hit inside the shot";
   FlyingBullet* shot = nullptr;
-  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>(scene.engine.Get()))
     if (!f->Attached()) shot = f;
   ASSERT_NE(shot, nullptr) << "the projectile flies on";
   for (int i = 0; i < 60 && !shot->Attached(); ++i) scene.engine.Step();

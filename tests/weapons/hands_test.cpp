@@ -26,13 +26,13 @@ void ExpectSameRotation(Quaternion a, Quaternion b) { EXPECT_GT(std::abs(glm::do
 
 TEST(HandsTest, AWeaponIsAttachedWithItsPivotOnTheGripPoint) {
   TestEngine engine(TestEngine::Fixtures() / "weapons");
-  SceneObject* arm = SceneObject::Create("Arm");
+  SceneObject* arm = SceneObject::Create(engine.Get(), "Arm");
   arm->GetTransform().SetLocalScale(Vector3(2));
   arm->GetTransform().SetPositionAndRotation(Vector3(1, 2, 3), Math::Euler(Vector3(10, 40, -20)));
-  SceneObject* grip = SceneObject::Create("Grip", &arm->GetTransform());
+  SceneObject* grip = SceneObject::Create(engine.Get(), "Grip", &arm->GetTransform());
   grip->GetTransform().SetLocalPosition(Vector3(0.1f, 0, 0.3f));
-  SceneObject* weapon = SceneObject::Create("Weapon");
-  SceneObject* pivot = SceneObject::Create("Pivot", &weapon->GetTransform());
+  SceneObject* weapon = SceneObject::Create(engine.Get(), "Weapon");
+  SceneObject* pivot = SceneObject::Create(engine.Get(), "Pivot", &weapon->GetTransform());
   pivot->GetTransform().SetLocalPosition(Vector3(0.2f, 0, 0));
   pivot->GetTransform().SetLocalEulerAngles(Vector3(0, 90, 0));
 
@@ -53,7 +53,7 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
   EXPECT_EQ(animator.GetInteger("Weapon"), 1);
   Handle<WeaponModel> pistol(hands.ActiveWeapon());
 
-  GameProgress::Profile()->SetActiveWeapon("Axe");
+  GameProgress::Profile(scene.engine.Get())->SetActiveWeapon("Axe");
   EXPECT_FALSE(pistol);
   ASSERT_NE(hands.ActiveWeapon(), nullptr);
   EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Axe");
@@ -64,8 +64,8 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
   ExpectNear(axe.RightHandPivot->GetTransform().Position(), grip.Position(), "held by its hand pivot");
 
   // A special weapon's change carries no name: the hands ask the profile again.
-  GameProgress::Profile()->GetSpecialWeapon().ActiveWeapon = "Bow";
-  GlobalEvents::OnSpecialWeaponWasChanged.Raise();
+  GameProgress::Profile(scene.engine.Get())->GetSpecialWeapon().ActiveWeapon = "Bow";
+  GlobalEvents::Of(scene.engine.Get()).OnSpecialWeaponWasChanged.Raise();
   EXPECT_EQ(hands.ActiveWeapon()->GetSceneObject().Name(), "Bow");
   EXPECT_EQ(animator.GetInteger("Weapon"), 0);
   ASSERT_TRUE(hands.ActiveWeapon()->LeftHand);
@@ -80,34 +80,34 @@ TEST(HandsTest, TheHandsFollowTheProfileWithThePoseOfTheWeaponsType) {
 
 TEST(HandsTest, ThePreviewShowsAWeaponByItsStorePivotOrElseItsHandPivotAndNeverFires) {
   WeaponScene scene;
-  HiddenCameraBeh::Init();
-  HiddenCameraBeh& rig = *HiddenCameraBeh::Instance();
+  HiddenCameraBeh::Init(scene.engine.Get());
+  HiddenCameraBeh& rig = *HiddenCameraBeh::Instance(scene.engine.Get());
   EXPECT_TRUE(rig.GetSceneObject().SurvivesSceneLoad());
-  HiddenCameraBeh::Init();
-  EXPECT_EQ(FindObjectsOfType<HiddenCameraBeh>().size(), 1u) << "one rig for the run";
+  HiddenCameraBeh::Init(scene.engine.Get());
+  EXPECT_EQ(FindObjectsOfType<HiddenCameraBeh>(scene.engine.Get()).size(), 1u) << "one rig for the run";
 
-  HiddenCameraBeh::SetWeapon("Bow");
+  HiddenCameraBeh::SetWeapon(scene.engine.Get(), "Bow");
   WeaponModel& bow = *rig.ActiveWeapon();
   Transform& pivot = *rig.GetTransform().Find("Pivot");
   ExpectNear(bow.StorePivot->GetTransform().Position(), pivot.Position(), "shown by its store pivot");
   ASSERT_TRUE(bow.LeftHand);
   EXPECT_FALSE(bow.LeftHand->ActiveInHierarchy()) << "no hand holds the weapon in the preview";
   scene.engine.Step(2);
-  const std::size_t before = FindObjectsOfType<FlyingBullet>().size();
-  GlobalEvents::OnShootInPoint.Raise(Vector3(0, 0, 20), RaycastHit{});
+  const std::size_t before = FindObjectsOfType<FlyingBullet>(scene.engine.Get()).size();
+  GlobalEvents::Of(scene.engine.Get()).OnShootInPoint.Raise(Vector3(0, 0, 20), RaycastHit{});
   scene.engine.Step(30);
-  EXPECT_EQ(FindObjectsOfType<FlyingBullet>().size(), before) << "the preview launches nothing";
+  EXPECT_EQ(FindObjectsOfType<FlyingBullet>(scene.engine.Get()).size(), before) << "the preview launches nothing";
 
   // Without a store pivot the preview holds it like the hands do.
   AuthoredField<Handle<SceneObject>>(*scene.engine.Get().GetResources().LoadTemplate("Axe")->GetComponent<WeaponModel>(),
                                      "StorePivot") = nullptr;
-  HiddenCameraBeh::SetWeapon("Axe");
+  HiddenCameraBeh::SetWeapon(scene.engine.Get(), "Axe");
   WeaponModel& axe = *rig.ActiveWeapon();
   ASSERT_FALSE(axe.StorePivot);
   ExpectNear(axe.RightHandPivot->GetTransform().Position(), pivot.Position(), "shown by its hand pivot");
   ExpectSameRotation(axe.RightHandPivot->GetTransform().Rotation(), pivot.Rotation());
 
-  HiddenCameraBeh::SetWeapon("NoSuchWeapon");
+  HiddenCameraBeh::SetWeapon(scene.engine.Get(), "NoSuchWeapon");
   EXPECT_EQ(rig.ActiveWeapon(), nullptr) << "the old copy is gone and nothing is shown";
 }
 
@@ -118,7 +118,7 @@ TEST(HandsTest, TheHandAnimationIndexDrivesTheAnimatorClamped) {
   parameter.name = "animationIndex";
   parameter.type = AnimatorParameterType::Int;
   controller.parameters.push_back(parameter);
-  SceneObject* hands = SceneObject::Create("Hands");
+  SceneObject* hands = SceneObject::Create(engine.Get(), "Hands");
   auto* animator = hands->AddComponent<Animator>();
   animator->controller = &controller;
   auto* a = hands->AddComponent<Handanimation>();

@@ -45,16 +45,16 @@ TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   ASSERT_TRUE(engine.Get().GetSceneManager().LoadScene("scenes/Level1"));
   engine.Step();
-  HiddenCameraBeh::Init();
-  Camera* camera = HiddenCameraBeh::Instance()->GetSceneObject().GetComponentInChildren<Camera>(true);
+  HiddenCameraBeh::Init(engine.Get());
+  Camera* camera = HiddenCameraBeh::Instance(engine.Get())->GetSceneObject().GetComponentInChildren<Camera>(true);
   ASSERT_NE(camera, nullptr);
   ASSERT_NE(camera->TargetTexture(), nullptr) << "the rig draws into a texture";
   RenderTexture& texture = *camera->TargetTexture();
   const Color background = camera->backgroundColor;
   // The rig draws only while something shows its picture, as the store and the new-weapon window do.
-  SceneObject* canvas = SceneObject::Create("Canvas");
+  SceneObject* canvas = SceneObject::Create(engine.Get(), "Canvas");
   canvas->AddComponent<Canvas>();
-  SceneObject* shown = SceneObject::Create("Preview", &canvas->GetTransform());
+  SceneObject* shown = SceneObject::Create(engine.Get(), "Preview", &canvas->GetTransform());
   shown->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
   shown->AddComponent<RawPicture>()->texture = &texture;
 
@@ -62,7 +62,7 @@ TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
   EXPECT_LT(Covered(renderer->ReadTexture(texture), background), 0.01f) << "nothing shown yet";
   float previous = 0;
   for (const char* weapon : {"Pistol", "Spear", "Bazooka"}) {
-    HiddenCameraBeh::SetWeapon(weapon);
+    HiddenCameraBeh::SetWeapon(engine.Get(), weapon);
     engine.Step();
     const float covered = Covered(renderer->ReadTexture(texture), background);
     EXPECT_GT(covered, 0.02f) << weapon << " is drawn into the preview";
@@ -70,12 +70,12 @@ TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
     previous = covered;
     // Only the shown copy is on the layers the rig's camera draws, none of the level.
     EXPECT_EQ(camera->cullingMask & 1, 0) << "the level's render layer";
-    for (const Renderer* r : HiddenCameraBeh::Instance()->ActiveWeapon()->GetSceneObject().GetComponentsInChildren<Renderer>(true))
+    for (const Renderer* r : HiddenCameraBeh::Instance(engine.Get())->ActiveWeapon()->GetSceneObject().GetComponentsInChildren<Renderer>(true))
       EXPECT_NE(camera->cullingMask & (1 << r->renderLayer), 0) << weapon << ": " << r->GetSceneObject().Name();
   }
 
   // The long Spear turns and stays whole in the picture all the way round.
-  HiddenCameraBeh::SetWeapon("Spear");
+  HiddenCameraBeh::SetWeapon(engine.Get(), "Spear");
   engine.Step();
   const Image start = renderer->ReadTexture(texture);
   for (int step = 1; step <= 8; ++step) {

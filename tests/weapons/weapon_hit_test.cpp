@@ -26,12 +26,7 @@ class WeaponHitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_damages.clear();
-    GlobalEvents::OnEnemyWasDamaged.Subscribe<&OnDamaged>();
-  }
-  void TearDown() override {
-    GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>();
-    GameDataManager::Instance()->PushOnlyAtHead = false;
-    Time::SetTimeScale(1);
+    GlobalEvents::Of(scene.engine.Get()).OnEnemyWasDamaged.Subscribe<&OnDamaged>();
   }
   WeaponScene scene;
 };
@@ -39,9 +34,9 @@ class WeaponHitTest : public ::testing::Test {
 const char* const HEAD = "Body/Hips/Spine/Head";
 const char* const SPINE = "Body/Hips/Spine";
 
-std::size_t InFlight() {
+std::size_t InFlight(Engine& engine) {
   std::size_t n = 0;
-  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>(engine))
     if (!f->Attached()) ++n;
   return n;
 }
@@ -78,7 +73,7 @@ TEST_F(WeaponHitTest, OnlyCharacterLayersAreHitAndFriendsAreHitLikeEnemies) {
 
   EnemyInfo& enemy = scene.Character("Enemy", Vector3(-2, 0, 10));
   SceneObject& body = WeaponScene::Part(enemy, SPINE);
-  body.SetLayer(LayerMaskStruct::Default());
+  body.SetLayer(LayerMaskStruct::Default(scene.engine.Get()));
   gun.BulletHitObject(body, body.GetTransform().Position());
   EXPECT_EQ(g_damages.size(), 1u) << "a part on another layer is not a character";
 }
@@ -90,7 +85,7 @@ TEST_F(WeaponHitTest, TheHitPartIsPushedAtOnceAndTheRagdollRootOneFrameLater) {
   RigidBody& hips = *WeaponScene::Part(enemy, "Body/Hips").GetComponent<RigidBody>();
   const Vector3 at = head.GetTransform().Position();
   WeaponModel& gun = scene.Weapon("Pistol", at - Vector3(0, 0, 10));  // flight direction (0, 0, 1)
-  auto* probe = SceneObject::Create("Probe")->AddComponent<VelocityProbe>();
+  auto* probe = SceneObject::Create(scene.engine.Get(), "Probe")->AddComponent<VelocityProbe>();
   probe->body = &hips;
 
   gun.BulletHitObject(head, at);
@@ -110,22 +105,22 @@ TEST_F(WeaponHitTest, TheShotLeavesTheAttackAnimationDelayOfGameTimeAfterTheEven
     float delay, timeScale, realSeconds;
   } cases[] = {{0.1f, 1, 0.1f}, {0.1f, 0.5f, 0.2f}, {0, 1, 0}};
   for (const Case& c : cases) {
-    Time::SetTimeScale(c.timeScale);
+    Time::SetTimeScale(scene.engine.Get(), c.timeScale);
     WeaponModel& bow = scene.Weapon("Bow", Vector3(0, 1, 0));
     AuthoredField<float>(bow, "_attackAnimationDelay") = c.delay;
     scene.engine.Step();
     int attacks = 0;
     bow.OnPlayAttack = [&] { ++attacks; };
-    const std::size_t before = InFlight();
-    GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 30), RaycastHit{});
+    const std::size_t before = InFlight(scene.engine.Get());
+    GlobalEvents::Of(scene.engine.Get()).OnShootInPoint.Raise(Vector3(0, 1, 30), RaycastHit{});
     EXPECT_EQ(attacks, 1) << c.delay << " at " << c.timeScale;
     if (c.delay > 0) {
-      EXPECT_EQ(InFlight(), before) << "nothing leaves with the event";
+      EXPECT_EQ(InFlight(scene.engine.Get()), before) << "nothing leaves with the event";
       scene.engine.Advance(c.realSeconds - 0.03f);
-      EXPECT_EQ(InFlight(), before) << c.delay << " at " << c.timeScale;
+      EXPECT_EQ(InFlight(scene.engine.Get()), before) << c.delay << " at " << c.timeScale;
       scene.engine.Advance(0.05f);
     }
-    EXPECT_EQ(InFlight(), before + 1) << c.delay << " at " << c.timeScale;
+    EXPECT_EQ(InFlight(scene.engine.Get()), before + 1) << c.delay << " at " << c.timeScale;
     Destroy(&bow.GetSceneObject());
   }
 }
@@ -138,13 +133,13 @@ TEST_F(WeaponHitTest, PushOnlyAtHeadLeavesTheRagdollRootUnpushedByOtherParts) {
   } cases[] = {{false, HEAD, true}, {false, SPINE, true}, {true, HEAD, true}, {true, SPINE, false}};
   float x = -6;
   for (const Case& c : cases) {
-    GameDataManager::Instance()->PushOnlyAtHead = c.onlyAtHead;
+    GameDataManager::Instance(scene.engine.Get())->PushOnlyAtHead = c.onlyAtHead;
     EnemyInfo& enemy = scene.Character("Enemy", Vector3(x += 3, 0, 10));
     SceneObject& part = WeaponScene::Part(enemy, c.part);
     RigidBody& hips = *WeaponScene::Part(enemy, "Body/Hips").GetComponent<RigidBody>();
     const Vector3 at = part.GetTransform().Position();
     WeaponModel& gun = scene.Weapon("Pistol", at - Vector3(0, 0, 10));
-    auto* probe = SceneObject::Create("Probe")->AddComponent<VelocityProbe>();
+    auto* probe = SceneObject::Create(scene.engine.Get(), "Probe")->AddComponent<VelocityProbe>();
     probe->body = &hips;
     gun.BulletHitObject(part, at);
     EXPECT_LE(enemy.HitPoints(), 0) << "every case falls into its ragdoll";
@@ -212,11 +207,11 @@ TEST_F(WeaponHitTest, AThrowHidesTheHeldWeaponForFourTenthsOfASecond) {
   scene.engine.Step();  // the held copy joins the shots in its first frame
   int attacks = 0;
   axe.OnPlayAttack = [&] { ++attacks; };
-  GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
+  GlobalEvents::Of(scene.engine.Get()).OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
   EXPECT_EQ(attacks, 1);
   EXPECT_FALSE(axe.GetSceneObject().ActiveSelf()) << "hidden inside the shot event, with no delay";
   std::vector<FlyingBullet*> flying;
-  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>(scene.engine.Get()))
     if (!f->Attached()) flying.push_back(f);
   ASSERT_EQ(flying.size(), 1u);
   EXPECT_TRUE(flying[0]->GetComponent<WeaponModel>()->WorkAsBullet());
@@ -226,6 +221,6 @@ TEST_F(WeaponHitTest, AThrowHidesTheHeldWeaponForFourTenthsOfASecond) {
   EXPECT_FALSE(axe.GetSceneObject().ActiveSelf());
   scene.engine.Advance(0.06f);
   EXPECT_TRUE(axe.GetSceneObject().ActiveSelf());
-  GlobalEvents::OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
+  GlobalEvents::Of(scene.engine.Get()).OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
   EXPECT_EQ(attacks, 2) << "the thrown copy does not shoot";
 }

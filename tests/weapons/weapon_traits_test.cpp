@@ -28,9 +28,8 @@ class WeaponTraitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_hits.clear();
-    GlobalEvents::OnEnemyWasDamaged.Subscribe<&OnDamaged>();
+    GlobalEvents::Of(scene.engine.Get()).OnEnemyWasDamaged.Subscribe<&OnDamaged>();
   }
-  void TearDown() override { GlobalEvents::OnEnemyWasDamaged.Unsubscribe<&OnDamaged>(); }
 
   // A weapon in hand: it joins the shots in its first frame.
   WeaponModel& Held(const std::string& name, Vector3 at, WeaponTraits traits, int damage = 1) {
@@ -47,11 +46,11 @@ class WeaponTraitsTest : public ::testing::Test {
     return n;
   }
   // A shot raised as the fire control raises it: at the part's point, with the cast's record.
-  static void ShootAt(SceneObject& part) {
+  void ShootAt(SceneObject& part) {
     RaycastHit hit;
     hit.point = part.GetTransform().Position();
     hit.collider = part.GetComponent<Collider>();
-    GlobalEvents::OnShootInPoint.Raise(hit.point, hit);
+    GlobalEvents::Of(scene.engine.Get()).OnShootInPoint.Raise(hit.point, hit);
   }
 
   WeaponScene scene;
@@ -66,7 +65,7 @@ TEST_F(WeaponTraitsTest, PelletsAreEachTheirOwnHitAndSpreadOverACone) {
 
   // A wide cone over a far, narrow target: most pellets go past it. No damage, so that it stands.
   g_hits.clear();
-  Random::Seed(3);
+  Random::Seed(scene.engine.Get(), 3);
   EnemyInfo& far = scene.Character("Enemy", Vector3(-8, 0, 40));
   Held("Pistol", Vector3(-8, 1.4f, 0), {.pellets = 20, .spreadDegrees = 10}, 0);
   ShootAt(WeaponScene::Part(far, SPINE));
@@ -109,7 +108,7 @@ TEST_F(WeaponTraitsTest, ABlastHitsEveryEnemyNearWhereTheShotLandsEvenOnTheGroun
   EnemyInfo& alsoNear = scene.Character("Enemy", Vector3(-1.5f, 0, 11));
   EnemyInfo& far = scene.Character("Enemy", Vector3(6, 0, 10));
   EnemyInfo& buddy = scene.Character("Friend", Vector3(0, 0, 9));
-  SceneObject* ground = SceneObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create(scene.engine.Get(), "Ground");
   WeaponModel& gun = Held("Pistol", Vector3(0, 1.4f, 0), {.blastRadius = 3});
   gun.BulletHitObject(*ground, Vector3(0, 0, 10));
   EXPECT_EQ(HitsOn(near), 1);
@@ -137,7 +136,7 @@ TEST_F(WeaponTraitsTest, PushScalesTheShoveOfTheRagdoll) {
     RigidBody& hips = *WeaponScene::Part(enemy, "Body/Hips").GetComponent<RigidBody>();
     const Vector3 at = spine.GetTransform().Position();
     WeaponModel& gun = Held("Pistol", at - Vector3(0, 0, 10), {.push = c.push}, 10);
-    auto* probe = SceneObject::Create("Probe")->AddComponent<VelocityProbe>();
+    auto* probe = SceneObject::Create(scene.engine.Get(), "Probe")->AddComponent<VelocityProbe>();
     probe->body = &hips;
     gun.BulletHitObject(spine, at);
     scene.engine.Step();
@@ -168,11 +167,11 @@ TEST_F(WeaponTraitsTest, AProjectileThatLandsRightBesideThePartItWasAimedAtHitsT
   SceneObject& head = WeaponScene::Part(enemy, HEAD);
   ShootAt(head);
   FlyingBullet* arrow = nullptr;
-  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>())
+  for (FlyingBullet* f : FindObjectsOfType<FlyingBullet>(scene.engine.Get()))
     if (!f->Attached()) arrow = f;
   ASSERT_NE(arrow, nullptr);
   // The arrow strikes something that is no character, a hand's breadth from the head.
-  SceneObject& post = *SceneObject::Create("Post");
+  SceneObject& post = *SceneObject::Create(scene.engine.Get(), "Post");
   Collider& postCollider = *post.AddComponent<BoxCollider>();
   ContactPoint contact;
   contact.point = head.GetTransform().Position() + Vector3(0, 0, -0.3f);

@@ -45,7 +45,13 @@ class AdMediationClient {
   virtual void SetRewardedVideoNotices(RewardedVideoNotices notices) = 0;
 };
 
+class Engine;
+
 namespace AdMediation {
+// The engine's client.
+AdMediationClient& Client(Engine& engine);
+// Development mode: adverts are granted without asking the service.
+bool InEditor(Engine& engine);
 // The client of the running engine.
 AdMediationClient& Client();
 // Development mode: adverts are granted without asking the service.

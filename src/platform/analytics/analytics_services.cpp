@@ -27,9 +27,10 @@ namespace Analytics {
 void SetDataFolder(std::filesystem::path dataDir) { DataFolder() = std::move(dataDir); }
 
 std::filesystem::path OutboxFolder() {
-  const std::filesystem::path data = DataFolder().empty() ? Application::PersistentDataPath() : DataFolder();
+  const std::filesystem::path data = DataFolder().empty() ? Application::PersistentDataPath(Engine::Current()) : DataFolder();
   return data.empty() ? data : data / "analytics";
 }
 
+AnalyticsServices& Services(Engine& engine) { return engine.Service<AnalyticsServices>(); }
 AnalyticsServices& Services() { return Engine::Current().Service<AnalyticsServices>(); }
 }  // namespace Analytics

@@ -37,6 +37,8 @@ namespace Analytics {
 void SetDataFolder(std::filesystem::path dataDir);
 // <data folder>/analytics; empty when there is no data folder at all (no home folder).
 std::filesystem::path OutboxFolder();
+// The engine's clients.
+AnalyticsServices& Services(Engine& engine);
 // The clients of the running engine.
 AnalyticsServices& Services();
 }  // namespace Analytics

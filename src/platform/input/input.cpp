@@ -38,15 +38,34 @@ void InputModule::Apply() {
 }
 
 namespace {
-InputModule& State() {
-  InputModule& m = Engine::Current().Service<InputModule>();
+InputModule& State(Engine& engine) {
+  InputModule& m = engine.Service<InputModule>();
   m.Apply();
   return m;
 }
+InputModule& State() { return State(Engine::Current()); }
 bool Contains(const std::vector<KeyCode>& keys, KeyCode key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 }  // namespace
 
 namespace Input {
+bool GetUnhandledPointerUp(Engine& engine, Vector2* position) {
+  const std::vector<PointerEvent>& events = State(engine).pointerEvents;
+  for (auto e = events.rbegin(); e != events.rend(); ++e)
+    if (e->kind == PointerEvent::Kind::Release && !e->handled) {
+      if (position) *position = e->position;
+      return true;
+    }
+  return false;
+}
+
+bool GetKeyDown(Engine& engine, KeyCode key) { return Contains(State(engine).keysDown, key); }
+
+void QueueTap(Engine& engine, Vector2 position) {
+  InputModule& m = engine.Service<InputModule>();
+  m.QueuePointer({PointerEvent::Kind::Press, position});
+  m.QueuePointer({PointerEvent::Kind::Release, position});
+}
+
 bool GetMouseButtonDown(int button) { return button == 0 && State().pointerDown; }
 bool GetMouseButtonUp(int button) { return button == 0 && State().pointerUp; }
 bool GetMouseButton(int button) { return button == 0 && State().pointerHeld; }

@@ -59,6 +59,10 @@ class InputModule : public EngineModule {
 };
 
 namespace Input {
+bool GetUnhandledPointerUp(Engine& engine, Vector2* position = nullptr);
+bool GetKeyDown(Engine& engine, KeyCode key);
+void QueueTap(Engine& engine, Vector2 position);
+
 // Button 0 is the primary pointer; there are no others.
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);

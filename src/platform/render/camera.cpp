@@ -7,8 +7,10 @@
 
 RS_REGISTER(Camera)
 
-Camera* Camera::Main() {
-  const RenderRegistry* registry = RenderRegistry::Find();
+Camera* Camera::Main() { return Main(Engine::Current()); }
+
+Camera* Camera::Main(Engine& engine) {
+  const RenderRegistry* registry = engine.FindModule<RenderRegistry>();
   if (!registry) return nullptr;
   for (Camera* camera : registry->Cameras())
     if (camera->isMain && camera->IsAlive()) return camera;

@@ -30,6 +30,7 @@ class Camera : public Component {
   bool drawOnlyWhileShown = false;
 
   static Camera* Main();
+  static Camera* Main(Engine& engine);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -76,6 +76,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext(int sample
   return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
 }
 
+SceneRenderer* SceneRenderer::Of(Engine& engine) { return engine.FindModule<SceneRenderer>(); }
 SceneRenderer* SceneRenderer::Current() { return Engine::Exists() ? Engine::Current().FindModule<SceneRenderer>() : nullptr; }
 
 SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {

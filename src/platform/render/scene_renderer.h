@@ -24,6 +24,8 @@ class SceneRenderer : public EngineModule {
   static std::unique_ptr<SceneRenderer> CreateForCurrentContext(int samples = 1);
   // The renderer of the running engine, or nullptr.
   static SceneRenderer* Current();
+  // The engine's renderer; nullptr when nothing renders (headless without pictures).
+  static SceneRenderer* Of(Engine& engine);
 
   ~SceneRenderer() override;
   ModuleSlot Slot() const override { return ModuleSlot::Render; }

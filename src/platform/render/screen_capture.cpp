@@ -4,13 +4,13 @@
 #include "platform/render/scene_renderer.h"
 
 namespace ScreenCapture {
-bool CaptureScreenshot(const std::filesystem::path& file, std::string* error) {
+bool CaptureScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = why;
     else Log::Warning(why);
     return false;
   };
-  SceneRenderer* renderer = SceneRenderer::Current();
+  SceneRenderer* renderer = SceneRenderer::Of(engine);
   if (!renderer) return fail("No screen to capture: nothing renders");
   const Image image = renderer->ReadScreen();
   std::error_code ec;

@@ -19,6 +19,17 @@ class SettingsService : public EngineModule {
 };
 
 namespace PlayerPrefs {
+// Replaces the engine's store (the app calls this once, before the game reads settings).
+void Use(Engine& engine, std::unique_ptr<SettingsStore> store);
+SettingsStore& Store(Engine& engine);
+
+bool HasKey(Engine& engine, std::string_view key);
+int GetInt(Engine& engine, std::string_view key, int defaultValue = 0);
+std::string GetString(Engine& engine, std::string_view key, std::string_view defaultValue = {});
+void SetInt(Engine& engine, std::string_view key, int value);
+void SetString(Engine& engine, std::string_view key, std::string_view value);
+void DeleteKey(Engine& engine, std::string_view key);
+
 // Replaces the current engine's store (the app calls this once, before the game reads settings).
 void Use(std::unique_ptr<SettingsStore> store);
 SettingsStore& Store();

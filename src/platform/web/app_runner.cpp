@@ -81,7 +81,7 @@ void Finish(WebRun& run) {
 }
 
 bool Done(const WebRun& run) {
-  return (run.options.frames > 0 && run.frame >= run.options.frames) || Application::IsQuitRequested();
+  return (run.options.frames > 0 && run.frame >= run.options.frames) || Application::IsQuitRequested(run.engine);
 }
 
 // One engine frame; false when the run is over (and finished).
@@ -150,7 +150,7 @@ int RunFrames(Engine& engine, const RunOptions& options) {
   run->events = std::make_unique<Html5Events>(engine, CANVAS);
   run->late = std::make_unique<LateContent>(engine.GetResources());
   Device::SetRumble([] { return BrowserVibrate(200) != 0; });
-  Application::ClearQuitRequest();
+  Application::ClearQuitRequest(engine);
   TellPageLoopStarts();
   // 0: at the browser's own frame rate; true: this call does not return.
   emscripten_set_main_loop_arg(&Frame, run, 0, EM_TRUE);

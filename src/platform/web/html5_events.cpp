@@ -109,13 +109,13 @@ EM_BOOL Html5Events::OnMouse(int type, const EmscriptenMouseEvent* e, void* self
   return EM_FALSE;
 }
 
-EM_BOOL Html5Events::OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL Html5Events::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   if (e->repeat) return EM_FALSE;
   const KeyCode key = ToKeyCode(e->code);
   if (key == KeyCode::None) return EM_FALSE;
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   Input::QueueKey(key, down);
-  if (down && key == KeyCode::Escape) Application::HandleEscape();
+  if (down && key == KeyCode::Escape) Application::HandleEscape(static_cast<Html5Events*>(self)->_engine);
   return EM_TRUE;
 }
 

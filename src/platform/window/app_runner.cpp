@@ -39,12 +39,12 @@ class FrameWriter {
     return false;
   }
   bool Captures(int frame) const { return !_dir.empty() && frame % _every == 0; }
-  void AfterFrame(int frame, bool rendering) {
+  void AfterFrame(Engine& engine, int frame, bool rendering) {
     if (!Captures(frame) || !rendering) return;
     char name[32];
     std::snprintf(name, sizeof name, "frame_%05d.png", frame);
     std::string error;
-    if (ScreenCapture::CaptureScreenshot(_dir / name, &error)) {
+    if (ScreenCapture::CaptureScreenshot(engine, _dir / name, &error)) {
       ++_written;
       return;
     }
@@ -67,7 +67,9 @@ class FrameWriter {
   int _failed = 0;
 };
 
-bool Done(const RunOptions& o, int frame) { return (o.frames > 0 && frame >= o.frames) || Application::IsQuitRequested(); }
+bool Done(Engine& engine, const RunOptions& o, int frame) {
+  return (o.frames > 0 && frame >= o.frames) || Application::IsQuitRequested(engine);
+}
 
 int RunHeadless(Engine& engine, const RunOptions& o) {
   engine.SetScreenSize(o.width, o.height);
@@ -77,13 +79,13 @@ int RunHeadless(Engine& engine, const RunOptions& o) {
   FrameWriter writer(o);
   if (!writer.Ready()) return 1;
   const float frameTime = 1.0f / (o.fps > 0 ? o.fps : 60);
-  Application::ClearQuitRequest();
+  Application::ClearQuitRequest(engine);
   for (int frame = 1;; ++frame) {
     if (renderer) renderer->SetDrawing(writer.Captures(frame));
     engine.Step(frameTime);
-    writer.AfterFrame(frame, renderer != nullptr);
+    writer.AfterFrame(engine, frame, renderer != nullptr);
     if (o.afterFrame) o.afterFrame(frame);
-    if (Done(o, frame)) break;
+    if (Done(engine, o, frame)) break;
   }
   return writer.Report();
 }
@@ -146,7 +148,7 @@ int RunWindow(Engine& engine, const RunOptions& o) {
     FrameWriter writer(o);
     if (!writer.Ready()) status = 1;
     int shots = 0;
-    Application::ClearQuitRequest();
+    Application::ClearQuitRequest(engine);
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 1; status == 0; ++frame) {
       int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -167,14 +169,14 @@ int RunWindow(Engine& engine, const RunOptions& o) {
       engine.Step(dt > 0 ? dt : 1.0f / 60);
       if (renderer) renderer->Present(dw, dh);
       SDL_GL_SwapWindow(window);
-      writer.AfterFrame(frame, renderer != nullptr);
+      writer.AfterFrame(engine, frame, renderer != nullptr);
       if (o.afterFrame) o.afterFrame(frame);
       if (screenshot) {
         const std::filesystem::path dir = o.screenshots.empty() ? std::filesystem::current_path() : o.screenshots;
         const std::filesystem::path file = dir / ("screenshot_" + std::to_string(++shots) + ".png");
-        if (ScreenCapture::CaptureScreenshot(file)) Log::Info("Saved to: " + file.string());
+        if (ScreenCapture::CaptureScreenshot(engine, file)) Log::Info("Saved to: " + file.string());
       }
-      if (Done(o, frame)) break;
+      if (Done(engine, o, frame)) break;
     }
     if (status == 0) status = writer.Report();
     Device::SetRumble(nullptr);

@@ -62,7 +62,7 @@ SdlEvents::Action SdlEvents::Handle(const SDL_Event& e, int windowWidth, int win
       if (key == KeyCode::None) break;
       const bool down = e.type == SDL_KEYDOWN;
       Input::QueueKey(key, down);
-      if (down && key == KeyCode::Escape) Application::HandleEscape();
+      if (down && key == KeyCode::Escape) Application::HandleEscape(_engine);
       if (down && key == KeyCode::F12) return Action::Screenshot;
       break;
     }

@@ -106,11 +106,12 @@ TEST(DeviceTest, ReachableWhenANonLoopbackInterfaceIsUp) {
 }
 
 TEST(DeviceTest, EscapeRunsTheInstalledHandler) {
+  TestEngine engine;
   int closed = 0;
-  Application::HandleEscape();
-  Application::SetEscapeHandler([&] { ++closed; });
-  Application::HandleEscape();
-  Application::SetEscapeHandler(nullptr);
-  Application::HandleEscape();
+  Application::HandleEscape(engine.Get());
+  Application::SetEscapeHandler(engine.Get(), [&] { ++closed; });
+  Application::HandleEscape(engine.Get());
+  Application::SetEscapeHandler(engine.Get(), nullptr);
+  Application::HandleEscape(engine.Get());
   EXPECT_EQ(closed, 1);
 }

@@ -77,24 +77,24 @@ TEST(SdlEventsTest, KeysReachInputEscapeAndScreenshot) {
   TestEngine engine;
   SdlEvents events(engine.Get());
   int escapes = 0;
-  Application::SetEscapeHandler([&] { ++escapes; });
+  Application::SetEscapeHandler(engine.Get(), [&] { ++escapes; });
   EXPECT_EQ(events.Handle(Key(SDL_KEYDOWN, SDLK_F12), 540, 960), SdlEvents::Action::Screenshot);
   EXPECT_EQ(events.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), 540, 960), SdlEvents::Action::None);
   EXPECT_EQ(events.Handle(Key(SDL_KEYDOWN, SDLK_r), 540, 960), SdlEvents::Action::None);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_EQ(events.Handle(quit, 540, 960), SdlEvents::Action::Quit);
-  Application::SetEscapeHandler(nullptr);
+  Application::SetEscapeHandler(engine.Get(), nullptr);
   EXPECT_EQ(escapes, 1);
   engine.Step();
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F12));
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+  EXPECT_TRUE(Input::GetKeyDown(engine.Get(), KeyCode::F12));
+  EXPECT_TRUE(Input::GetKeyDown(engine.Get(), KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(engine.Get(), KeyCode::R));
 }
 
 TEST(SdlEventsTest, FocusPausesAndResumesTheApplicationOnce) {
   TestEngine engine;
-  auto* probe = SceneObject::Create("Probe")->AddComponent<PauseProbe>();
+  auto* probe = SceneObject::Create(engine.Get(), "Probe")->AddComponent<PauseProbe>();
   SdlEvents events(engine.Get());
   for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED})
     events.Handle(Window(e), 540, 960);

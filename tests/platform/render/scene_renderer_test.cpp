@@ -244,7 +244,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
   Frame();
   const auto file = std::filesystem::path(::testing::TempDir()) / "railshot_capture" / "shot.png";
   std::filesystem::remove(file);
-  ASSERT_TRUE(ScreenCapture::CaptureScreenshot(file));
+  ASSERT_TRUE(ScreenCapture::CaptureScreenshot(engine->Get(), file));
   // Read back through the content loader of pictures.
   Resources folder(file.parent_path());
   const Texture* shot = folder.LoadAsset<Texture>("shot");
@@ -254,7 +254,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
   EXPECT_EQ(shot->Pixels()[0], 200);
   EXPECT_EQ(shot->Pixels()[1], 30);
   EXPECT_EQ(shot->Pixels()[2], 90);
-  EXPECT_FALSE(ScreenCapture::CaptureScreenshot("/proc/no/such/dir/shot.png"));
+  EXPECT_FALSE(ScreenCapture::CaptureScreenshot(engine->Get(), "/proc/no/such/dir/shot.png"));
 }
 
 TEST_F(RenderTest, CrowdOfCharactersDrawsInAFewDozenCalls) {

@@ -1,0 +1,5 @@
+#include "app/game_layers.h"
+
+#include "ui/registration.h"
+
+void RegisterGameLayers(Engine& engine) { RegisterUi(engine); }
