@@ -254,15 +254,28 @@ void WeaponModel::Pierce(SceneObject& first, Vector3 hitPoint, Vector3 direction
 
 void WeaponModel::Blast(Vector3 centre, SceneObject* hit) {
   const std::uint32_t mask = (1u << LayerMaskStruct::Enemy(GetEngine())) | (1u << LayerMaskStruct::HitEnemy(GetEngine()));
-  std::vector<const EnemyInfo*> done{hit ? hit->GetComponentInParent<EnemyInfo>() : nullptr};
+  const EnemyInfo* struck = hit ? hit->GetComponentInParent<EnemyInfo>() : nullptr;
+  // Each character in reach once, at its part nearest the blast: the part the overlap happens to
+  // list first could as well be the head, for five times the damage.
+  struct Target {
+    const EnemyInfo* who;
+    SceneObject* part;
+    float distance;
+  };
+  std::vector<Target> targets;
   for (Collider* c : Physics::OverlapSphere(GetEngine(), centre, _traits.blastRadius, mask)) {
     SceneObject& part = c->GetSceneObject();
     const EnemyInfo* who = part.GetComponentInParent<EnemyInfo>();
-    if (!who || std::find(done.begin(), done.end(), who) != done.end()) continue;
-    done.push_back(who);
-    const Vector3 at = part.GetTransform().Position();
+    if (!who || who == struck) continue;
+    const float distance = Math::Distance(part.GetTransform().Position(), centre);
+    const auto known = std::find_if(targets.begin(), targets.end(), [who](const Target& t) { return t.who == who; });
+    if (known == targets.end()) targets.push_back({who, &part, distance});
+    else if (distance < known->distance) *known = {who, &part, distance};
+  }
+  for (const Target& t : targets) {
+    const Vector3 at = t.part->GetTransform().Position();
     const Vector3 away(at.x - centre.x, 0, at.z - centre.z);
-    HitCharacter(part, at, glm::length(away) > 1e-3f ? glm::normalize(away) : GetTransform().Forward());
+    HitCharacter(*t.part, at, glm::length(away) > 1e-3f ? glm::normalize(away) : GetTransform().Forward());
   }
 }
 

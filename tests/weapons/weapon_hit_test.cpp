@@ -9,6 +9,7 @@
 #include "progression/game_data_manager.h"
 #include "core/timers.h"
 #include "platform/physics/active_ragdoll.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_query.h"
@@ -223,4 +224,28 @@ TEST_F(WeaponHitTest, AThrowHidesTheHeldWeaponForFourTenthsOfASecond) {
   EXPECT_TRUE(axe.GetSceneObject().ActiveSelf());
   GlobalEvents::Of(scene.engine.Get()).OnShootInPoint.Raise(Vector3(0, 1, 20), RaycastHit{});
   EXPECT_EQ(attacks, 2) << "the thrown copy does not shoot";
+}
+
+TEST_F(WeaponHitTest, ARunnerFarFromAnythingIsShotInTheHeadWhereItRunsAndPushedFromThere) {
+  // Alone in the open, its bodies are parked where Bullet last had them while it runs on.
+  EnemyInfo& enemy = scene.Character("Enemy", Vector3(0, 0, 20));
+  ActiveRagdoll& ragdoll = *enemy.GetSceneObject().GetComponentInChildren<ActiveRagdoll>();
+  for (int f = 1; f <= 90; ++f) {
+    enemy.GetTransform().SetPosition(Vector3(0.05f * f, 0, 20));
+    scene.engine.Step();
+  }
+  ASSERT_TRUE(ragdoll.BodiesParked());
+  SceneObject& head = WeaponScene::Part(enemy, HEAD);
+  const Vector3 at = head.GetComponent<Collider>()->WorldCenter();
+  WeaponModel& gun = scene.Weapon("Pistol", at - Vector3(0, 0, 10));
+  AuthoredField<int>(gun, "_damage") = 10;
+  g_damages.clear();
+  gun.TryInstantShoot(at, nullptr);
+  EXPECT_EQ(g_damages, std::vector<int>{50}) << "a head hit where the head is now";
+  EXPECT_FALSE(ragdoll.BodiesParked());
+  const Vector3 hips = WeaponScene::Part(enemy, "Body/Hips").GetTransform().Position();
+  scene.engine.Step(10);
+  const Vector3 now = WeaponScene::Part(enemy, "Body/Hips").GetTransform().Position();
+  EXPECT_NEAR(now.x, hips.x, 0.3f) << "thrown down from where it stood, not from where its bodies were left";
+  EXPECT_GT(now.z, hips.z + 0.1f) << "pushed along the shot";
 }

@@ -2,11 +2,22 @@
 
 #include "platform/animation/animator.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/pair_filter.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/physics/watch_area.h"
 
 using namespace BulletConvert;
 
 RS_REGISTER(ActiveRagdoll)
+
+namespace {
+// A character alone for this many steps in a row (a fifth of a second) is parked: one that keeps
+// brushing past something is left in place, as parking and taking back cost more than a step does.
+constexpr int STEPS_ALONE_BEFORE_PARKING = 10;
+}  // namespace
+
+ActiveRagdoll::ActiveRagdoll() = default;
+ActiveRagdoll::~ActiveRagdoll() = default;
 
 void ActiveRagdoll::OnEnable() {
   PhysicsWorld::Get().AddStepListener(this);
@@ -22,6 +33,9 @@ void ActiveRagdoll::OnDisable() {
 
 void ActiveRagdoll::SetMode(RagdollMode mode) {
   if (_mode == mode) return;
+  // What the bodies and their watch area meet depends on the mode: both look afresh.
+  if (_parked) Unpark();
+  _watch.reset();
   _mode = mode;
   ApplyMotion();
   LookUpBodies();
@@ -53,8 +67,13 @@ bool ActiveRagdoll::FollowsAnimation() const {
 }
 
 void ActiveRagdoll::ApplyMotion() {
-  // Switched at once, so that a push given together with a hit finds its body dynamic.
+  // Switched at once, so that a push given together with a hit finds its body dynamic, where the
+  // animation has it.
   const bool kinematic = FollowsAnimation();
+  if (!kinematic) {
+    if (_parked) Unpark();
+    _watch.reset();
+  }
   if (_motionApplied && _appliedKinematic == kinematic) return;
   LookUpBodies();
   bool changed = false, all = true;
@@ -121,6 +140,20 @@ void ActiveRagdoll::EnsureBones() {
     if (b->_world) b->_world->ReaddBody(*b);
   }
   _bodiesLookedUp = Object::Destructions();
+  // However the animation bends the bones, a body stays within its chain of bones from the hips.
+  std::vector<float> chain(_bones.size(), 0);
+  _reach = 0;
+  for (std::size_t i = 0; i < _bones.size(); ++i) {
+    const Bone& bone = _bones[i];
+    const Vector3 from = bone.parent >= 0 ? _bones[static_cast<std::size_t>(bone.parent)].animatedPosition
+                                          : _bones[0].animatedPosition;
+    chain[i] = (bone.parent >= 0 ? chain[static_cast<std::size_t>(bone.parent)] : 0) +
+               Math::Distance(bone.animatedPosition, from);
+    btVector3 centre;
+    btScalar radius = 0;
+    if (bone.body->_shape) bone.body->_shape->getBoundingSphere(centre, radius);
+    _reach = std::max(_reach, chain[i] + glm::length(bone.body->_comOffset) + centre.length() + radius);
+  }
 }
 
 void ActiveRagdoll::LookUpBodies() {
@@ -130,6 +163,8 @@ void ActiveRagdoll::LookUpBodies() {
 }
 
 void ActiveRagdoll::Release() {
+  if (_parked) Unpark();
+  _watch.reset();
   for (const Handle<RigidBody>& h : _bodyHandles) {
     RigidBody* b = h.Get();
     if (!b) continue;
@@ -154,7 +189,8 @@ void ActiveRagdoll::BeforePhysicsStep(float dt) {
   ApplyMotion();
   LookUpBodies();
   if (FollowsAnimation()) {
-    PlaceFollowingBodies();
+    Watch();
+    if (!_parked) PlaceFollowingBodies();
   } else if (_state == RagdollState::Alive && _pinWeight > 0) {
     AnimatedPoses();
     for (Bone& bone : _bones)
@@ -176,7 +212,10 @@ void ActiveRagdoll::BeforePhysicsStep(float dt) {
 void ActiveRagdoll::PlaceFollowingBodies() {
   // Once per animated pose: a second step before the next animation would put every body where
   // it already is.
-  if (!_followingDue) return;
+  if (_followingDue) PlaceAtAnimation(false);
+}
+
+void ActiveRagdoll::PlaceAtAnimation(bool still) {
   AnimatedPoses();
   bool all = true;
   for (Bone& bone : _bones) {
@@ -186,11 +225,65 @@ void ActiveRagdoll::PlaceFollowingBodies() {
       all = false;  // placed once it is in
       continue;
     }
-    // Bullet takes the kinematic body's velocity from this move.
-    b->_body->setWorldTransform(ToBt(bone.animatedPosition + bone.animatedRotation * b->_comOffset,
-                                     bone.animatedRotation * b->_comRotation));
+    // Bullet takes the kinematic body's velocity from this move, unless it is to be still.
+    const btTransform pose = ToBt(bone.animatedPosition + bone.animatedRotation * b->_comOffset,
+                                  bone.animatedRotation * b->_comRotation);
+    b->_body->setWorldTransform(pose);
+    if (still) b->_body->setInterpolationWorldTransform(pose);
   }
   _followingDue = !all;
+}
+
+void ActiveRagdoll::Watch() {
+  // Watched once every body is in the world and follows the animation.
+  if (!_motionApplied || _bones.empty() || !_bones[0].body) return;
+  PhysicsScene* scene = _bones[0].body->_world;
+  if (!scene) return;
+  const bool fresh = !_watch;
+  if (fresh) _watch = std::make_unique<WatchArea>(*scene, *this);
+  // What the box found in the last step, before it moves on with the character.
+  const bool alone = !fresh && _watch->Clear();
+  _watch->Place(_bones[0].animatedPosition, _reach);
+  _stepsAlone = alone ? _stepsAlone + 1 : 0;
+  if (!alone && _parked) Unpark();
+  else if (alone && !_parked && _stepsAlone >= STEPS_ALONE_BEFORE_PARKING) Park();
+}
+
+void ActiveRagdoll::WatchAfresh() { _watch.reset(); }
+
+void ActiveRagdoll::Park() {
+  _parked = true;
+  for (Bone& bone : _bones)
+    if (RigidBody* b = bone.body; b && b->_world) {
+      b->_world->Park(*b);
+      _parkedIn = b->_world;
+    }
+  if (_parkedIn) _parkedIn->ParkedRagdoll(*this, true);
+}
+
+void ActiveRagdoll::Unpark() {
+  LookUpBodies();
+  _parked = false;
+  _stepsAlone = 0;
+  PlaceAtAnimation(true);
+  for (Bone& bone : _bones)
+    if (RigidBody* b = bone.body; b && b->_world) b->_world->Unpark(*b);
+  if (_parkedIn) _parkedIn->ParkedRagdoll(*this, false);
+  _parkedIn = nullptr;
+}
+
+void ActiveRagdoll::BringUpToDate() {
+  if (!_parked || !_followingDue || !IsAlive()) return;
+  LookUpBodies();
+  PlaceAtAnimation(true);
+  for (Bone& bone : _bones)
+    if (RigidBody* b = bone.body; b && b->_world) b->_world->RefreshBoundsOf(*b);
+}
+
+bool ActiveRagdoll::BodiesWouldMeet(const PhysicsEntry& other) const {
+  for (const Handle<RigidBody>& h : _bodyHandles)
+    if (const RigidBody* b = h.Get(); b && b->_entry && PairFilter::Accepts(*b->_entry, other)) return true;
+  return false;
 }
 
 void ActiveRagdoll::Settle(btRigidBody& body, bool fallen) {
@@ -233,7 +326,7 @@ void ActiveRagdoll::BeforeAnimation() {
     if (!b) continue;
     Transform& t = *bone.transform;
     bone.untouched = t.Version() == bone.writtenVersion;
-    if (!bone.untouched && _mode == RagdollMode::Active && b->InWorld()) {
+    if (!bone.untouched && _mode == RagdollMode::Active && b->InWorld() && !_parked) {
       // Someone placed the bone since we showed it: the body goes there.
       const btTransform pose = ToBt(t.Position() + t.Rotation() * b->_comOffset, t.Rotation() * b->_comRotation);
       b->_body->setWorldTransform(pose);

@@ -5,6 +5,11 @@
 //  - state: Alive, muscles pull each body toward its animated pose; Dead, limp within the joint limits;
 //  - pin weight (0..1): how strongly the muscles pull;
 //  - mapping weight (0..1): what the bones show, the animation (0) or the bodies (1).
+// While its bodies follow the animation far from anything that could meet them, they are parked:
+// left where Bullet has them, asleep and meeting nothing, so that a crowd running across open ground
+// costs Bullet nothing. A watch area finds what comes near; the bodies are placed again before
+// anything can meet them, before any query, and whenever something reads or pushes them.
+#include <memory>
 #include <vector>
 
 #include "platform/animation/animation_system.h"
@@ -14,7 +19,10 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
+class PhysicsScene;
+class WatchArea;
 class btRigidBody;
+struct PhysicsEntry;
 
 enum class RagdollMode { Active, Disabled };
 RS_ENUM_NAMES(RagdollMode, {"Active", RagdollMode::Active}, {"Disabled", RagdollMode::Disabled})
@@ -36,6 +44,9 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   RS_REFLECT(ActiveRagdoll, Component)
 
  public:
+  ActiveRagdoll();
+  ~ActiveRagdoll() override;
+
   RagdollMode Mode() const { return _mode; }
   void SetMode(RagdollMode mode);
   RagdollState State() const { return _state; }
@@ -50,6 +61,8 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
 
   // The bone bodies, parents before children (the first is the hips).
   std::vector<RigidBody*> Bodies() const;
+  // Whether its bodies are parked (see above).
+  bool BodiesParked() const { return _parked; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -60,6 +73,9 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   }
 
  private:
+  friend class PairFilter;    // asks what its bodies would meet
+  friend class PhysicsScene;  // brings parked bodies up to date before a query
+  friend class RigidBody;     // and before a parked body is read
   // Two cache lines a bone: the passes over the bones each frame read most of it.
   struct alignas(64) Bone {
     RigidBody* body = nullptr;         // nullptr once it is gone (see LookUpBodies)
@@ -96,6 +112,17 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   // after the animation (a dead ragdoll never needs them, and most frames step no physics).
   void AnimatedPoses();
   void PlaceFollowingBodies();
+  // Each body where the animation has it; still: without a velocity from its move.
+  void PlaceAtAnimation(bool still);
+  // Parks the bodies or takes them back, as the watch area finds the character alone or not.
+  void Watch();
+  void Park();
+  void Unpark();
+  // Parked bodies placed where the animation has them now (once per animated pose).
+  void BringUpToDate();
+  bool BodiesWouldMeet(const PhysicsEntry& other) const;
+  // What its bodies would meet has changed: the watch area looks afresh from the next step.
+  void WatchAfresh();
   void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
@@ -125,4 +152,9 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   bool _motionApplied = false;  // every body in the world and switched to _appliedKinematic
   bool _appliedKinematic = false;
   float _deadFor = 0;  // seconds of simulation since the state turned dead
+  std::unique_ptr<WatchArea> _watch;  // while the bodies follow the animation
+  float _reach = 0;      // how far from the hips a body can reach, the bones' chains stretched out
+  int _stepsAlone = 0;   // steps in a row with the watch area clear
+  bool _parked = false;
+  PhysicsScene* _parkedIn = nullptr;  // the world that brings its parked bodies up to date
 };

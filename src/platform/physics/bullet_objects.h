@@ -12,6 +12,7 @@
 namespace BulletObjects {
 constexpr int TRIGGER_OBJECT = 1;
 constexpr int CONVEX_OBJECT = 2;
+constexpr int WATCH_OBJECT = 4;  // a watch area: a box in the broadphase, for the filter alone
 
 inline PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
 inline PhysicsEntry* EntryOf(const btBroadphaseProxy* p) {

@@ -199,8 +199,23 @@ void BulletWorld::updateAabbs() {
         if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
           body->saveKinematicState(_kinematicStep);
       }
-    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    if (m_forceUpdateAllAabbs || o->isActive()) {
+      updateSingleAabb(o);
+      ReachFurther(*o);
+    }
   }
+}
+
+void BulletWorld::ReachFurther(btCollisionObject& o) {
+  // Bullet's bounds of a simulated body cover it now and where the step takes it.
+  if (o.isStaticOrKinematicObject() || !o.getBroadphaseHandle()) return;
+  const btVector3 motion = o.getInterpolationWorldTransform().getOrigin() - o.getWorldTransform().getOrigin();
+  if (motion.length2() <= FAST_MOTION * FAST_MOTION) return;
+  btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+  btVector3 low = proxy.m_aabbMin, high = proxy.m_aabbMax;
+  low.setMin(low + motion);
+  high.setMax(high + motion);
+  getBroadphase()->setAabb(&proxy, low, high, getDispatcher());
 }
 
 btVector3 BulletWorld::VelocityBefore(const btCollisionObject& o) const {

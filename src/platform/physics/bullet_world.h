@@ -8,7 +8,9 @@
 //  - islands are numbered over the simulated bodies only, not every object of the world;
 //  - kinematic bodies stay out of the walks over moving bodies, and their velocities from moves
 //    are worked out in the one walk that refreshes bounds;
-//  - asleep bodies are passed by where their motion would be predicted.
+//  - asleep bodies are passed by where their motion would be predicted;
+//  - a body that moves faster than a runner has broadphase bounds that reach over its next step as
+//    well, so that what it will meet is found a step ahead (a character's watch area relies on it).
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -34,6 +36,9 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   void addConstraint(btTypedConstraint* joint, bool disableCollisionsBetweenLinkedBodies) override;
   void removeConstraint(btTypedConstraint* joint) override;
   void updateAabbs() override;
+
+  // Metres in a step beyond which a body's bounds reach over two steps: 5 m/s at 50 steps a second.
+  static constexpr btScalar FAST_MOTION = 0.1f;
 
  protected:
   void solveConstraints(btContactSolverInfo& solverInfo) override;
@@ -87,6 +92,7 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   };
 
   static int IslandOf(const btTypedConstraint* c);
+  void ReachFurther(btCollisionObject& o);
   // The simulated bodies in the order of the world's objects.
   const btAlignedObjectArray<btCollisionObject*>& Moving();
 

@@ -16,6 +16,7 @@ void NarrowPhase::Near(btBroadphasePair& pair, btCollisionDispatcher& d, const b
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const int kindA = a->getUserIndex(), kindB = b->getUserIndex();
+  if ((kindA | kindB) & WATCH_OBJECT) return;  // a watch area only finds its pairs
   if (((kindA | kindB) & TRIGGER_OBJECT) && (kindA & kindB & CONVEX_OBJECT)) {
     auto& self = static_cast<NarrowPhase&>(d);
     if (d.needsCollision(a, b)) kindA & TRIGGER_OBJECT ? self.TestTriggerPair(*a, *b) : self.TestTriggerPair(*b, *a);

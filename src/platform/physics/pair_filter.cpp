@@ -9,8 +9,15 @@
 using BulletObjects::EntryOf;
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (RefusedByProxies(p0, p1)) return false;
   const PhysicsEntry& a = *EntryOf(p0);
   const PhysicsEntry& b = *EntryOf(p1);
+  // A watch area meets what any of its character's bodies would meet there.
+  if (a.watched || b.watched) return !(a.watched && b.watched) && (a.watched ? a : b).watched->BodiesWouldMeet(a.watched ? b : a);
+  return Accepts(a, b);
+}
+
+bool PairFilter::Accepts(const PhysicsEntry& a, const PhysicsEntry& b) {
   if (!a.body && !b.body) return false;  // two static colliders never meet
   if (a.body == b.body) return false;    // a trigger riding on its own body
   if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
@@ -52,7 +59,8 @@ int PairFilter::BodyGroup(const RigidBody& body, bool dynamic) {
   return group | (RagdollNumber(body) << RAGDOLL_SHIFT);
 }
 
-int PairFilter::BodyMask(bool dynamic) {
+int PairFilter::BodyMask(bool dynamic, bool parked) {
+  if (parked) return 0;
   const int mask = dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   return (mask & FILTER_BITS) | (dynamic ? 0 : HELD_BODY);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// What a Bullet object stands for: a body (with its colliders), or a collider with an object of its
-// own (a static collider or a trigger). Bullet's objects point at their entry in their user pointer.
+// What a Bullet object stands for: a body (with its colliders), a collider with an object of its
+// own (a static collider or a trigger), or the watch area of a character (watch_area.h). Bullet's
+// objects point at their entry in their user pointer.
 #include <cstdint>
 #include <vector>
 
 #include "platform/block_pool.h"
 
+class ActiveRagdoll;
 class Collider;
 class RigidBody;
 class SceneObject;
@@ -22,8 +24,10 @@ struct PhysicsEntry {
   };
   std::vector<Partner, BlockPool::Allocator<Partner>> partners;
   std::uint8_t hears = 0;  // PhysicsNotice bits its objects' components hear, as of its entry into the world
+  int layer = -1;          // its object's layer, likewise
+  ActiveRagdoll* watched = nullptr;  // set for a watch area: the character it watches over
 
-  SceneObject& Owner() const;
+  SceneObject& Owner() const;  // not of a watch area
   bool IsTrigger() const;
   // The collider that a Bullet contact or hit on this entry's object refers to (a child index of a
   // compound body), or nullptr.

@@ -18,6 +18,7 @@ namespace {
 constexpr float MAX_QUERY_DISTANCE = 1e4f;
 
 bool PassesQuery(const PhysicsEntry& e, std::uint32_t mask, QueryTriggers triggers) {
+  if (e.watched) return false;  // a watch area is no collider
   if (!((mask >> e.Owner().Layer()) & 1u)) return false;
   return !(e.IsTrigger() && triggers == QueryTriggers::Ignore);
 }
@@ -59,7 +60,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t laye
   const Vector3 dir = Math::Normalized(ray.direction);
   const float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
   if (dir == Vector3(0) || dist <= 0) return false;
-  _scene->SyncFromTransforms();
+  _scene->PrepareQuery(ray.origin, ray.origin + dir * dist, 0);
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * dist);
   RayCallback cb(from, to, layerMask, triggers);
   _scene->_bt->world.rayTest(from, to, cb);
@@ -75,7 +76,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   const Vector3 dir = Math::Normalized(direction);
   const float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
   if (dir == Vector3(0) || dist <= 0 || radius <= 0) return false;
-  _scene->SyncFromTransforms();
+  _scene->PrepareQuery(origin, origin + dir * dist, radius);
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
@@ -90,7 +91,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask, QueryTriggers triggers,
                                  std::vector<Collider*>& out) {
   out.clear();
-  _scene->SyncFromTransforms();
+  _scene->PrepareQuery(centre, centre, radius);
   struct Callback : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return PassesQuery(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);

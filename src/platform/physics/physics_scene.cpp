@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_objects.h"
 #include "platform/physics/character_joint.h"
@@ -53,6 +54,7 @@ PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(_contacts)) {
 
 PhysicsScene::~PhysicsScene() {
   // Components outlive the world only when the engine is torn down without a scene unload.
+  DetachWatches();
   while (!_joints.empty()) RemoveJoint(*_joints.back());
   while (!_colliders.empty()) RemoveCollider(*_colliders.back());
   while (!_bodies.empty()) RemoveBody(*_bodies.back());
@@ -265,7 +267,7 @@ void PhysicsScene::WakeBodiesBeside(const PhysicsEntry& entry) {
   // Bullet leaves a body asleep when what it lies on goes: it would hang in the air.
   for (const PhysicsEntry::Partner& p : entry.partners) {
     const PhysicsEntry& other = *EntryOf(p.proxy);
-    if (!other.collider && other.body->Simulated()) other.body->_body->activate(true);
+    if (other.body && !other.collider && other.body->Simulated()) other.body->_body->activate(true);
   }
 }
 
@@ -347,8 +349,14 @@ void PhysicsScene::ReaddBody(RigidBody& b) {
 
 void PhysicsScene::Enter(RigidBody& b) {
   const bool dynamic = !b._body->isStaticOrKinematicObject();
-  b._entry->hears = NoticesOf(b, b._colliders);
-  _bt->world.addRigidBody(b._body, PairFilter::BodyGroup(b, dynamic), PairFilter::BodyMask(dynamic));
+  const std::uint8_t hears = NoticesOf(b, b._colliders);
+  const int layer = b.GetSceneObject().Layer();
+  // What a ragdoll's watch area lets through follows what its bodies would meet.
+  if (b._ragdoll && (hears != b._entry->hears || layer != b._entry->layer)) b._ragdoll->WatchAfresh();
+  b._entry->hears = hears;
+  b._entry->layer = layer;
+  _bt->world.addRigidBody(b._body, PairFilter::BodyGroup(b, dynamic), PairFilter::BodyMask(dynamic, b._parked));
+  if (b._parked) b._body->forceActivationState(ISLAND_SLEEPING);
   b.ApplySettings();  // adding resets the gravity to the world's
   _jointsPending = true;  // joints waiting for this body can be made now
 }

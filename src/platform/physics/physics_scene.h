@@ -7,8 +7,9 @@
 //
 // Its sources, by job: physics_scene.cpp the structure (bodies, colliders and their Bullet
 // objects), physics_joints.cpp the joints, physics_step.cpp the step and what brings Bullet in line
-// with the scene before it, physics_queries.cpp the casts. Bullet's own parts that the layer
-// replaces are in physics_scene_bullet.h; the pairs that touch are the contact tracker's.
+// with the scene before it, physics_parking.cpp the bodies left unmoved and the watch areas beside
+// them, physics_queries.cpp the casts. Bullet's own parts that the layer replaces are in
+// physics_scene_bullet.h; the pairs that touch are the contact tracker's.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -21,12 +22,15 @@
 #include "platform/physics/physics_entry.h"
 #include "platform/physics/physics_world.h"
 
+class ActiveRagdoll;
 class CharacterJoint;
 class Collider;
 class RigidBody;
 class SceneObject;
 class Transform;
+class WatchArea;
 class btCollisionObject;
+class btVector3;
 
 class PhysicsScene {
  public:
@@ -63,8 +67,22 @@ class PhysicsScene {
   // Brings Bullet in line with the scene: objects waiting to enter go in, transforms moved since
   // the last look are followed (teleports, kinematic and static moves).
   void SyncFromTransforms();
+  // Brings Bullet in line with the scene for a query along a segment (grown by a radius), parked
+  // bodies that it could see included.
+  void PrepareQuery(const Vector3& from, const Vector3& to, float radius);
   // Moves a body to its object's pose if the transform moved since Bullet last saw it.
   void SyncBodyToTransform(RigidBody& body);
+
+  // A body that follows its animation far from anything is parked: left where Bullet has it, asleep,
+  // meeting nothing, until its ragdoll places it again and takes it back (ActiveRagdoll).
+  void Park(RigidBody& body);
+  void Unpark(RigidBody& body);
+  // The ragdolls with parked bodies, which every query first asks to bring their bodies up to date.
+  void ParkedRagdoll(ActiveRagdoll& ragdoll, bool parked);
+  void RefreshBoundsOf(RigidBody& body);  // after its ragdoll placed it
+  void AddWatch(WatchArea& watch, const btVector3& low, const btVector3& high);
+  void MoveWatch(WatchArea& watch, const btVector3& low, const btVector3& high);
+  void RemoveWatch(WatchArea& watch);
 
  private:
   friend class PhysicsWorld;  // its queries look into the Bullet world
@@ -103,6 +121,10 @@ class PhysicsScene {
   void DropJoint(CharacterJoint& joint);
   void PutInSolver(CharacterJoint& joint, bool in);
 
+  // ---- parking (physics_parking.cpp)
+  void BringParkedUpToDate(const Vector3& from, const Vector3& to, float radius);  // before a query
+  void DetachWatches();        // the world goes before its characters
+
   // ---- stepping (physics_step.cpp)
   void RefreshBounds(btCollisionObject& object);
   void FitBounds(btCollisionObject& object);  // of a body fallen asleep
@@ -130,6 +152,8 @@ class PhysicsScene {
   std::vector<Handle<Collider>> _movedStatics;  // static colliders awake for the coming step
   bool _jointsPending = false;
   std::vector<PhysicsStepListener*> _listeners;
+  std::vector<ActiveRagdoll*> _parkedRagdolls;
+  std::vector<WatchArea*> _watches;
   long _steps = 0;
   double _bulletSeconds = 0;
   bool _stepping = false;

@@ -135,7 +135,14 @@ void RigidBody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
   ApplySettings();
 }
 
-Vector3 RigidBody::Velocity() const { return _body ? FromBt(_body->getLinearVelocity()) : Vector3(0); }
+void RigidBody::BringUpToDate() const {
+  if (_parked && _ragdoll) _ragdoll->BringUpToDate();
+}
+
+Vector3 RigidBody::Velocity() const {
+  BringUpToDate();
+  return _body ? FromBt(_body->getLinearVelocity()) : Vector3(0);
+}
 
 void RigidBody::SetVelocity(const Vector3& v) {
   if (!_body || !Simulated()) return;
@@ -143,7 +150,10 @@ void RigidBody::SetVelocity(const Vector3& v) {
   _body->activate(true);
 }
 
-Vector3 RigidBody::AngularVelocity() const { return _body ? FromBt(_body->getAngularVelocity()) : Vector3(0); }
+Vector3 RigidBody::AngularVelocity() const {
+  BringUpToDate();
+  return _body ? FromBt(_body->getAngularVelocity()) : Vector3(0);
+}
 
 void RigidBody::SetAngularVelocity(const Vector3& w) {
   if (!_body || !Simulated()) return;
@@ -153,21 +163,25 @@ void RigidBody::SetAngularVelocity(const Vector3& w) {
 }
 
 Vector3 RigidBody::WorldCenterOfMass() const {
+  BringUpToDate();
   if (_body) return FromBt(_body->getCenterOfMassPosition());
   return GetTransform().Position();
 }
 
 Quaternion RigidBody::Rotation() const {
+  BringUpToDate();
   if (!_body) return GetTransform().Rotation();
   return FromBt(_body->getWorldTransform().getRotation()) * glm::inverse(_comRotation);
 }
 
 Vector3 RigidBody::Position() const {
+  BringUpToDate();
   if (!_body) return GetTransform().Position();
   return FromBt(_body->getWorldTransform().getOrigin()) - Rotation() * _comOffset;
 }
 
-bool RigidBody::IsSleeping() const { return _body && !_body->isActive(); }
+// A parked body is asleep in Bullet only because it is parked.
+bool RigidBody::IsSleeping() const { return _body && !_parked && !_body->isActive(); }
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
   if (!_body || !Simulated()) return;

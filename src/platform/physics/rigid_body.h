@@ -94,6 +94,8 @@ class RigidBody : public Component {
   void ApplySettings();
   void ApplyMotionType();
   bool Simulated() const;  // dynamic right now (not kinematic, not held by a ragdoll's animation)
+  // A parked body is placed where its ragdoll's animation has it before it is read.
+  void BringUpToDate() const;
 
   float _mass = 1;
   bool _useGravity = true;
@@ -118,6 +120,7 @@ class RigidBody : public Component {
   Quaternion _syncedRotation{1, 0, 0, 0};
   bool _ragdollKinematic = false;      // held on the animation by a disabled ragdoll
   bool _boundsFitted = false;          // asleep, its broadphase bounds fitted to it
+  bool _parked = false;                // left unmoved by its ragdoll (see ActiveRagdoll)
 
   float _drag = 0;
   float _angularDrag = 0.05f;

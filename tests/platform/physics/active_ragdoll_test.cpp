@@ -217,11 +217,13 @@ TEST(ActiveRagdoll, AnAsleepDeadRagdollStillShowsItsBodiesWhenTheObjectAboveThem
 TEST(ActiveRagdoll, APinnedUnshownRagdollsBodiesTakeTheLatestAnimatedPoseAtEachStep) {
   // The animated world poses are worked out only when a step needs them, and the bodies are placed
   // once per animated pose: frames that step no physics (at 150 frames a second two in three) must
-  // not leave the bodies behind, nor frames that step it twice or three times (at 20).
+  // not leave the bodies behind, nor frames that step it twice or three times (at 20). A ball lies
+  // beside its way, so that its bodies are not parked.
   for (const float fps : {150.0f, 20.0f}) {
     SCOPED_TRACE(fps);
     TestEngine engine(RAILSHOT_CONTENT_DIR, fps);
     MakeGround();
+    MakeBall("Ball", Vector3(1.5f, 0.5f, 1));
     Humanoid h = Spawn(engine);
     h.ragdoll->SetMappingWeight(0);
     ASSERT_TRUE(h.ragdoll->FollowsAnimation());
@@ -239,6 +241,7 @@ TEST(ActiveRagdoll, APinnedUnshownRagdollsBodiesTakeTheLatestAnimatedPoseAtEachS
       EXPECT_LT(Math::Distance(head.Position(), shownBefore), 1e-4f) << "frame " << f;
     }
     EXPECT_GE(stepped, 8);
+    EXPECT_FALSE(h.ragdoll->BodiesParked());
   }
 }
 
@@ -353,4 +356,85 @@ TEST(ActiveRagdoll, ABoneWhoseBodyIsDestroyedIsLeftAloneFromThenOn) {
       EXPECT_EQ(lower.LocalPosition(), Vector3(0, -0.3f, 0));
     }
   }
+}
+
+namespace {
+// A character held on its animation, run along x across open ground (its bodies follow the bones).
+Humanoid Runner(TestEngine& engine, int frames, float stride = 0.05f) {
+  Humanoid h = Spawn(engine);
+  h.ragdoll->SetMappingWeight(0);
+  engine.Step();
+  for (int f = 1; f <= frames; ++f) {
+    h.root->GetTransform().SetPosition(Vector3(stride * f, 0, 0));
+    engine.Step();
+  }
+  return h;
+}
+}  // namespace
+
+TEST(ActiveRagdoll, AloneItsFollowingBodiesAreParkedYetEveryQuerySeesThemWhereTheBonesAreNow) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Runner(engine, 90);
+  ASSERT_TRUE(h.ragdoll->BodiesParked()) << "nothing near it for a second and a half";
+  Collider* head = h.Bone("Hips/Spine/Head").GetSceneObject().GetComponent<Collider>();
+  const Vector3 at = head->WorldCenter();
+  ASSERT_GT(at.x, 4) << "it ran on after its bodies were parked";
+  struct Query {
+    const char* name;
+    Collider* (*cast)(const Vector3& at);
+  };
+  const Query queries[] = {
+      {"ray", [](const Vector3& p) {
+         RaycastHit hit;
+         return Physics::Raycast(Ray{p + Vector3(0, 0, -5), Vector3(0, 0, 1)}, hit) ? hit.collider : nullptr;
+       }},
+      {"sphere cast", [](const Vector3& p) {
+         RaycastHit hit;
+         return Physics::SphereCast(p + Vector3(0, 0, -5), 0.05f, Vector3(0, 0, 1), hit) ? hit.collider : nullptr;
+       }},
+      {"overlap", [](const Vector3& p) {
+         const std::vector<Collider*> found = Physics::OverlapSphere(p, 0.02f);
+         return found.size() == 1 ? found[0] : nullptr;
+       }},
+  };
+  for (const Query& q : queries) EXPECT_EQ(q.cast(at), head) << q.name;
+  EXPECT_FALSE(h.ragdoll->Bodies()[2]->IsSleeping()) << "a parked body is not asleep to its readers";
+  EXPECT_LT(Math::Distance(h.ragdoll->Bodies()[0]->Position(), h.Bone("Hips").Position()), 1e-4f);
+}
+
+TEST(ActiveRagdoll, AParkedRunnersBodiesAreInPlaceForWhatComesFastAtIt) {
+  // A ball thrown at 60 m/s from 15 m, aimed where the head is now, meets the head.
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Runner(engine, 90);
+  ASSERT_TRUE(h.ragdoll->BodiesParked());
+  const Vector3 at = h.Bone("Hips/Spine/Head").GetSceneObject().GetComponent<Collider>()->WorldCenter();
+  SceneObject* ball = MakeBall("Ball", at + Vector3(0, 0, -15), 0.1f);
+  auto* recorder = ball->AddComponent<NoticeRecorder>();
+  RigidBody* body = ball->GetComponent<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+  body->SetVelocity(Vector3(0, 0, 60));
+  engine.Advance(0.5f);
+  ASSERT_FALSE(recorder->collisions.empty()) << "the ball went through the runner";
+  EXPECT_EQ(recorder->collisions[0].otherObject, &h.Bone("Hips/Spine/Head").GetSceneObject());
+  EXPECT_LT(Math::Distance(recorder->collisions[0].contacts[0].point, at), 0.3f);
+}
+
+TEST(ActiveRagdoll, AParkedRunnerThrownDownFallsFromWhereItIsNow) {
+  TestEngine engine;
+  MakeGround();
+  Humanoid h = Runner(engine, 90);
+  ASSERT_TRUE(h.ragdoll->BodiesParked());
+  const Vector3 hips = h.Bone("Hips").Position();
+  h.ragdoll->SetMappingWeight(1);
+  h.ragdoll->SetState(RagdollState::Dead);
+  EXPECT_FALSE(h.ragdoll->BodiesParked());
+  RigidBody& pushed = *h.ragdoll->Bodies()[0];
+  pushed.AddForce(Vector3(0, 0, 30), ForceMode::Impulse);
+  engine.Advance(0.3f);
+  const Vector3 now = h.Bone("Hips").Position();
+  EXPECT_NEAR(now.x, hips.x, 0.3f) << "not from where its bodies were parked";
+  EXPECT_GT(now.z, hips.z + 0.2f) << "the push pushes";
 }
