@@ -24,15 +24,15 @@ std::string_view StateName(WeaponState state) {
 void Print(const Profile& p, std::ostream& out) {
   out << "Coins: " << p.Coins << "\n";
   out << "Level: " << SaturatingAdd(p.LevelIndex, 1) << " (index " << p.LevelIndex << ")\n";
-  out << "Chosen weapon: " << (p.ActiveWeapon.empty() ? "(the default weapon)" : p.ActiveWeapon) << "\n";
+  out << "Chosen weapon: " << (p.ActiveWeapon.empty() ? "(the default weapon)" : Shown(p.ActiveWeapon)) << "\n";
   if (p.SpecialWeapon && p.SpecialWeapon->IsActive())
-    out << "Special weapon: " << p.SpecialWeapon->ActiveWeapon << ", " << p.SpecialWeapon->LevelsLeft << " of "
+    out << "Special weapon: " << Shown(p.SpecialWeapon->ActiveWeapon) << ", " << p.SpecialWeapon->LevelsLeft << " of "
         << p.SpecialWeapon->LevelsTotal << " levels left\n";
   else
     out << "Special weapon: none\n";
   out << "Weapons:" << (p.Weapons.empty() ? " none" : "") << "\n";
   for (const Weapon& w : p.Weapons) {
-    out << "  " << w.Name << ": " << StateName(w.State);
+    out << "  " << Shown(w.Name) << ": " << StateName(w.State);
     if (w.State != WeaponState::Available) out << ", " << w.AdsLeft << " adverts to watch";
     out << "\n";
   }

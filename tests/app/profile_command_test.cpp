@@ -1,6 +1,7 @@
 #include "app/profile_command.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -70,6 +71,24 @@ TEST_F(ProfileCommandTest, ShowOfAnUnreadableSaveNamesTheProblem) {
   EXPECT_EQ(Run({"show"}), 1);
   EXPECT_NE(err.str().find("\"Coins\" is a string"), std::string::npos) << err.str();
   EXPECT_NE(out.str().find(R"(Saved text: {"Coins":"many"})"), std::string::npos) << out.str();
+}
+
+TEST_F(ProfileCommandTest, ShowKeepsHostileValuesToShortLinesAndSaysWhatABlobIs) {
+  Store("Profile.save", R"({"Coins":1,"ActiveWeapon":")" + std::string(10'000'000, 'W') +
+                            R"(","Weapons":[{"Name":"Bow\n[E] forged\u001b[31m","State":2}]})");
+  EXPECT_EQ(Run({"show"}), 0);
+  EXPECT_LT(out.str().size(), 40'000u) << "ten million letters are cut, with their length";
+  EXPECT_NE(out.str().find("... (10000000 bytes)"), std::string::npos);
+  EXPECT_NE(out.str().find(R"(  Bow\n[E] forged\x1b[31m: Available)"), std::string::npos) << out.str().substr(0, 300);
+  EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+
+  // A profile written as a blob by something else: its kind is named, not taken for empty text.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.Path() / SettingsStore::FILE_NAME).c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "UPDATE settings SET value = X'00FF10' WHERE key = 'Profile.save'", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(Run({"show"}), 1);
+  EXPECT_NE(err.str().find("stored as a blob of 3 bytes, not as text"), std::string::npos) << err.str();
 }
 
 TEST_F(ProfileCommandTest, ResetAsksFirst) {
