@@ -1,3 +1,5 @@
+include(cmake/layers.cmake)
+
 # The game: its folders call each other both ways, so they build as one library (on the desktop and
 # in the browser alike, over whichever platform library the build made).
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
