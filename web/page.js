@@ -42,6 +42,20 @@ function fail(text) {
   loading.classList.remove("hidden");
 }
 
+// The WebAssembly features the build was made with (web/site.mjs lists them), each tried on a
+// module of a few bytes that uses it (a function of no arguments, WASM_HEADER, and its body): a
+// browser that cannot validate one cannot run the game. `ios` is the first iPhone system with it.
+const WASM_HEADER = [0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x04, 0x01, 0x60, 0x00, 0x00, 0x03, 0x02, 0x01, 0x00];
+const WASM_FEATURES = {
+  exceptions: { name: "exceptions", ios: 15.2, body: [0x0a, 0x07, 0x01, 0x05, 0x00, 0x06, 0x40, 0x0b, 0x0b] },  // try end
+  simd: { name: "SIMD", ios: 16.4, body: [0x0a, 0x17, 0x01, 0x15, 0x00, 0xfd, 0x0c, ...new Array(16).fill(0), 0x1a, 0x0b] },  // v128.const drop
+};
+function missingWasm() {
+  if (typeof WebAssembly !== "object") return [{ name: "", ios: 11 }];
+  return (build.needs ?? []).map((f) => WASM_FEATURES[f])
+    .filter((f) => !WebAssembly.validate(new Uint8Array([...WASM_HEADER, ...f.body])));
+}
+
 function hasWebGL2() {
   try {
     return !!document.createElement("canvas").getContext("webgl2");
@@ -101,6 +115,13 @@ function start() {
   if (!hasWebGL2()) {
     fail("Railshot needs WebGL 2, which this browser does not offer (or has switched off). " +
          "Try a current Chrome, Firefox or Safari, with hardware acceleration on.");
+    return;
+  }
+  const missing = missingWasm();
+  if (missing.length > 0) {
+    const what = missing.map((f) => `WebAssembly${f.name && " " + f.name}`).join(" and ");
+    fail(`Railshot needs ${what}, which this browser does not offer. Try a current Chrome, Firefox ` +
+         `or Safari (on an iPhone, iOS ${Math.max(...missing.map((f) => f.ios))} or later).`);
     return;
   }
   window.Module = {

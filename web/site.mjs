@@ -4,7 +4,10 @@
 // first level plays, index.html pointing at all of it, and the service worker that keeps the whole
 // build for offline play. Files of an older build are removed, so the folder is what to upload.
 //
-//   node web/site.mjs BUILD_DIR SOURCE_DIR SITE_DIR
+//   node web/site.mjs BUILD_DIR SOURCE_DIR SITE_DIR [WASM_FEATURES]
+//
+// WASM_FEATURES: what the wasm was built to use, comma-separated (exceptions, simd), which the
+// page checks the browser for before it downloads the game.
 import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { basename, dirname, extname, join, relative } from "node:path";
@@ -12,9 +15,9 @@ import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 import { drawIcon } from "./icons.mjs";
 
-const [build, source, site] = process.argv.slice(2);
+const [build, source, site, features = ""] = process.argv.slice(2);
 if (!site) {
-  console.error("usage: node web/site.mjs BUILD_DIR SOURCE_DIR SITE_DIR");
+  console.error("usage: node web/site.mjs BUILD_DIR SOURCE_DIR SITE_DIR [WASM_FEATURES]");
   process.exit(2);
 }
 
@@ -81,7 +84,11 @@ files["icon-512.png"] = icons[1].name;
 
 // The build is named by everything in it; the page and the service worker know it by that name.
 const id = hashOf(Buffer.from(JSON.stringify(files)));
-const buildInfo = JSON.stringify({ id, files, late });
+const needs = features.split(",").filter(Boolean);
+for (const feature of needs) {
+  if (!["exceptions", "simd"].includes(feature)) throw new Error(`unknown WebAssembly feature ${feature} (exceptions, simd)`);
+}
+const buildInfo = JSON.stringify({ id, files, late, needs });
 let index = readFileSync(join(source, "web", "index.html"), "utf8");
 const replace = (from, to) => {
   if (!index.includes(from)) throw new Error(`web/index.html has no ${from}`);

@@ -3,10 +3,15 @@
 # the desktop build's.
 
 # How the code of every target (Bullet's too) is generated, at compiling and at linking, beside the
-# build type's optimisation level: what `./dev web bench` measures. Exceptions are caught where
-# content text is parsed, so they are built in.
-set(RAILSHOT_WEB_FLAGS "-fexceptions" CACHE STRING "Code generation flags of the browser build")
-separate_arguments(WEB_COMPILE_OPTIONS UNIX_COMMAND "${RAILSHOT_WEB_FLAGS}")
+# build type's optimisation level (-O3), as measured with `./dev web bench`. Exceptions are caught
+# where content text is parsed: WebAssembly's own, which cost nothing until one is thrown (the
+# JavaScript ones wrap every call that may throw). RAILSHOT_WEB_TRY_FLAGS replaces these flags in a
+# tree of its own, to measure others (an -O level among them overrides the build type's).
+set(WEB_COMPILE_OPTIONS -fwasm-exceptions)
+set(RAILSHOT_WEB_TRY_FLAGS "" CACHE STRING "Code generation flags of the browser build to measure in place of the chosen ones")
+if(RAILSHOT_WEB_TRY_FLAGS)
+  separate_arguments(WEB_COMPILE_OPTIONS UNIX_COMMAND "${RAILSHOT_WEB_TRY_FLAGS}")
+endif()
 # clang warns of `&` between booleans, which the code uses where both sides must run.
 add_compile_options(${WEB_COMPILE_OPTIONS} -Wall -Wextra -Wno-missing-field-initializers -Wno-bitwise-instead-of-logical)
 
@@ -94,8 +99,17 @@ set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES} ${CUT
 set(SITE_INPUTS web/site.mjs web/icons.mjs web/png.mjs web/index.html web/page.js web/service_worker.js
   content/pictures/weapons/Pistol_tile.png)
 list(TRANSFORM LATE_CONTENT PREPEND content/ OUTPUT_VARIABLE LATE_SOURCES)
+# The page checks the browser for the WebAssembly features the flags above use.
+set(WASM_FEATURES)
+if("-fwasm-exceptions" IN_LIST WEB_COMPILE_OPTIONS)
+  list(APPEND WASM_FEATURES exceptions)
+endif()
+if("-msimd128" IN_LIST WEB_COMPILE_OPTIONS)
+  list(APPEND WASM_FEATURES simd)
+endif()
+list(JOIN WASM_FEATURES "," WASM_FEATURES)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
-  COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/site
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/site "${WASM_FEATURES}"
   DEPENDS railshot ${SITE_INPUTS} ${LATE_SOURCES}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "The site: hashed names, compressed copies, icons, the service worker")

@@ -107,6 +107,22 @@ describe("the site", { timeout: 4 * LONG }, () => {
     }
   });
 
+  test("a browser without the WebAssembly features the game is built with is told so, and the game is not downloaded", async () => {
+    const needs = JSON.parse(/window\.railshotBuild = (.*);<\/script>/.exec(readFileSync(join(SITE_DIR, "index.html"), "utf8"))[1]).needs;
+    assert.ok(needs.includes("exceptions"), "the build uses WebAssembly's own exceptions");
+    const site = await startSite(SITE_DIR, { record: true });
+    const game = await openGame(browser, site.url, { initScript: () => (WebAssembly.validate = () => false) });
+    try {
+      await game.page.waitForFunction(() => window.railshotPage.failed);
+      assert.match(await game.page.textContent("#status"), /needs WebAssembly exceptions/);
+      assert.ok(await game.page.isVisible("#status"));
+      assert.deepEqual(site.site.requests.filter((r) => /railshot\./.test(r.path)), [], "nothing of the game is fetched");
+    } finally {
+      await game.close();
+      await site.close();
+    }
+  });
+
   test("a new build deployed is fetched whole beside the running one, and the page switches to it only when the player taps", async () => {
     // Build B: the same game with another page script, made by the same site tool.
     const work = mkdtempSync(join(tmpdir(), "railshot-site-"));
