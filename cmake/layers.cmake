@@ -1,6 +1,7 @@
 # The game's layers, bottom up, each with the layers it uses directly. A layer may use those and
 # everything they use, and nothing above it; among the subsystems, scenery uses the simulation and
 # the weapons use scenery, so none of them calls another back.
+include(${CMAKE_CURRENT_LIST_DIR}/layer_library.cmake)
 set(RAILSHOT_LAYERS platform core progression simulation scenery weapons services flow ui app)
 set(RAILSHOT_LAYER_platform_USES)
 set(RAILSHOT_LAYER_core_USES platform)
@@ -12,16 +13,4 @@ set(RAILSHOT_LAYER_services_USES progression)
 set(RAILSHOT_LAYER_flow_USES weapons services)
 set(RAILSHOT_LAYER_ui_USES flow)
 set(RAILSHOT_LAYER_app_USES ui)
-
-# The same table for the layering test (tools/check_layers.py): {"layer": ["used", ...], ...}.
-set(entries)
-foreach(layer ${RAILSHOT_LAYERS})
-  set(used)
-  foreach(below ${RAILSHOT_LAYER_${layer}_USES})
-    list(APPEND used "\"${below}\"")
-  endforeach()
-  list(JOIN used ", " used)
-  list(APPEND entries "  \"${layer}\": [${used}]")
-endforeach()
-list(JOIN entries ",\n" entries)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers.json CONTENT "{\n${entries}\n}\n")
+railshot_write_layer_table(${CMAKE_BINARY_DIR}/layers.json ${RAILSHOT_LAYERS})

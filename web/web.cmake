@@ -54,9 +54,8 @@ target_link_libraries(platform PUBLIC bullet)
 
 include(cmake/game_library.cmake)
 
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-add_executable(railshot ${APP_SOURCES})
-target_link_libraries(railshot PRIVATE game platform bullet)
+add_executable(railshot src/app/main.cpp)
+target_link_libraries(railshot PRIVATE app game platform bullet)
 # The page (web/index.html) loads railshot.js, which fetches railshot.wasm and the content in
 # railshot.data. The music is left out of the package and listed in its /content/.late-files: the
 # game fetches it from the site once the first level plays.
