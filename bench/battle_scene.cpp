@@ -41,8 +41,28 @@ Battle::Battle(int count) : characters(count) {
     engine.Step(FRAME);
     ++warmUpFrames;
   }
-  // Everyone runs at the player; a third of them are down as ragdolls, as in a battle.
   const Vector3 target = player->GetTransform().Position();
+  // Arrows shot high over the player's back: they stay in flight for the whole measurement.
+  WeaponModel* bow = Instantiate(*engine.GetResources().LoadTemplate("Bow"))->GetComponent<WeaponModel>();
+  bow->SetPreviewOnly();  // shoots only here, not at the player's taps
+  bow->GetTransform().SetPosition({0, 1.5f, 0});
+  for (int a = 0; a < ARROWS; ++a) bow->Shoot({a * 10.0f - 15, 60, -150}, RaycastHit{});
+  // A log hung over the way that swings down for longer than the measurement runs.
+  SceneObject* log = Instantiate(*engine.GetResources().LoadTemplate("Log"));
+  log->GetTransform().SetPosition({6, 0, 10});
+  SceneObjectAnimationScript::ObjectAnimationState swing;
+  swing.TargetObject = &log->GetTransform().Find("Board")->GetSceneObject();
+  swing.LocalRotation = Math::Euler({0, 0, 90});
+  swing.Duration = 60;
+  swing.IsRelative = true;
+  log->GetComponent<SceneObjectAnimationScript>()->PlayAnimations({swing});
+  // A thrown axe that can run the slow-motion dips.
+  WeaponModel* axe = Instantiate(*engine.GetResources().LoadTemplate("Axe"))->GetComponent<WeaponModel>();
+  axe->SetWorkAsBullet();
+  dipper = axe->GetComponent<FlyingBullet>();
+  // Everyone runs at the player; a third of them are thrown down as ragdolls, as in a battle. The
+  // measurement begins as they fall: until the first of them comes to rest (about two seconds on),
+  // every crowd has the same share of its bodies awake, whatever its size.
   int i = 0;
   for (const auto& h : EntityManager::Enemies(engine)) {
     EnemyConverter* e = h.Get();
@@ -52,27 +72,7 @@ Battle::Battle(int count) : characters(count) {
     e->StartBattle();
     if (i++ % 3 == 0) e->GetEnemyInfo()->DamageEnemy(1, true, nullptr);
   }
-  for (int f = 0; f < 60; ++f) engine.Step(FRAME);
-
-  // Arrows shot high over the player's back: they stay in flight for the whole measurement.
-  WeaponModel* bow = Instantiate(*engine.GetResources().LoadTemplate("Bow"))->GetComponent<WeaponModel>();
-  bow->SetPreviewOnly();  // shoots only here, not at the player's taps
-  bow->GetTransform().SetPosition({0, 1.5f, 0});
-  for (int a = 0; a < ARROWS; ++a) bow->Shoot({a * 10.0f - 15, 60, -150}, RaycastHit{});
-  // A door that swings open for longer than the measurement runs.
-  SceneObject* gate = Instantiate(*engine.GetResources().LoadTemplate("Gate"));
-  gate->GetTransform().SetPosition({6, 0, 10});
-  SceneObjectAnimationScript::ObjectAnimationState swing;
-  swing.TargetObject = &gate->GetTransform().Find("Hinge")->GetSceneObject();
-  swing.LocalRotation = Math::Euler({0, -100, 0});
-  swing.Duration = 60;
-  swing.IsRelative = true;
-  gate->GetComponent<SceneObjectAnimationScript>()->PlayAnimations({swing});
-  // A thrown axe that can run the slow-motion dips.
-  WeaponModel* axe = Instantiate(*engine.GetResources().LoadTemplate("Axe"))->GetComponent<WeaponModel>();
-  axe->SetWorkAsBullet();
-  dipper = axe->GetComponent<FlyingBullet>();
-  for (int f = 0; f < 10; ++f) engine.Step(FRAME);
+  for (int f = 0; f < 5; ++f) engine.Step(FRAME);
 }
 
 bool Battle::AllInPlace() {
@@ -94,7 +94,7 @@ std::string Battle::Scene() {
   const PhysicsStats s = PhysicsWorld::Get().Stats();
   char line[256];
   std::snprintf(line, sizeof line,
-                "%d characters (a third down), %d arrows flying, a door swinging; %d bodies (%d simulated, %d "
+                "%d characters (a third down), %d arrows flying, a log swinging down; %d bodies (%d simulated, %d "
                 "awake), %d joints, %d pairs, %d manifolds, %d trigger overlaps; warmed up %d frames",
                 characters, InFlight(), s.bodies, s.simulated, s.awake, s.joints, s.pairs, s.manifolds,
                 s.triggerPairs, warmUpFrames);

@@ -1,7 +1,8 @@
 // The battle scene the frame benchmarks measure, natively and in the browser: characters of the
 // shipped content running at the player, the registry's systems, animation, ragdoll blending and
-// physics, a few arrows in flight and a door swinging open. The battle is warmed up until physics
-// has stepped and every character stands where it was put, then a third of them are thrown down.
+// physics, a few arrows in flight and a log swinging down. The battle is warmed up until physics
+// has stepped and every character stands where it was put, then a third of them are thrown down;
+// the scene is handed over as they fall.
 #pragma once
 
 #include <string>

@@ -1,14 +1,15 @@
 // Raising an event beside calling its handlers directly, and the allocations a raise makes. The
-// ratio is the median over repetitions that alternate the two, so that a swing of the machine's
-// load falls on both sides.
+// ratio that counts is like for like: the same handlers, out of line, called by the raise and
+// directly. It is the median over repetitions that alternate the two, so that a swing of the
+// machine's load falls on both sides; wall and CPU time side by side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench_clock.h"
 #include "core/event.h"
 
 namespace {
@@ -73,18 +74,14 @@ void BM_RaiseEventToOutOfLineHandlers(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseEventToOutOfLineHandlers);
 
-double NanosecondsPerCall(const std::chrono::steady_clock::time_point start, int calls) {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
-}
-
 // Each timed loop lives in a function of its own, all aligned alike, so that where the linker
 // happens to put a loop does not tilt the ratio: a loop this small runs faster or slower by a fifth
 // with its place in the instruction cache's lines.
 template <void (Targets::*Call)()>
-[[gnu::noinline, gnu::aligned(64)]] double Time(Targets& t, int calls) {
-  const auto start = std::chrono::steady_clock::now();
+[[gnu::noinline, gnu::aligned(64)]] BenchClock Time(Targets& t, int calls) {
+  const BenchClock start = BenchClock::Now();
   for (int i = 0; i < calls; ++i) (t.*Call)();
-  return NanosecondsPerCall(start, calls);
+  return (BenchClock::Now() - start) / (calls * 1e-9);  // nanoseconds a call
 }
 
 double Median(std::vector<double> v) {
@@ -98,21 +95,28 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   constexpr int REPETITIONS = 15, CALLS = 2'000'000;
   Targets t;
-  std::vector<double> direct, raise, jumping, ratio, jumpingRatio;
+  std::vector<double> direct, raise, jumping, ratio, jumpingRatio, jumpingCpuRatio;
   for (int r = 0; r < REPETITIONS; ++r) {
-    direct.push_back(Time<&Targets::CallDirectly>(t, CALLS));
-    raise.push_back(Time<&Targets::Raise>(t, CALLS));
-    jumping.push_back(Time<&Targets::RaiseJumping>(t, CALLS));
-    ratio.push_back(raise.back() / direct.back());
-    jumpingRatio.push_back(jumping.back() / direct.back());
+    const BenchClock d = Time<&Targets::CallDirectly>(t, CALLS);
+    const BenchClock e = Time<&Targets::Raise>(t, CALLS);
+    const BenchClock j = Time<&Targets::RaiseJumping>(t, CALLS);
+    direct.push_back(d.wall);
+    raise.push_back(e.wall);
+    jumping.push_back(j.wall);
+    ratio.push_back(e.wall / d.wall);
+    jumpingRatio.push_back(j.wall / d.wall);
+    jumpingCpuRatio.push_back(j.cpu / d.cpu);
   }
   benchmark::DoNotOptimize(t.listeners[0].sum);
   std::printf("event raise: %d handlers, %d repetitions of %d calls; direct %.2f ns, raise %.2f ns, raise to handlers out "
               "of line %.2f ns (medians)\n",
               HANDLERS, REPETITIONS, CALLS, Median(direct), Median(raise), Median(jumping));
-  std::printf("ratio raise to handlers out of line/direct %.2f (median; the thunk's jump on to each handler)\n",
-              Median(jumpingRatio));
-  std::printf("ratio raise/direct %.2f (median; budget 1.30)\n", Median(ratio));
+  std::printf("ratio raise with the handlers' bodies in its thunks/direct calls out of line %.2f (median; not like for "
+              "like: the raise's side has no call into the handler)\n",
+              Median(ratio));
+  std::printf("ratio raise/direct like for like, the same handlers out of line on both sides %.2f (wall; CPU %.2f; "
+              "median; budget 1.30)\n",
+              Median(jumpingRatio), Median(jumpingCpuRatio));
   benchmark::Shutdown();
   return 0;
 }

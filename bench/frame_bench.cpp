@@ -1,7 +1,10 @@
-// A whole battle frame of the game, on the battle scene of battle_scene.h. Measured side by side in
-// one run: the frame against the time Bullet's own stepping takes inside the same frames, the frame
-// at 10, 30, 100 and 300 characters per character, and the heap allocations of a frame; the
-// slow-motion dip apart, against as many ordinary frames right after it.
+// A whole battle frame of the game, on the battle scene of battle_scene.h, measured side by side in
+// one run: after each frame a world of Bullet's own parts holding the same bodies (bullet_mirror.h)
+// is brought to the game's states and takes the same steps, so that the frame is read against what
+// Bullet alone costs for the same bodies in the same states; the frame at 10, 30, 100 and 300
+// characters per character, with the same share of bodies awake; the heap allocations of a frame;
+// the slow-motion dip apart, against as many ordinary frames right after it. Wall and CPU time side
+// by side: when the two ratios part, the machine was busy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,33 +15,71 @@
 
 #include "alloc_counter.h"
 #include "battle_scene.h"
+#include "bench_clock.h"
+#include "bullet_mirror.h"
 #include "platform/log.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_world.h"
+#include "platform/time.h"
 #include "weapons/flying_bullet.h"
 
 namespace {
 constexpr float FRAME = Battle::FRAME;
 
 struct Measured {
-  double frameSeconds = 0;   // per frame
-  double bulletSeconds = 0;  // per frame, inside Bullet's stepping
+  BenchClock frame;   // per frame
+  BenchClock bullet;  // per frame: Bullet alone stepping the same bodies as the frame stepped
+  double layerBullet = 0;  // per frame: the layer's own timer around Bullet's stepping, callbacks in the step included
+  double awakeShare = 0, mirrorAwakeShare = 0;  // simulated bodies awake, over the frames
   double allocs = 0, driverAllocs = 0;
   std::string scene;
+  int mirrorObjects = 0, mirrorPairs = 0, gamePairs = 0;
 };
 
+// The frames of a fresh battle, each followed by Bullet alone taking the same steps on the same
+// bodies in the same states (its time is kept apart; bringing it to those states is not timed).
 Measured MeasureFrames(int characters, int frames) {
   Battle battle(characters);
-  const PhysicsStats before = PhysicsWorld::Get().Stats();
-  const std::size_t allocsBefore = AllocCounter::Count(), driverBefore = AllocCounter::DriverCount();
-  const auto start = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) battle.engine.Step(FRAME);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  PhysicsWorld& physics = PhysicsWorld::Get();
+  BulletMirror mirror(physics.Scene().BulletDynamics());
+  const PhysicsStats before = physics.Stats();
   Measured m;
-  m.frameSeconds = seconds / frames;
-  m.bulletSeconds = (PhysicsWorld::Get().Stats().bulletSeconds - before.bulletSeconds) / frames;
-  m.allocs = static_cast<double>(AllocCounter::Count() - allocsBefore) / frames;
-  m.driverAllocs = static_cast<double>(AllocCounter::DriverCount() - driverBefore) / frames;
+  BenchClock frameTime, bulletTime;
+  std::size_t allocs = 0, driverAllocs = 0;
+  double awake = 0, mirrorAwake = 0;
+  for (int f = 0; f < frames; ++f) {
+    const long steps = physics.Stats().steps;
+    const std::size_t a = AllocCounter::Count(), d = AllocCounter::DriverCount();
+    const BenchClock start = BenchClock::Now();
+    battle.engine.Step(FRAME);
+    frameTime += BenchClock::Now() - start;
+    allocs += AllocCounter::Count() - a;
+    driverAllocs += AllocCounter::DriverCount() - d;
+    const PhysicsStats now = physics.Stats();
+    awake += now.simulated ? static_cast<double>(now.awake) / now.simulated : 0;
+    const int stepped = static_cast<int>(now.steps - steps);
+    if (stepped == 0) {
+      mirrorAwake += now.simulated ? static_cast<double>(now.awake) / now.simulated : 0;
+      continue;
+    }
+    mirror.Follow();
+    const BenchClock bulletStart = BenchClock::Now();
+    mirror.Step(stepped, Time::FixedDeltaTime(battle.engine));
+    bulletTime += BenchClock::Now() - bulletStart;
+    mirrorAwake += now.simulated ? static_cast<double>(mirror.Awake()) / now.simulated : 0;
+  }
+  const PhysicsStats after = physics.Stats();
+  m.frame = frameTime / frames;
+  m.bullet = bulletTime / frames;
+  m.layerBullet = (after.bulletSeconds - before.bulletSeconds) / frames;
+  m.awakeShare = awake / frames;
+  m.mirrorAwakeShare = mirrorAwake / frames;
+  m.allocs = static_cast<double>(allocs) / frames;
+  m.driverAllocs = static_cast<double>(driverAllocs) / frames;
   m.scene = battle.Scene();
+  m.mirrorObjects = mirror.Objects();
+  m.mirrorPairs = mirror.Pairs();
+  m.gamePairs = after.pairs;
   return m;
 }
 
@@ -124,7 +165,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
-  constexpr int FRAMES = 120;
+  // A second and a half of falling and running, before the first of the fallen comes to rest.
+  constexpr int FRAMES = 90;
   // The four crowd sizes in alternating rounds (up, then down again), the median per size: a slow
   // minute of the machine slows one round of every size, not one size.
   constexpr int ROUNDS = 7;
@@ -141,11 +183,13 @@ int main(int argc, char** argv) {
     for (const Measured& m : runs) v.push_back(figure(m));
     return Median(std::move(v));
   };
-  double lowest = 1e9, highest = 0;
+  double lowest[2] = {1e9, 1e9}, highest[2] = {0, 0};
+  double shareLow = 1, shareHigh = 0;
   for (int i = 0; i < SIZES; ++i) {
     const int n = crowds[i];
-    const double frame = median(rounds[i], [](const Measured& m) { return m.frameSeconds; });
-    const double bullet = median(rounds[i], [](const Measured& m) { return m.bulletSeconds; });
+    const double frame = median(rounds[i], [](const Measured& m) { return m.frame.wall; });
+    const double cpu = median(rounds[i], [](const Measured& m) { return m.frame.cpu; });
+    const double share = median(rounds[i], [](const Measured& m) { return m.awakeShare; });
     double allocs = 0, driverAllocs = 0;
     for (const Measured& m : rounds[i]) {
       allocs += m.allocs / ROUNDS;
@@ -154,31 +198,44 @@ int main(int argc, char** argv) {
     // The spread of the rounds shows how much the machine's load moved the figure.
     double fastest = 1e9, slowest = 0;
     for (const Measured& m : rounds[i]) {
-      fastest = std::min(fastest, m.frameSeconds);
-      slowest = std::max(slowest, m.frameSeconds);
+      fastest = std::min(fastest, m.frame.wall);
+      slowest = std::max(slowest, m.frame.wall);
     }
-    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character (rounds %.2f-%.2f), Bullet's stepping %.1f us "
-                "(medians of %d rounds); allocations a frame %.2f (the driver's %.2f)\n",
+    std::printf("battle frame, %s: %.1f us a frame, %.2f us a character (rounds %.2f-%.2f; CPU %.2f us a character), "
+                "%.0f%% of the simulated bodies awake; Bullet alone on the same bodies %.1f us, the layer's timer "
+                "around Bullet's stepping %.1f us (medians of %d rounds); allocations a frame %.2f (the driver's %.2f)\n",
                 rounds[i].back().scene.c_str(), frame * 1e6, frame * 1e6 / n, fastest * 1e6 / n, slowest * 1e6 / n,
-                bullet * 1e6, ROUNDS, allocs, driverAllocs);
-    lowest = std::min(lowest, frame / n);
-    highest = std::max(highest, frame / n);
+                cpu * 1e6 / n, share * 100,
+                median(rounds[i], [](const Measured& m) { return m.bullet.wall; }) * 1e6,
+                median(rounds[i], [](const Measured& m) { return m.layerBullet; }) * 1e6, ROUNDS, allocs, driverAllocs);
+    lowest[0] = std::min(lowest[0], frame / n);
+    highest[0] = std::max(highest[0], frame / n);
+    lowest[1] = std::min(lowest[1], cpu / n);
+    highest[1] = std::max(highest[1], cpu / n);
+    shareLow = std::min(shareLow, share);
+    shareHigh = std::max(shareHigh, share);
   }
-  std::printf("ratio of the dearest to the cheapest frame per character over 10, 30, 100, 300: %.2f (medians of %d "
-              "alternating rounds; budget 1.20)\n",
-              highest / lowest, ROUNDS);
+  std::printf("ratio of the dearest to the cheapest frame per character over 10, 30, 100, 300 %.2f (wall; CPU %.2f; "
+              "medians of %d alternating rounds, %.0f-%.0f%% of the simulated bodies awake in every crowd; budget 1.20)\n",
+              highest[0] / lowest[0], highest[1] / lowest[1], ROUNDS, shareLow * 100, shareHigh * 100);
   const Dip dip = MeasureDip(9);
   std::printf("slow-motion dip, %s: started in %.1f us, %.0f frames a dip at %.1f us a frame against %.1f us a frame "
               "right after it (medians of 9 dips, each on a fresh battle)\n",
               dip.scene.c_str(), dip.startSeconds * 1e6, dip.frames, dip.dipFrame * 1e6, dip.plainFrame * 1e6);
   std::printf("ratio frame in the dip/ordinary frame %.2f (a dip frame steps a quarter of the physics)\n", dip.ratio);
   const std::vector<Measured>& thirty = rounds[1];
-  std::printf("scene: %s; %d frames\n", thirty.back().scene.c_str(), FRAMES);
-  std::printf("ratio battle frame/Bullet's stepping in the same frames %.2f, the median of %d rounds (%.1f us against "
-              "%.1f us; budget 1.20)\n",
-              median(thirty, [](const Measured& m) { return m.frameSeconds / m.bulletSeconds; }), ROUNDS,
-              median(thirty, [](const Measured& m) { return m.frameSeconds; }) * 1e6,
-              median(thirty, [](const Measured& m) { return m.bulletSeconds; }) * 1e6);
+  const Measured& last = thirty.back();
+  std::printf("scene: %s; %d frames; Bullet alone: %d objects, %d pairs at the end (the game's %d), %.0f%% of the "
+              "simulated bodies awake after its steps (the game's %.0f%%)\n",
+              last.scene.c_str(), FRAMES, last.mirrorObjects, last.mirrorPairs, last.gamePairs,
+              median(thirty, [](const Measured& m) { return m.mirrorAwakeShare; }) * 100,
+              median(thirty, [](const Measured& m) { return m.awakeShare; }) * 100);
+  std::printf("ratio battle frame/Bullet alone on the same bodies in the same states %.2f (wall; CPU %.2f; %.1f us "
+              "against %.1f us a frame, the median of %d rounds, each frame followed by Bullet's; budget 1.10)\n",
+              median(thirty, [](const Measured& m) { return m.frame.wall / m.bullet.wall; }),
+              median(thirty, [](const Measured& m) { return m.frame.cpu / m.bullet.cpu; }),
+              median(thirty, [](const Measured& m) { return m.frame.wall; }) * 1e6,
+              median(thirty, [](const Measured& m) { return m.bullet.wall; }) * 1e6, ROUNDS);
   benchmark::Shutdown();
   return 0;
 }

@@ -119,7 +119,7 @@ add_custom_target(site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)
 # build.
 include(cmake/benchmark.cmake)
 add_executable(frame_bench EXCLUDE_FROM_ALL
-  bench/frame_bench.cpp bench/battle_scene.cpp bench/alloc_counter.cpp)
+  bench/frame_bench.cpp bench/battle_scene.cpp bench/bullet_mirror.cpp bench/alloc_counter.cpp)
 target_include_directories(frame_bench PRIVATE bench)
 target_link_libraries(frame_bench PRIVATE game platform bullet benchmark)
 target_link_options(frame_bench PRIVATE ${WEB_COMPILE_OPTIONS}

@@ -68,6 +68,8 @@ void PhysicsScene::SetGravity(const Vector3& g) {
 
 int PhysicsScene::SolverIterations() const { return _bt->world.getSolverInfo().m_numIterations; }
 
+const btDiscreteDynamicsWorld& PhysicsScene::BulletDynamics() const { return _bt->world; }
+
 void PhysicsScene::SetSolverIterations(int iterations) {
   RS_ASSERT(iterations > 0, "the solver needs at least one pass");
   _bt->world.getSolverInfo().m_numIterations = iterations;

@@ -30,6 +30,7 @@ class SceneObject;
 class Transform;
 class WatchArea;
 class btCollisionObject;
+class btDiscreteDynamicsWorld;
 class btVector3;
 
 class PhysicsScene {
@@ -45,6 +46,9 @@ class PhysicsScene {
   void SetGravity(const Vector3& g);
   int SolverIterations() const;
   void SetSolverIterations(int iterations);
+  // Bullet's world as the layer keeps it, for the benchmarks that step the same bodies with Bullet
+  // alone.
+  const btDiscreteDynamicsWorld& BulletDynamics() const;
 
   void AddStepListener(PhysicsStepListener* listener);
   void RemoveStepListener(PhysicsStepListener* listener);
