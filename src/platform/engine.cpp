@@ -69,9 +69,11 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::AddModule(EngineModule* module) {
-  // After the last module of the same or an earlier slot: a module made during a stage joins it
-  // from the next frame on, since the stage loops run by index.
+  // After the last module of the same or an earlier slot. One made during a stage that lands before
+  // the module running now (a service made while rendering) moves the stage's place along with it,
+  // so no module runs twice in a stage.
   const auto at = std::find_if(_modules.begin(), _modules.end(), [&](EngineModule* m) { return m->Slot() > module->Slot(); });
+  if (_inStage && std::size_t(at - _modules.begin()) < _nextModule) ++_nextModule;
   _modules.insert(at, module);
   _found.clear();
 }
@@ -124,7 +126,11 @@ void Engine::ComponentList::Compact() {
 }
 
 void Engine::RemoveModule(EngineModule* module) {
-  _modules.erase(std::remove(_modules.begin(), _modules.end(), module), _modules.end());
+  const auto at = std::find(_modules.begin(), _modules.end(), module);
+  if (at == _modules.end()) return;
+  // A module removed before the one running now: the next in the stage is still the next.
+  if (_inStage && std::size_t(at - _modules.begin()) < _nextModule) --_nextModule;
+  _modules.erase(at);
   _found.clear();
 }
 
@@ -178,8 +184,12 @@ void Engine::Step(float frameSeconds) {
 
 template <class F>
 void Engine::ForEachModule(F&& f) {
-  // By index: a module may be created (and appended) while the others run.
-  for (std::size_t i = 0; i < _modules.size(); ++i) f(*_modules[i]);
+  // By index, which AddModule and RemoveModule keep pointing at the next module: a module may be made or
+  // removed while the others run. One made during the stage runs in it when it lands later in the
+  // order, and from the next frame on otherwise.
+  _inStage = true;
+  for (_nextModule = 0; _nextModule < _modules.size();) f(*_modules[_nextModule++]);
+  _inStage = false;
 }
 
 void Engine::RegisterComponent(Component* c) {

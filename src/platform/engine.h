@@ -190,6 +190,8 @@ class Engine {
   std::unique_ptr<Resources> _resources;
   std::unique_ptr<SceneManager> _sceneManager;
   std::vector<EngineModule*> _modules;
+  bool _inStage = false;       // a stage of the frame is running the modules
+  std::size_t _nextModule = 0;  // and this is the index of the next one it runs
   struct FoundModule {
     void* module = nullptr;  // a T*, for the kind whose slot this is
     bool known = false;

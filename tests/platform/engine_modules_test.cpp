@@ -60,3 +60,43 @@ TEST(EngineModules, AModuleIsFoundByKindAsModulesComeAndGo) {
   EXPECT_EQ(e.FindModule<LateService>(), nullptr);
   EXPECT_NE(e.FindModule<PhysicsWorld>(), nullptr);
 }
+
+namespace {
+// Counts its stages; its first render makes a service (which lands before it in the order) and
+// removes another module, as a renderer's first frame makes the render settings.
+class CountingRender : public FakeRender {
+ public:
+  EngineModule* removeOnFirstRender = nullptr;
+  int renders = 0;
+  std::unique_ptr<LateService> made;
+  void Render() override {
+    if (++renders == 1) {
+      made = std::make_unique<LateService>();
+      Engine::Current().AddModule(made.get());
+      if (removeOnFirstRender) Engine::Current().RemoveModule(removeOnFirstRender);
+    }
+  }
+  ~CountingRender() override {
+    if (made) Engine::Current().RemoveModule(made.get());
+  }
+};
+}  // namespace
+
+TEST(EngineModules, AModuleMadeOrRemovedDuringAStageMakesNoOtherRunTwiceOrBeSkipped) {
+  TestEngine engine;
+  Engine& e = engine.Get();
+  CountingRender first, second;
+  LateService removed;
+  e.AddModule(&removed);
+  e.AddModule(&first);
+  e.AddModule(&second);
+  first.removeOnFirstRender = &removed;
+  engine.Step();
+  EXPECT_EQ(first.renders, 1) << "the module that made a service before itself renders once";
+  EXPECT_EQ(second.renders, 1) << "and the one after it is not skipped";
+  engine.Step(2);
+  EXPECT_EQ(first.renders, 3);
+  EXPECT_EQ(second.renders, 3);
+  e.RemoveModule(&second);
+  e.RemoveModule(&first);
+}
