@@ -307,7 +307,10 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
     glUniform3f(u.shadowParams, 1.0f / float(_shadowMap.Size()), std::clamp(settings.shadowStrength, 0.0f, 1.0f),
                 _shadowMap.TexelWorldSize() * 1.5f);
   }
+  // The picture sampler reads unit 0 in every batch, textured or not (WebGL checks it at each draw):
+  // a batch without a picture finds the plain white one there, never what another pass left.
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, _cache.TextureOf(nullptr));
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
