@@ -11,6 +11,7 @@
 #include "platform/device/application.h"
 #include "platform/device/device.h"
 #include "platform/engine.h"
+#include "platform/frame_pacer.h"
 #include "platform/log.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
@@ -149,8 +150,8 @@ int RunWindow(Engine& engine, const RunOptions& o) {
     if (!writer.Ready()) status = 1;
     int shots = 0;
     Application::ClearQuitRequest(engine);
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (int frame = 1; status == 0; ++frame) {
+    FramePacer pacer;
+    for (int frame = 1; status == 0;) {
       int ww = 0, wh = 0, dw = 0, dh = 0;
       SDL_GetWindowSize(window, &ww, &wh);
       SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -162,21 +163,24 @@ int RunWindow(Engine& engine, const RunOptions& o) {
         screenshot |= a == SdlEvents::Action::Screenshot;
       }
       if (quit) break;
-      const Uint64 now = SDL_GetPerformanceCounter();
-      // A long stall (a dragged window) is not replayed as one huge step.
-      const float dt = std::min(0.1f, float(double(now - last) / double(SDL_GetPerformanceFrequency())));
-      last = now;
-      engine.Step(dt > 0 ? dt : 1.0f / 60);
+      // A late frame catches up in several steps, only the last of them drawn.
+      const FramePacer::Steps steps = pacer.Next(double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()));
+      bool done = false;
+      for (int i = 0; i < steps.count && !done; ++i, ++frame) {
+        if (renderer) renderer->SetDrawing(i == steps.count - 1);
+        engine.Step(steps.seconds);
+        if (o.afterFrame) o.afterFrame(frame);
+        done = Done(engine, o, frame);
+      }
       if (renderer) renderer->Present(dw, dh);
       SDL_GL_SwapWindow(window);
-      writer.AfterFrame(engine, frame, renderer != nullptr);
-      if (o.afterFrame) o.afterFrame(frame);
+      writer.AfterFrame(engine, frame - 1, renderer != nullptr);
       if (screenshot) {
         const std::filesystem::path dir = o.screenshots.empty() ? std::filesystem::current_path() : o.screenshots;
         const std::filesystem::path file = dir / ("screenshot_" + std::to_string(++shots) + ".png");
         if (ScreenCapture::CaptureScreenshot(engine, file)) Log::Info("Saved to: " + file.string());
       }
-      if (Done(engine, o, frame)) break;
+      if (done) break;
     }
     if (status == 0) status = writer.Report();
     Device::SetRumble(nullptr);

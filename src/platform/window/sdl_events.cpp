@@ -26,9 +26,12 @@ KeyCode ToKeyCode(SDL_Keycode k) {
 }
 }  // namespace
 
+// Away from the window the game stands still (the host's pause, beside the game's own) and the
+// components hear of it (an advert in progress waits for the player).
 void SdlEvents::SetPaused(bool paused) {
   if (paused == _paused) return;
   _paused = paused;
+  _engine.SetPaused(Engine::PauseSource::Host, paused);
   _engine.NotifyApplicationPause(paused);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the window's SDL events into the engine's: pointer and keys into Input, size changes into
-// the screen size, focus into application pause and resume.
+// the screen size, focus into application pause and resume: the game stands still while its window
+// is out of focus or minimised.
 union SDL_Event;
 
 class Engine;

@@ -92,11 +92,17 @@ TEST(SdlEventsTest, KeysReachInputEscapeAndScreenshot) {
   EXPECT_TRUE(Input::GetKeyDown(engine.Get(), KeyCode::R));
 }
 
-TEST(SdlEventsTest, FocusPausesAndResumesTheApplicationOnce) {
+TEST(SdlEventsTest, FocusPausesAndResumesTheApplicationOnceAndGameTimeStandsStillMeanwhile) {
   TestEngine engine;
   auto* probe = SceneObject::Create(engine.Get(), "Probe")->AddComponent<PauseProbe>();
   SdlEvents events(engine.Get());
-  for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED})
-    events.Handle(Window(e), 540, 960);
+  const Clock& clock = engine.Get().GetClock();
+  for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) events.Handle(Window(e), 540, 960);
+  const double away = clock.gameTime;
+  engine.Step(30);
+  EXPECT_EQ(clock.gameTime, away) << "the game stands still while the window is away";
+  for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED}) events.Handle(Window(e), 540, 960);
+  engine.Step(30);
+  EXPECT_NEAR(clock.gameTime, away + 30 * engine.FrameTime(), 1e-4);
   EXPECT_EQ(probe->notices, (std::vector<bool>{true, false}));
 }
