@@ -57,7 +57,8 @@ bool AdvertShowing(Engine& engine) {
 }
 }  // namespace
 
-Bot::Bot(Engine& engine, int levels, BotSkill skill) : _engine(engine), _levels(levels), _skill(skill) {
+Bot::Bot(Engine& engine, int levels, BotSkill skill, Taps taps)
+    : _engine(engine), _levels(levels), _skill(skill), _taps(taps) {
   GlobalEvents& events = GlobalEvents::Of(engine);
   _subscriptions.Add(events.OnLevelStarted.Connect<&Bot::LevelStarted>(this));
   _subscriptions.Add(events.OnLevelFinished.Connect<&Bot::LevelFinished>(this));
@@ -91,28 +92,34 @@ void Bot::EnemyWasKilled(EnemyInfo* enemy) {
 }
 
 void Bot::AfterFrame() {
+  const double now = Time::RealtimeSinceStartup(GetEngine());
   // Weapons become Available one at a time: the newest is the last one seen turning so.
-  if (_quitIn < 0) NewestAvailable();
+  if (_quitAt < 0) NewestAvailable();
   // An advert on the screen plays out by itself; the waits for the next one count from its end, and
   // the bot does not quit while one plays: what it pays would be lost.
   if (AdvertShowing(GetEngine())) {
-    _pressedAt = Time::RealtimeSinceStartup(GetEngine());
+    _pressedAt = now;
+    if (_quitAt >= 0) _quitAt = now + SECONDS_BETWEEN_PRESSES;
     return;
   }
-  if (_quitIn > 0) {
-    if (--_quitIn == 0) Quit();
+  if (_quitAt >= 0) {
+    if (!_quit && now >= _quitAt) {
+      _quit = true;
+      Quit();
+    }
     return;
   }
-  if (Done()) return;
+  // A tap out on the page is waited for: a second one would land on whatever the first opened.
+  if (_pageTapAt >= 0) {
+    if (!Input::GetMouseButtonUp(0) && now - _pageTapAt < PAGE_TAP_PATIENCE) return;
+    _pageTapAt = -1;
+  }
   // Until the level first runs, the weapon in hand may still change in the store.
   if (_outcome == Outcome::Playing && !_underway) {
     if (GlobalEvents::Of(GetEngine()).IsPaused()) _weapon = GameProgress::Profile(GetEngine())->GetCurrentWeaponInHands();
     else _underway = true;
   }
-  if (_cooldown > 0) {
-    --_cooldown;
-    return;
-  }
+  if (now < _nextPressAt) return;
   GUIManager* gui = GUIManager::Existing(GetEngine());
   WindowBase* top = gui ? gui->TopWindow() : nullptr;
   if (top != _shownTop) {
@@ -139,10 +146,20 @@ bool Bot::Press(const Button* button) {
   const Vector2 at = rect->ScreenCenter();
   // Only what a finger would reach: the button must be the widget on top at that point.
   if (UiModule::Get().SelectableAt(at) != button) return false;
-  Input::QueueTap(GetEngine(), at);
-  _cooldown = FRAMES_BETWEEN_PRESSES;
+  Tap(at);
   _pressedAt = Time::RealtimeSinceStartup(GetEngine());
+  _nextPressAt = _pressedAt + SECONDS_BETWEEN_PRESSES;
   return true;
+}
+
+void Bot::Tap(Vector2 at) {
+  if (_taps == Taps::Input) {
+    Input::QueueTap(GetEngine(), at);
+    return;
+  }
+  std::printf("[bot] tap %.1f %.1f\n", at.x, at.y);
+  std::fflush(stdout);
+  _pageTapAt = Time::RealtimeSinceStartup(GetEngine());
 }
 
 void Bot::Leave(const char* wayOn) {
@@ -153,7 +170,7 @@ void Bot::Leave(const char* wayOn) {
     if (_continues > 0) ++_wonAfterContinue;
   }
   _leaving = wayOn;
-  if (_played >= _levels) _quitIn = FRAMES_BETWEEN_PRESSES;
+  if (_played >= _levels) _quitAt = Time::RealtimeSinceStartup(GetEngine()) + SECONDS_BETWEEN_PRESSES;
 }
 
 void Bot::Report() {
@@ -300,7 +317,7 @@ void Bot::Aim() {
     aim = camera->WorldToScreenPoint(target->GetHeadTransform().Position());
   }
   const float e = _skill.aimErrorPixels;
-  Input::QueueTap(GetEngine(), Vector2(aim.x, aim.y) + Vector2(Random::Range(GetEngine(), -e, e), Random::Range(GetEngine(), -e, e)));
+  Tap(Vector2(aim.x, aim.y) + Vector2(Random::Range(GetEngine(), -e, e), Random::Range(GetEngine(), -e, e)));
   _lastTap = now;
   _nextTapAt = now + _skill.tapInterval * (1 + Random::Range(GetEngine(), 0.0f, TAP_PACE_SPREAD));
 }

@@ -28,21 +28,30 @@ class WindowBase;
 
 class Bot {
  public:
-  // Frames between two taps on windows, as a person's reaction.
-  static constexpr int FRAMES_BETWEEN_PRESSES = 20;
+  // Real seconds between two taps on windows, as a person's reaction (and before quitting after
+  // the last level is left, once no advert plays, so that what the press started takes effect).
+  static constexpr double SECONDS_BETWEEN_PRESSES = 1.0 / 3;
   // Seconds a window may take to answer a press that starts an advert (the next advert loading, a
   // reward that did not come).
   static constexpr double ADVERT_PATIENCE = 6;
+  // Longest wait for a tap handed to the page to come back as a touch.
+  static constexpr double PAGE_TAP_PATIENCE = 2;
+
+  // Where the bot's taps go: into the game's input at once, or out to the page: printed as
+  // "[bot] tap X Y" (screen pixels from the bottom left) for the page's test to tap there with a
+  // finger, so that the way from a touch to the game is the one a person's takes. The bot then waits
+  // for the tap to arrive before it taps again.
+  enum class Taps { Input, Page };
 
   // Plays in `engine`'s game.
-  Bot(Engine& engine, int levels, BotSkill skill = BotSkill::Expert());
+  Bot(Engine& engine, int levels, BotSkill skill = BotSkill::Expert(), Taps taps = Taps::Input);
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
   // Called after every frame.
   void AfterFrame();
   int LevelsWon() const { return _won; }
-  bool Done() const { return _played >= _levels && _quitIn == 0; }
+  bool Done() const { return _played >= _levels && _quit; }
 
   void LevelStarted();
   void LevelFinished();
@@ -72,6 +81,7 @@ class Bot {
   // The weapon that became Available last.
   std::string NewestAvailable();
   bool Press(const class Button* button);
+  void Tap(Vector2 at);
   // The level is left this way ("next", "restart"); its line follows when the next level starts, or
   // at the quit, so that the coins an advert pays after the press are counted.
   void Leave(const char* wayOn);
@@ -93,8 +103,11 @@ class Bot {
   Outcome _outcome = Outcome::Playing;
   std::string _leaving;      // how the level was left, while its line is due
   int _continues = 0;        // continues after an advert in this level
-  int _cooldown = 0;
-  int _quitIn = -1;          // frames until quitting after the last level; -1: not yet
+  Taps _taps;
+  double _nextPressAt = 0;   // real seconds: no press on a window before
+  double _quitAt = -1;       // real seconds: quit then (later while an advert plays); -1: not yet
+  bool _quit = false;
+  double _pageTapAt = -1;    // real seconds: a tap handed to the page that has not come back yet
   bool _shop = false;        // visit the store on the next main screen
   const WindowBase* _shownTop = nullptr;  // the window on top, since _shownAt (real seconds)
   double _shownAt = 0;

@@ -44,7 +44,7 @@ int RunGame(const Options& options) {
   run.width = options.windowWidth;
   run.height = options.windowHeight;
   if (options.autoplay > 0) {
-    game->bot.emplace(engine, options.autoplay, options.bot);
+    game->bot.emplace(engine, options.autoplay, options.bot, options.botTaps);
     game->report.emplace(engine);
   }
   if (options.headless) game->watch.emplace(engine, options.autoplay > 0);

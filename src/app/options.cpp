@@ -61,6 +61,8 @@ std::string UsageText() {
          "  --bot-reaction S        seconds from an enemy coming into view to the bot's first tap at it\n"
          "  --bot-tap-interval S    the shortest time between two of the bot's taps, in seconds\n"
          "  --bot-aim-error PX      the bot's aim error in screen pixels (expert 6, casual 16, novice 26)\n"
+         "  --bot-taps input|page   the bot taps into the game's input (default), or prints its taps\n"
+         "                          (\"[bot] tap X Y\") for the page's test to tap with a finger\n"
          "  --level N               start at level N (from 1); the saved profile moves there\n"
          "  --weapon NAME           hold this catalogue weapon; the saved profile gets it\n"
          "  --screenshots DIR       write rendered frames as PNG\n"
@@ -129,6 +131,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       const std::optional<BotSkill> preset = value(v) ? BotSkill::Preset(v) : std::nullopt;
       if (!preset) return fail("--bot-skill takes novice, casual or expert, got " + Quoted(v));
       skill = *preset;
+    } else if (arg == "--bot-taps") {
+      if (!value(v) || (v != "input" && v != "page")) return fail("--bot-taps takes input or page, got " + Quoted(v));
+      o.botTaps = v == "page" ? Bot::Taps::Page : Bot::Taps::Input;
     } else if (arg == "--bot-aim-error") {
       if (!value(v) || !ToFloat(v, knob) || knob < 0 || knob > MAX_AIM_ERROR)
         return fail("--bot-aim-error takes a distance in pixels from 0 to " + std::to_string(static_cast<int>(MAX_AIM_ERROR)) +

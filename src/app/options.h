@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/bot_skill.h"
 #include "platform/log.h"
 
@@ -19,6 +20,7 @@ struct Options {
   bool checkContent = false;
   int autoplay = 0;
   BotSkill bot = BotSkill::Expert();  // --bot-skill, then the single knobs over it
+  Bot::Taps botTaps = Bot::Taps::Input;
   std::optional<int> startLevel;  // counted from 1; the saved profile moves there
   std::string weapon;             // a catalogue name; the saved profile holds it
   std::string screenshots;

@@ -2,11 +2,15 @@
 // enemies' heads through the main camera) with each kind of weapon, and wins it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+
 #include "app/bot.h"
 #include "core/events.h"
 #include "flow/game_controller.h"
 #include "platform/content/scene_manager.h"
 #include "platform/device/application.h"
+#include "platform/input/input.h"
 #include "progression/game_progress.h"
 #include "simulation/enemy_info.h"
 #include "simulation/entity_manager.h"
@@ -82,3 +86,47 @@ TEST_F(BotPlayTest, AWideAimErrorMissesAndTheLevelIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfShot, BotPlayTest, ::testing::Values("Pistol", "Bow", "Axe"));
+
+// Handed out to the page, the bot's taps come back as touches a little later (here 5 frames, as a
+// test in the browser taps where it is told); the bot waits for each before the next and still wins.
+TEST_F(BotPlayTest, TapsHandedOutComeBackLaterAndStillWinTheLevel) {
+  TestEngine engine(TestEngine::Fixtures() / "weapons");
+  Heard heard(engine.Get());
+  GameProgress::Profile(engine.Get())->SetActiveWeapon("Pistol");
+  Bot bot(engine.Get(), 1, BotSkill::Expert(), Bot::Taps::Page);
+  EntityManager::Init(engine.Get());
+  GameController::LoadLevel(engine.Get(), "scenes/Range");
+  GlobalEvents::Of(engine.Get()).SetGamePaused(false);
+  struct Coming {
+    Vector2 at;
+    int frame;
+  };
+  std::vector<Coming> coming;
+  int asked = 0, mostInFlight = 0;
+  for (int frame = 0; frame < 60 * 60 && !bot.Done(); ++frame) {
+    for (auto it = coming.begin(); it != coming.end();) {
+      if (it->frame > frame) {
+        ++it;
+        continue;
+      }
+      Input::QueueTap(engine.Get(), it->at);
+      it = coming.erase(it);
+    }
+    engine.Step();
+    ::testing::internal::CaptureStdout();
+    bot.AfterFrame();
+    std::istringstream out(::testing::internal::GetCapturedStdout());
+    for (std::string line; std::getline(out, line);) {
+      float x = 0, y = 0;
+      if (std::sscanf(line.c_str(), "[bot] tap %f %f", &x, &y) != 2) continue;
+      ++asked;
+      coming.push_back({{x, y}, frame + 5});
+      mostInFlight = std::max(mostInFlight, int(coming.size()));
+    }
+  }
+  EXPECT_EQ(heard.finished, 1);
+  EXPECT_EQ(bot.LevelsWon(), 1);
+  EXPECT_GE(asked, int(heard.damages.size())) << "every hit came of a tap handed out";
+  EXPECT_FALSE(heard.damages.empty());
+  EXPECT_EQ(mostInFlight, 1) << "never a second tap before the first came back";
+}

@@ -80,6 +80,8 @@ TEST(OptionsTest, ABotSkillPresetIsTakenAndTheSingleKnobsGoOverItInAnyOrder) {
     EXPECT_EQ(r.options.bot, c.expected);
   }
   EXPECT_EQ(BotSkill::Casual().Describe(), "casual");
+  EXPECT_EQ(Parse("").options.botTaps, Bot::Taps::Input);
+  EXPECT_EQ(Parse("--bot-taps page").options.botTaps, Bot::Taps::Page);
   EXPECT_EQ(casualSteady.Describe(), "reaction 0.45 s, a tap every 0.55 s, aim error 3 px");
 }
 
@@ -95,6 +97,7 @@ TEST(OptionsTest, BadBotKnobsAreRefusedWithAMessage) {
       {"--bot-tap-interval 61", "--bot-tap-interval takes seconds from 0 to 60"},
       {"--bot-tap-interval soon", "--bot-tap-interval takes seconds"},
       {"--bot-aim-error -1", "--bot-aim-error takes a distance in pixels"},
+      {"--bot-taps finger", "--bot-taps takes input or page, got \"finger\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
