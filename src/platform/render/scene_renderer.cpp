@@ -1,5 +1,8 @@
 #include "platform/render/scene_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/gpu_cache.h"
@@ -18,13 +21,19 @@ struct SceneRenderer::Impl {
   ScreenQuads screenQuads;
   ScreenPass interface;
   RenderTarget screen;
+  // The 3D scene at a share of the screen's resolution, when it is drawn smaller (see SetSceneScale).
+  RenderTarget smallScene;
+  float sceneScale = 1;
   int samples = 1;
   int drawCalls = 0;
   std::uint64_t glCalls = 0;
   // The pictures the screen shows this frame (kept to reuse its room).
   std::vector<const Texture*> shown;
 
-  ~Impl() { screen.Release(); }
+  ~Impl() {
+    screen.Release();
+    smallScene.Release();
+  }
   bool Ok() const { return scene.Ok() && screenQuads.Ok() && interface.Ok(); }
   void Frame();
   int DrawInterface(UiModule* ui, const DrawList* list);
@@ -43,7 +52,21 @@ void SceneRenderer::Impl::Frame() {
     for (const DrawCommand& command : list->Commands())
       if (command.texture) shown.push_back(command.texture);
   screenQuads.CollectTextures(shown);
-  scene.Draw(RenderRegistry::Get(), screen, shown);
+  // A scene drawn smaller is stretched over the screen before the interface is drawn on it at the
+  // screen's own resolution. A multisampled screen takes no stretched copy: it is always drawn whole.
+  const int sceneWidth = std::max(1, int(std::lround(float(screen.width) * sceneScale)));
+  const int sceneHeight = std::max(1, int(std::lround(float(screen.height) * sceneScale)));
+  if (screen.samples == 1 && (sceneWidth < screen.width || sceneHeight < screen.height)) {
+    smallScene.Resize(sceneWidth, sceneHeight);
+    scene.Draw(RenderRegistry::Get(), smallScene, shown);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smallScene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.fbo);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    smallScene.Release();
+    scene.Draw(RenderRegistry::Get(), screen, shown);
+  }
   // Over the scene: the screen's own drawing.
   drawCalls = scene.DrawCalls() + DrawInterface(ui, list) + screenQuads.Draw(cache, screen);
   screen.Resolve();
@@ -91,6 +114,10 @@ void SceneRenderer::Render() {
   if (_drawing) _impl->Frame();
   else _impl->screenQuads.Clear();
 }
+
+void SceneRenderer::SetSceneScale(float scale) { _impl->sceneScale = std::clamp(scale, MIN_SCENE_SCALE, 1.0f); }
+
+float SceneRenderer::SceneScale() const { return _impl->sceneScale; }
 
 void SceneRenderer::Present(int width, int height) {
   const RenderTarget& screen = _impl->screen;

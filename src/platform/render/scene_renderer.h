@@ -33,6 +33,12 @@ class SceneRenderer : public EngineModule {
   void Render() override;
   // A headless run draws only the frames it keeps; the others skip the GPU work.
   void SetDrawing(bool drawing) { _drawing = drawing; }
+  // The share of the screen's resolution that the 3D scene is drawn at (MIN_SCENE_SCALE to 1): a
+  // slow GPU draws fewer of the scene's pixels, while the interface keeps the screen's. Positions on
+  // the screen (taps, cameras' rays) do not change with it. A multisampled screen is always whole.
+  static constexpr float MIN_SCENE_SCALE = 0.25f;
+  void SetSceneScale(float scale);
+  float SceneScale() const;
   // Copies the last frame onto the current context's default framebuffer of the given size.
   void Present(int width, int height);
 

@@ -344,3 +344,38 @@ TEST_F(RenderTest, MultisampledScreenSmoothsEdges) {
   ASSERT_NE(renderer, nullptr);
   EXPECT_GT(partlyCovered(Frame()), 20) << "the slanted edges blend";
 }
+
+// A scene drawn at a share of the screen's resolution: its edges soften, while what is drawn over it
+// stays at the screen's pixels, and screen positions (where a tap lands) stay where they were.
+TEST_F(RenderTest, SceneDrawnSmallerKeepsTheScreenSharpAndItsPositions) {
+  Camera* camera = AddCamera({0, 0, -5}, Color(0, 0, 0));
+  camera->GetTransform().SetForward({0, 0, 1});
+  Material* white = NewMaterial(Color(1, 1, 1));
+  white->unlit = true;
+  AddShape(PrimitiveType::Box, {0, 0, 0}, white)->GetTransform().SetEulerAngles({0, 0, 30});
+  const float line = 70;  // a line one screen pixel wide, over the scene
+  const struct {
+    float scale;
+    int fewestSoft, mostSoft;  // pixels partly covered by the box's slanted edges
+  } cases[] = {{1, 0, 0}, {0.5f, 20, 1000}, {0.25f, 40, 2000}, {1, 0, 0}};  // and back
+  for (const auto& c : cases) {
+    renderer->SetSceneScale(c.scale);
+    renderer->DrawScreenQuad({line, 0}, {line + 1, float(SIZE)}, nullptr, Color(0, 1, 0));
+    const Image image = Frame();
+    ASSERT_EQ(image.width, SIZE) << "the screen keeps its size";
+    int soft = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (const float r = image.At(x, y).r; r > 0.1f && r < 0.9f) ++soft;
+    EXPECT_GE(soft, c.fewestSoft) << c.scale;
+    EXPECT_LE(soft, c.mostSoft) << c.scale;
+    for (int y : {5, SIZE / 2, SIZE - 5}) {
+      EXPECT_GT(image.At(int(line), y).g, 0.95f) << "the line over the scene is whole at " << c.scale;
+      EXPECT_LT(image.At(int(line) + 1, y).g, 0.1f) << "and one pixel wide at " << c.scale;
+    }
+    // The box is where the camera's projection says, whatever the scale: inside and just outside.
+    const Vector3 middle = camera->WorldToScreenPoint(Vector3(0)), above = camera->WorldToScreenPoint(Vector3(0, 1, 0));
+    EXPECT_GT(image.At(int(middle.x), int(middle.y)).r, 0.9f) << c.scale;
+    EXPECT_LT(image.At(int(above.x), int(above.y)).r, 0.1f) << c.scale;
+  }
+}
