@@ -55,7 +55,7 @@ function hashed(name, bytes) {
 
 const files = {};
 for (const name of ["railshot.js", "railshot.wasm", "railshot.data"]) files[name] = hashed(name, readFileSync(join(build, name)));
-files["page.js"] = hashed("page.js", readFileSync(join(source, "web", "page.js")));
+for (const name of ["page.js", "audio_worklet.js"]) files[name] = hashed(name, readFileSync(join(source, "web", name)));
 
 // The late content, listed in the package's own list of what it leaves out.
 const late = readFileSync(join(build, "late-files"), "utf8").split("\n").filter(Boolean);

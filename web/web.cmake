@@ -95,7 +95,7 @@ set_property(TARGET railshot APPEND PROPERTY LINK_DEPENDS ${CONTENT_FILES} ${CUT
 
 # The site in site/ (web/site.mjs): hashed names, compressed copies, icons, manifest, the late
 # content, the page and its service worker. The folder is the whole site, to serve as it is.
-set(SITE_INPUTS web/site.mjs web/icons.mjs web/png.mjs web/index.html web/page.js web/service_worker.js
+set(SITE_INPUTS web/site.mjs web/icons.mjs web/png.mjs web/index.html web/page.js web/audio_worklet.js web/service_worker.js
   content/pictures/weapons/Pistol_tile.png)
 list(TRANSFORM LATE_CONTENT PREPEND content/ OUTPUT_VARIABLE LATE_SOURCES)
 # The page checks the browser for the WebAssembly features the flags above use.

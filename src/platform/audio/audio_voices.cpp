@@ -14,7 +14,7 @@ void AudioVoices::Start(const AudioSource& source) {
   Stop(source);
   const AudioClip* clip = source.clip;
   if (!clip || (clip->Frames() == 0 && !clip->Pending())) return;
-  _voices.push_back({source.Id(), clip, 0, GainOf(source), source.loop, false});
+  _voices.push_back({source.Id(), clip, 0, GainOf(source), source.loop, false, ++_started});
 }
 
 void AudioVoices::Stop(const AudioSource& source) {

@@ -3,6 +3,7 @@
 // voices (gain from the source's volume and its mixer's "volume"; playback time back into the
 // source) and decodes their clips ahead of them; the device mixes them into its output. The owner
 // guards both sides with one lock.
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -29,7 +30,6 @@ class AudioVoices {
   void Advance(double seconds);
   std::size_t Count() const { return _voices.size(); }
 
- private:
   struct Voice {
     ObjectId source;
     const AudioClip* clip;
@@ -37,7 +37,13 @@ class AudioVoices {
     float gain;
     bool loop;
     bool ended;
+    std::uint32_t serial;  // new for every start, so a restarted source is a new voice
   };
+  // For a device that mixes elsewhere (the browser's audio thread) and is told what plays.
+  const std::vector<Voice>& Voices() const { return _voices; }
+
+ private:
   static void Step(Voice& v, double frames);
   std::vector<Voice> _voices;
+  std::uint32_t _started = 0;
 };

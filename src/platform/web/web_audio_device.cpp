@@ -2,15 +2,15 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "platform/time.h"
 #include "platform/web/page_notice.h"
 
 namespace {
-constexpr int FRAMES_PER_BLOCK = 1024;
-
-// Creates the context and its node; the sample rate, or 0 without Web Audio. The first gesture
-// resumes the context; a refusal is told on the page.
-EM_JS(int, OpenContext, (WebAudioDevice* device, int blockFrames), {
+// Creates the context and starts loading the mixer; the sample rate, or 0 without Web Audio. The
+// first gesture resumes the context; a refusal, or a mixer that cannot load, is told on the page.
+EM_JS(int, OpenContext, (), {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
   let context;
@@ -20,75 +20,166 @@ EM_JS(int, OpenContext, (WebAudioDevice* device, int blockFrames), {
     console.error("railshot: no audio context: " + e);
     return 0;
   }
-  const node = context.createScriptProcessor(blockFrames, 0, 2);
-  const mix = _malloc(blockFrames * 2 * 4);
-  node.onaudioprocess = (event) => {
-    const left = event.outputBuffer.getChannelData(0);
-    const right = event.outputBuffer.getChannelData(1);
-    const frames = left.length;
-    _railshot_web_audio_mix(device, mix, frames);
-    const samples = HEAPF32.subarray(mix >> 2, (mix >> 2) + frames * 2);
-    for (let i = 0; i < frames; ++i) {
-      left[i] = samples[2 * i];
-      right[i] = samples[2 * i + 1];
-    }
+  const tell = (text) => {
+    console.error("railshot: " + text);
+    if (typeof Module.railshotNotice === "function") Module.railshotNotice(text);
   };
-  node.connect(context.destination);
+  const audio = { context: context, node: null, outbox: [], away: false, resumeOnReturn: false,
+                  mixed: { blocks: 0, loud: 0, peak: 0 } };
+  Module.railshotAudio = audio;
+  if (!context.audioWorklet) {
+    tell("This browser offers no AudioWorklet here" + (window.isSecureContext ? "" : " (the page is not served over https)") +
+         ": the game plays silently");
+  } else {
+    const file = "audio_worklet.js";
+    const url = typeof Module.locateFile === "function" ? Module.locateFile(file, "") : file;
+    context.audioWorklet.addModule(url).then(() => {
+      if (Module.railshotAudio !== audio) return;
+      const node = new AudioWorkletNode(context, "railshot-mixer", { numberOfInputs: 0, outputChannelCount: [2] });
+      node.port.onmessage = (event) => { audio.mixed = event.data; };
+      node.connect(context.destination);
+      audio.node = node;
+    }, (e) => tell("The game's sound mixer could not be loaded (" + e + "): the game plays silently"));
+  }
   // A refusal is told once; later gestures try again, as the browser may allow it then.
   const gestures = ["pointerdown", "pointerup", "touchend", "mousedown", "keydown"];
   let refusalTold = false;
   const start = () => {
-    if (context.state === "running") return;
+    if (audio.away || context.state === "running") return;
     context.resume().then(() => {
       gestures.forEach((g) => document.removeEventListener(g, start, true));
     }, (e) => {
       if (refusalTold) return;
       refusalTold = true;
-      const text = "The browser blocked the sound (" + e + "): the game plays silently";
-      console.error("railshot: " + text);
-      if (typeof Module.railshotNotice === "function") Module.railshotNotice(text);
+      tell("The browser blocked the sound (" + e + "): the game plays silently");
     });
   };
   gestures.forEach((g) => document.addEventListener(g, start, true));
-  Module.railshotAudio = { context: context, node: node, mix: mix };
+  audio.stopListening = () => gestures.forEach((g) => document.removeEventListener(g, start, true));
   return context.sampleRate;
 });
 
-EM_JS(int, ContextRunning, (), { return Module.railshotAudio && Module.railshotAudio.context.state === "running" ? 1 : 0; });
+EM_JS(int, MixerRunning, (), {
+  const audio = Module.railshotAudio;
+  return audio && audio.node && audio.context.state === "running" ? 1 : 0;
+});
+
+// A clip's size, and then its samples a stretch at a time as they are decoded: copied out of the
+// game's memory and handed over to the mixer.
+EM_JS(void, QueueClip, (int index, int generation, int rate, int channels, int frames), {
+  Module.railshotAudio.outbox.push({ clip: index + ":" + generation, rate: rate, channels: channels, frames: frames });
+});
+
+EM_JS(void, QueueSamples, (int index, int generation, int at, const float* samples, int count), {
+  const copy = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
+  Module.railshotAudio.outbox.push({ clip: index + ":" + generation, at: at, samples: copy });
+});
+
+EM_JS(void, QueueDrop, (int index, int generation), {
+  Module.railshotAudio.outbox.push({ drop: index + ":" + generation });
+});
+
+EM_JS(void, QueueVoices, (int reset), {
+  Module.railshotAudio.outbox.push({ voices: [], reset: reset !== 0 });
+});
+
+EM_JS(void, QueueVoice, (int serial, int index, int generation, double position, float gain, int loop), {
+  const outbox = Module.railshotAudio.outbox;
+  outbox[outbox.length - 1].voices.push({ key: serial, clip: index + ":" + generation, position: position, gain: gain,
+                                          loop: loop !== 0 });
+});
+
+EM_JS(void, SendToMixer, (), {
+  const audio = Module.railshotAudio;
+  if (!audio.outbox.length) return;
+  const transfer = audio.outbox.filter((m) => m.samples).map((m) => m.samples.buffer);
+  audio.node.port.postMessage(audio.outbox, transfer);
+  audio.outbox = [];
+});
+
+EM_JS(void, SetContextAway, (int away), {
+  const audio = Module.railshotAudio;
+  if (!audio) return;
+  audio.away = away !== 0;
+  if (audio.away) {
+    if (audio.context.state !== "running") return;
+    audio.resumeOnReturn = true;
+    audio.context.suspend();
+  } else if (audio.resumeOnReturn) {
+    audio.resumeOnReturn = false;
+    audio.context.resume();
+  }
+});
 
 EM_JS(void, CloseContext, (), {
   const audio = Module.railshotAudio;
   if (!audio) return;
-  audio.node.onaudioprocess = null;
-  audio.node.disconnect();
+  audio.stopListening();
+  if (audio.node) audio.node.disconnect();
   audio.context.close();
-  _free(audio.mix);
   Module.railshotAudio = null;
 });
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void railshot_web_audio_mix(WebAudioDevice* device, float* out, int frames) {
-  device->Mix(out, frames);
-}
-
 std::unique_ptr<WebAudioDevice> WebAudioDevice::Open() {
-  std::unique_ptr<WebAudioDevice> device(new WebAudioDevice());
-  device->_sampleRate = OpenContext(device.get(), FRAMES_PER_BLOCK);
-  if (device->_sampleRate <= 0) {
+  if (OpenContext() <= 0) {
     PageNotice::Show("This browser has no Web Audio: the game plays silently");
     return nullptr;
   }
-  return device;
+  return std::unique_ptr<WebAudioDevice>(new WebAudioDevice());
 }
 
 WebAudioDevice::~WebAudioDevice() { CloseContext(); }
 
-void WebAudioDevice::Mix(float* out, int frames) {
-  for (int i = 0; i < 2 * frames; ++i) out[i] = 0;
-  _voices.Mix(out, frames, _sampleRate);
+void WebAudioDevice::AdvanceSilently(AudioVoices& voices) { voices.Advance(Time::UnscaledDeltaTime()); }
+
+void WebAudioDevice::EndOfFrame() {
+  AudioDevice::EndOfFrame();
+  TellMixer();
 }
 
-// Until the first gesture starts the context nothing pulls the voices: they move on in real time.
-void WebAudioDevice::AdvanceSilently(AudioVoices& voices) {
-  if (!ContextRunning()) voices.Advance(Time::UnscaledDeltaTime());
+void WebAudioDevice::SetAway(bool away) { SetContextAway(away ? 1 : 0); }
+
+void WebAudioDevice::TellMixer() {
+  if (!MixerRunning()) {
+    _mixing = false;
+    return;
+  }
+  // A mixer that starts (or starts again) hears of every voice afresh, where it is now.
+  const bool reset = !_mixing;
+  _mixing = true;
+  const std::vector<AudioVoices::Voice>& voices = _voices.Voices();
+  std::erase_if(_clips, [](const SentClip& sent) {
+    if (Object::Find(sent.id)) return false;
+    QueueDrop(int(sent.id.index), int(sent.id.generation));
+    return true;
+  });
+  _playing.clear();
+  for (const AudioVoices::Voice& v : voices) {
+    _playing.push_back({v.serial, v.gain, v.loop});
+    const AudioClip& clip = *v.clip;
+    auto sent = std::find_if(_clips.begin(), _clips.end(), [&](const SentClip& c) { return c.id == clip.Id(); });
+    if (sent == _clips.end()) sent = _clips.insert(_clips.end(), SentClip{clip.Id(), ~std::size_t(0), 0});
+    // A clip that came in for a stand-in, or is decoded afresh, is sent again from its start.
+    if (sent->frames != clip.Frames() || clip.Decoded() < sent->sent) {
+      sent->frames = clip.Frames();
+      sent->sent = 0;
+      QueueClip(int(clip.Id().index), int(clip.Id().generation), clip.sampleRate, clip.channels, int(clip.Frames()));
+    }
+    if (clip.Decoded() > sent->sent) {
+      const std::size_t width = std::size_t(std::max(clip.channels, 1));
+      QueueSamples(int(clip.Id().index), int(clip.Id().generation), int(sent->sent), clip.Data() + sent->sent * width,
+                   int((clip.Decoded() - sent->sent) * width));
+      sent->sent = clip.Decoded();
+    }
+  }
+  if (reset || _playing != _told) {
+    QueueVoices(reset ? 1 : 0);
+    for (const AudioVoices::Voice& v : voices) {
+      const ObjectId clip = v.clip->Id();
+      QueueVoice(int(v.serial), int(clip.index), int(clip.generation), v.clip->Pending() ? 0 : v.position, v.gain, v.loop ? 1 : 0);
+    }
+    std::swap(_told, _playing);
+  }
+  SendToMixer();
 }
