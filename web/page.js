@@ -15,10 +15,12 @@ const notices = document.getElementById("notices");
 const build = window.railshotBuild ?? { id: null, files: {} };
 const located = (name) => build.files[name] ?? name;
 
-// What the page knows of the game, for the people and the tests that look at it.
+// What the page knows of the game, for the people and the tests that look at it. `game` is the
+// game's own account of its last frame: frames drawn, game and real time, the share of the canvas's
+// resolution the scene is drawn at, and why it is away (0: it is not).
 window.railshotPage = {
   loadStart: performance.now(), firstFrameAt: null, frames: 0, notices: [], failed: null, build: build.id,
-  offline: "not yet", lateFiles: [],
+  offline: "not yet", lateFiles: [], game: null,
 };
 
 // A notice stays over the top of the game until the player taps it away (and `tapped` runs).
@@ -147,8 +149,9 @@ function start() {
       }
     },
     railshotNotice: notice,
-    railshotFrame: (frame) => {
+    railshotFrame: (frame, width, height, game) => {
       window.railshotPage.frames = frame;
+      window.railshotPage.game = game;
       if (frame === 1) {
         window.railshotPage.firstFrameAt = performance.now();
         loading.classList.add("hidden");

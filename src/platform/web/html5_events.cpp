@@ -45,7 +45,6 @@ Html5Events::Html5Events(Engine& engine, const char* canvas) : _engine(engine), 
   emscripten_set_mouseup_callback(canvas, this, EM_TRUE, &OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
-  emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
 }
 
 Html5Events::~Html5Events() {
@@ -58,7 +57,6 @@ Html5Events::~Html5Events() {
   emscripten_set_mouseup_callback(_canvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
 }
 
 Vector2 Html5Events::ToScreen(long x, long y) const {
@@ -117,9 +115,4 @@ EM_BOOL Html5Events::OnKey(int type, const EmscriptenKeyboardEvent* e, void* sel
   Input::QueueKey(key, down);
   if (down && key == KeyCode::Escape) Application::HandleEscape(static_cast<Html5Events*>(self)->_engine);
   return EM_TRUE;
-}
-
-EM_BOOL Html5Events::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-  static_cast<Html5Events*>(self)->_engine.NotifyApplicationPause(e->hidden != 0);
-  return EM_FALSE;
 }

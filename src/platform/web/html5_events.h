@@ -1,8 +1,8 @@
 #pragma once
 // Turns the page's events into the engine's, as the desktop window does with SDL's: touches (the
 // first finger down is the pointer until it lifts) and the mouse into Input's pointer queue, keys
-// into Input, the page being hidden or shown into application pause and resume. Touches on the
-// canvas are taken, so the page neither scrolls nor zooms under a finger.
+// into Input (the page's comings and goings are PageLife's). Touches on the canvas are taken, so the
+// page neither scrolls nor zooms under a finger.
 #include <emscripten/html5.h>
 
 #include "platform/math.h"
@@ -21,7 +21,6 @@ class Html5Events {
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
-  static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
   // A point in the canvas's CSS pixels, from its top left, in the screen's pixels from the bottom left.
   Vector2 ToScreen(long x, long y) const;
 
