@@ -28,9 +28,69 @@ export function launchBrowser() {
   });
 }
 
+// A phone held upright: the page tests' usual screen.
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// The page's life as a phone's browser lives it, which headless Chromium cannot show by itself:
+// hidden (visibilityState "hidden", its event, and no animation frames, as a browser gives a
+// hidden page none), frozen, and slow (an animation frame at most every so many milliseconds, as
+// on a slow phone). Installed in every page as window.railshotTest.
+function pageLifeControls() {
+  let hidden = false, framesWhileHidden = false, every = 0, last = 0;
+  const held = [];
+  // When each animation frame began (the page's clock, ms), the latest few thousand.
+  const frameTimes = [];
+  const nativeFrame = window.requestAnimationFrame.bind(window);
+  const animationFrame = (callback) => nativeFrame((time) => {
+    frameTimes.push(performance.now());
+    if (frameTimes.length > 4000) frameTimes.splice(0, 1000);
+    callback(time);
+  });
+  Object.defineProperty(Document.prototype, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+  Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => hidden });
+  window.requestAnimationFrame = (callback) => {
+    if (hidden && !framesWhileHidden) {
+      held.push(callback);
+      return 0;
+    }
+    if (!every) return animationFrame(callback);
+    setTimeout(() => animationFrame((time) => {
+      last = performance.now();
+      callback(time);
+    }), Math.max(0, last + every - performance.now()));
+    return 0;
+  };
+  // How the page goes away and comes back: the events a browser sends, in its order.
+  const away = {
+    visibilitychange: [[document, "visibilitychange"]],
+    pagehide: [[document, "visibilitychange"], [window, "pagehide"]],
+    freeze: [[document, "visibilitychange"], [document, "freeze"]],
+  };
+  const back = { visibilitychange: [[document, "visibilitychange"]], pagehide: [[window, "pageshow"], [document, "visibilitychange"]],
+                 freeze: [[document, "resume"], [document, "visibilitychange"]] };
+  const send = (events) => events.forEach(([target, type]) => target.dispatchEvent(new Event(type)));
+  window.railshotTest = {
+    hide(how = "visibilitychange", { keepFrames = false } = {}) {
+      hidden = true;
+      framesWhileHidden = keepFrames;
+      send(away[how]);
+    },
+    show(how = "visibilitychange") {
+      hidden = false;
+      send(back[how]);
+      held.splice(0).forEach((callback) => animationFrame(callback));
+    },
+    slowFrames(milliseconds) {
+      every = milliseconds;
+    },
+    frameTimes,
+  };
+}
+
 // A new browser context (its own storage) with the game's page open at `query` (or not open yet).
 export async function openGame(browser, url, { query = "", context: contextOptions = {}, initScript, open = true } = {}) {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
+  await context.addInitScript(pageLifeControls);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const game = new GamePage(context, page);
@@ -78,6 +138,8 @@ export class GamePage {
 
   #add(text, type) {
     this.lines.push({ text, type });
+    const tap = this.botTaps && /^\[bot\] tap (-?[\d.]+) (-?[\d.]+)/.exec(text);
+    if (tap) this.#tapForTheBot(Number(tap[1]), Number(tap[2]));
     for (const w of [...this.waiters]) {
       const match = w.pattern.exec(text);
       if (match) {
@@ -105,9 +167,51 @@ export class GamePage {
     });
   }
 
-  // What the page knows of the game (frames drawn, notices shown, a failure).
+  // With ?bot-taps=page the bot prints its taps; with this on, each is tapped with a finger where it
+  // falls on the canvas, one after another, so the bot plays through the page's touch handling.
+  handTheBotTaps(on = true) {
+    this.botTaps = on;
+  }
+
+  #tapForTheBot(x, y) {
+    this.tapping = (this.tapping ?? Promise.resolve()).then(async () => {
+      if (!this.botTaps) return;
+      const { rect: [left, top, width, height], buffer: [bufferWidth, bufferHeight] } = await this.layout();
+      await this.page.touchscreen.tap(left + (x * width) / bufferWidth, top + ((bufferHeight - y) * height) / bufferHeight);
+      this.tapsMade = (this.tapsMade ?? 0) + 1;
+    }).catch((e) => {
+      if (!this.page.isClosed()) this.errors.push("a tap for the bot failed: " + e.message);
+    });
+  }
+
+  // Where the canvas sits on the page (page pixels), its drawing buffer, how far the page scrolls and zooms.
+  layout() {
+    return this.page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const r = canvas.getBoundingClientRect();
+      return {
+        rect: [r.left, r.top, r.width, r.height], buffer: [canvas.width, canvas.height],
+        scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight, scrollX, scrollY],
+        zoom: visualViewport.scale,
+      };
+    });
+  }
+
+  // What the page knows of the game (frames drawn, notices shown, a failure, the game's clock).
   state() {
     return this.page.evaluate(() => window.railshotPage);
+  }
+
+  // The game's own account of its last frame: frames drawn, game and real time, the scene's share
+  // of the canvas's resolution, and why it is away (0: it is not).
+  async clock() {
+    return (await this.state()).game;
+  }
+
+  // Console lines a player would never want: WebGL's complaints and deprecated browser features.
+  webglProblems() {
+    return this.lines.filter((l) => (l.type === "warning" || l.type === "error") && /WebGL|GL_INVALID|GL ERROR|deprecated/i.test(l.text))
+      .map((l) => l.text);
   }
 
   waitForFrames(count, timeout = LONG) {
