@@ -111,7 +111,7 @@ void Bot::AfterFrame() {
   }
   // A tap out on the page is waited for: a second one would land on whatever the first opened.
   if (_pageTapAt >= 0) {
-    if (!Input::GetMouseButtonUp(0) && now - _pageTapAt < PAGE_TAP_PATIENCE) return;
+    if (!Input::GetMouseButtonUp(GetEngine(), 0) && now - _pageTapAt < PAGE_TAP_PATIENCE) return;
     _pageTapAt = -1;
   }
   // Until the level first runs, the weapon in hand may still change in the store.

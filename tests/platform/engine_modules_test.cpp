@@ -66,26 +66,30 @@ namespace {
 // removes another module, as a renderer's first frame makes the render settings.
 class CountingRender : public FakeRender {
  public:
+  explicit CountingRender(Engine& engine) : _engine(engine) {}
   EngineModule* removeOnFirstRender = nullptr;
   int renders = 0;
   std::unique_ptr<LateService> made;
   void Render() override {
     if (++renders == 1) {
       made = std::make_unique<LateService>();
-      Engine::Current().AddModule(made.get());
-      if (removeOnFirstRender) Engine::Current().RemoveModule(removeOnFirstRender);
+      _engine.AddModule(made.get());
+      if (removeOnFirstRender) _engine.RemoveModule(removeOnFirstRender);
     }
   }
   ~CountingRender() override {
-    if (made) Engine::Current().RemoveModule(made.get());
+    if (made) _engine.RemoveModule(made.get());
   }
+
+ private:
+  Engine& _engine;
 };
 }  // namespace
 
 TEST(EngineModules, AModuleMadeOrRemovedDuringAStageMakesNoOtherRunTwiceOrBeSkipped) {
   TestEngine engine;
   Engine& e = engine.Get();
-  CountingRender first, second;
+  CountingRender first(e), second(e);
   LateService removed;
   e.AddModule(&removed);
   e.AddModule(&first);

@@ -56,7 +56,7 @@ TEST(FramePacerTest, GameTimeAndPhysicsKeepPaceWithRealTimeDownToFiveFramesASeco
   float fallenAt60 = 0;
   for (const auto& c : cases) {
     TestEngine engine;
-    SceneObject* ball = SceneObject::Create("Ball");
+    SceneObject* ball = SceneObject::Create(engine.Get(), "Ball");
     ball->AddComponent<SphereCollider>();
     ball->AddComponent<RigidBody>();
     FramePacer pacer;

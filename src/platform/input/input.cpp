@@ -66,6 +66,8 @@ void QueueTap(Engine& engine, Vector2 position) {
   m.QueuePointer({PointerEvent::Kind::Release, position});
 }
 
+bool GetMouseButtonUp(Engine& engine, int button) { return button == 0 && State(engine).pointerUp; }
+
 bool GetMouseButtonDown(int button) { return button == 0 && State().pointerDown; }
 bool GetMouseButtonUp(int button) { return button == 0 && State().pointerUp; }
 bool GetMouseButton(int button) { return button == 0 && State().pointerHeld; }

@@ -62,6 +62,8 @@ namespace Input {
 bool GetUnhandledPointerUp(Engine& engine, Vector2* position = nullptr);
 bool GetKeyDown(Engine& engine, KeyCode key);
 void QueueTap(Engine& engine, Vector2 position);
+// The primary pointer was released this frame.
+bool GetMouseButtonUp(Engine& engine, int button);
 
 // Button 0 is the primary pointer; there are no others.
 bool GetMouseButtonDown(int button);
