@@ -122,6 +122,7 @@ export class GamePage {
     this.lines = [];
     this.errors = [];
     this.waiters = [];
+    this.heldTaps = [];
     page.on("console", (message) => this.#add(message.text(), message.type()));
     page.on("pageerror", (error) => this.errors.push(error.message));
   }
@@ -138,8 +139,15 @@ export class GamePage {
 
   #add(text, type) {
     this.lines.push({ text, type });
-    const tap = this.botTaps && /^\[bot\] tap (-?[\d.]+) (-?[\d.]+)/.exec(text);
-    if (tap) this.#tapForTheBot(Number(tap[1]), Number(tap[2]));
+    if (this.holdAt?.test(text)) {
+      this.holdAt = null;
+      this.handTheBotTaps(false);
+    }
+    const tap = /^\[bot\] tap (-?[\d.]+) (-?[\d.]+)/.exec(text);
+    if (tap) {
+      const [x, y] = [Number(tap[1]), Number(tap[2])];
+      this.#inTurn(() => (this.botTaps ? this.#tapForTheBot(x, y) : this.heldTaps.push([x, y])));
+    }
     for (const w of [...this.waiters]) {
       const match = w.pattern.exec(text);
       if (match) {
@@ -167,21 +175,43 @@ export class GamePage {
     });
   }
 
-  // With ?bot-taps=page the bot prints its taps; with this on, each is tapped with a finger where it
-  // falls on the canvas, one after another, so the bot plays through the page's touch handling.
+  // With ?bot-taps=page the bot prints its taps; while they are handed over, each is tapped with a
+  // finger where it falls on the canvas, one after another, so the bot plays through the page's
+  // touch handling. Taken back, the bot's finger waits: its taps are kept, and made in their order
+  // when they are handed over again. Settles once the taps printed before the change are made.
   handTheBotTaps(on = true) {
-    this.botTaps = on;
+    return this.#inTurn(async () => {
+      this.botTaps = on;
+      if (on) for (const [x, y] of this.heldTaps.splice(0)) await this.#tapForTheBot(x, y);
+    });
   }
 
-  #tapForTheBot(x, y) {
-    this.tapping = (this.tapping ?? Promise.resolve()).then(async () => {
-      if (!this.botTaps) return;
-      const { rect: [left, top, width, height], buffer: [bufferWidth, bufferHeight] } = await this.layout();
-      await this.page.touchscreen.tap(left + (x * width) / bufferWidth, top + ((bufferHeight - y) * height) / bufferHeight);
-      this.tapsMade = (this.tapsMade ?? 0) + 1;
-    }).catch((e) => {
+  // The bot's finger waits from the console line that matches `pattern` on, before any tap printed
+  // after that line, so that what the line begins (a window) can be looked at before the bot's tap.
+  holdTheBotTapsAt(pattern) {
+    this.holdAt = pattern;
+  }
+
+  // The bot's taps held so far are let go of, never to be made: the test's own finger does what
+  // they were for.
+  forgetTheHeldTaps() {
+    return this.#inTurn(() => {
+      this.heldTaps.length = 0;
+    });
+  }
+
+  // The bot's taps and the changes of who makes them, one at a time in the order they came.
+  #inTurn(step) {
+    this.tapping = (this.tapping ?? Promise.resolve()).then(step).catch((e) => {
       if (!this.page.isClosed()) this.errors.push("a tap for the bot failed: " + e.message);
     });
+    return this.tapping;
+  }
+
+  async #tapForTheBot(x, y) {
+    const { rect: [left, top, width, height], buffer: [bufferWidth, bufferHeight] } = await this.layout();
+    await this.page.touchscreen.tap(left + (x * width) / bufferWidth, top + ((bufferHeight - y) * height) / bufferHeight);
+    this.tapsMade = (this.tapsMade ?? 0) + 1;
   }
 
   // Where the canvas sits on the page (page pixels), its drawing buffer, how far the page scrolls and zooms.

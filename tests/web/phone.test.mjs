@@ -70,12 +70,14 @@ function assertKeepsPace(m, what) {
   assert.ok(Math.abs(m.real - m.owed) < 0.1 * m.owed + 0.3, `${what}: ${detail}`);
 }
 
-// Screenshots (kept under `name`) until one passes `shows`, for at most `ms`; whether one did.
+// Screenshots (kept under `name`) until one passes `shows`, for at most `ms`; the one that did, or
+// null.
 async function until(game, name, shows, ms = LONG) {
   const giveUp = Date.now() + ms;
   for (;;) {
-    if (shows(await screenshot(game, name))) return true;
-    if (Date.now() > giveUp) return false;
+    const picture = await screenshot(game, name);
+    if (shows(picture)) return picture;
+    if (Date.now() > giveUp) return null;
     await waitFrames(game, 2);
   }
 }
@@ -118,14 +120,18 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
   test("a level won by touch shows the victory window, and its Next leads to level 2's main screen", async () => {
     const game = await openGame(browser, site.url, { context: PHONE, query: "?autoplay=2&bot-taps=page" });
     try {
+      // The bot's finger waits while the victory window is looked at.
+      game.holdTheBotTapsAt(/\*\*==> Level Complete/);
       await playByTouch(game, "phone-win-start");
       await game.waitForLine(/\*\*==> Level Complete/, 3 * LONG);
       const yellow = ([r, g, b]) => r > 230 && g > 160 && b < 90;
       assert.ok(await until(game, "phone-victory", (p) => share(p, [0.1, 0.2, 0.9, 0.26], yellow) > 0.6 && share(p, [0, 0.2, 1, 0.4], sky) < 0.1),
                 "the victory window's yellow head lies over the level");
+      // And while level 2's main screen is.
+      game.holdTheBotTapsAt(/scene scenes\/Level2\b/);
+      game.handTheBotTaps();
       await game.waitForLine(/\[bot\] level 1: won[^\n]*next/, LONG);
       await game.waitForLine(/scene scenes\/Level2\b/);
-      game.handTheBotTaps(false);
       const level2 = await mainScreen(game, "phone-level-2", 2);
       assertMainScreen(level2);
       await assertHealthy(game, "phone-level-2");
@@ -134,19 +140,41 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
     }
   });
 
-  test("a level lost by touch shows the defeat window, whose continue after an advert plays the level on", async () => {
+  test("a level lost by touch shows the defeat window, whose continue shows an advert that waits while the page is hidden and then plays the level on", async () => {
     const game = await openGame(browser, site.url, { context: PHONE, query: "?autoplay=2&bot-taps=page&bot-aim-error=400&bot-tap-interval=60" });
     try {
+      // The bot's finger waits from the defeat on, while the window is looked at: its red head and
+      // its green continue, over the level dimmed.
+      game.holdTheBotTapsAt(/\*\*==> Level Faile/);
       await playByTouch(game, "phone-lose-start");
       await game.waitForLine(/\*\*==> Level Faile/, 3 * LONG);
-      // The bot's finger waits while the defeat window is looked at.
-      game.handTheBotTaps(false);
-      assert.ok(await until(game, "phone-defeat", (p) => share(p, [0, 0.2, 1, 0.4], sky) < 0.1), "the defeat window lies over the level");
+      const continueGreen = ([r, g, b]) => g > 160 && r < 100 && b < 120;
+      const continueBox = [0.25, 0.55, 0.75, 0.6];
+      const defeat = await until(game, "phone-defeat", (p) => share(p, [0.1, 0.27, 0.9, 0.33], closeRed) > 0.5 &&
+                                                             share(p, continueBox, continueGreen) > 0.35);
+      assert.ok(defeat, "the defeat window, with its continue, lies over the level");
+      // The continue is tapped here; what the bot's finger was about to do is let go of.
+      await game.forgetTheHeldTaps();
+      await tapOn(game, defeat, continueBox, continueGreen, "the continue button");
+      const purple = ([r, g, b]) => b > 120 && r > 60 && r < 130 && g < 60;
+      assert.ok(await until(game, "phone-advert", (p) => share(p, [0, 0.1, 1, 0.25], purple) > 0.8, LONG),
+                "the rewarded advert plays");
+
+      // Hidden longer than the whole advert, the advert waits: no reward while away, and it pays
+      // once the page is back.
+      await game.page.evaluate(() => window.railshotTest.hide("visibilitychange", { keepFrames: true }));
+      await game.waitForLine(/The page is hidden: the game stands still/);
+      await sleep(6500);
+      assert.equal(game.lines.filter((l) => /RewardedVideoAdRewardedEvent/.test(l.text)).length, 0, "no reward while the page is hidden");
+      await game.page.evaluate(() => window.railshotTest.show("visibilitychange"));
+      await game.waitForLine(/RewardedVideoAdRewardedEvent/, LONG);
+
+      // The player rises again and the level goes on under the bot's taps (not the main screen of a
+      // level begun again).
       game.handTheBotTaps();
-      await game.waitForLine(/\[bot\] level 1: lost, continues after an advert/, LONG);
-      // The advert plays out, the player rises again and the level goes on under the bot's taps.
-      const taps = game.tapsMade;
-      assert.ok(await until(game, "phone-continued", (p) => share(p, [0, 0.2, 1, 0.4], sky) > 0.8 && game.tapsMade > taps),
+      const taps = game.tapsMade ?? 0;
+      assert.ok(await until(game, "phone-continued", (p) => share(p, [0, 0.2, 1, 0.4], sky) > 0.8 && share(p, MIDDLE, targetRed) < 0.005 &&
+                                                             (game.tapsMade ?? 0) > taps),
                 "the level shows again, and the bot plays on");
       const { game: played, wall } = await measure(game, 2000);
       assert.ok(played > 0.5 * wall, `game time goes on (${played.toFixed(2)} s in ${wall.toFixed(2)} s)`);
@@ -225,7 +253,7 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
         await game.page.waitForFunction(() => window.Module.railshotAudio.mixed.loud > 0, null, { timeout: LONG });
         // Frames still come while hidden here, so that it shows that game time stands still; nobody
         // taps a hidden page.
-        game.handTheBotTaps(false);
+        await game.handTheBotTaps(false);
         await game.page.evaluate((way) => window.railshotTest.hide(way, { keepFrames: true }), how);
         await game.waitForLine(/: the game stands still/);
         const hidden = await sound();
@@ -254,7 +282,7 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
     const game = await openGame(browser, site.url, { context: PHONE, query: "?autoplay=1&bot-taps=page" });
     try {
       await playByTouch(game, "phone-hidden-start");
-      game.handTheBotTaps(false);
+      await game.handTheBotTaps(false);
       await game.page.evaluate(() => window.railshotTest.hide());
       const before = await game.clock();
       await sleep(3000);
