@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/game_layers.h"
 #include "core/events.h"
 #include "flow/game_controller.h"
 #include "platform/content/resources.h"
@@ -27,6 +28,7 @@ Vector3 Place(int i) { return {(i % COLUMNS) * 2.0f - 5, 0, 20.0f + (i / COLUMNS
 }  // namespace
 
 Battle::Battle(int count) : characters(count) {
+  RegisterGameLayers(engine);
   EntityManager::Init(engine);
   // The levels' ground: a plane 80 by 400 (the plane mesh's 10 by 10, scaled).
   SceneObject* ground = SceneObject::Create(engine, "Ground");

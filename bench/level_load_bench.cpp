@@ -3,6 +3,7 @@
 // under 50 ms a level; the slowest level is what counts.
 #include <benchmark/benchmark.h>
 
+#include "app/game_layers.h"
 #include "flow/config.h"
 #include "platform/content/scene_manager.h"
 #include "platform/engine.h"
@@ -13,7 +14,10 @@ namespace {
 struct Game {
   LogCapture quiet;
   Engine engine;
-  Game() { EntityManager::Init(engine); }
+  Game() {
+    RegisterGameLayers(engine);
+    EntityManager::Init(engine);
+  }
 };
 
 Game& TheGame() {

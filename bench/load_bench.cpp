@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/game_layers.h"
 #include "platform/content/resources.h"
 #include "platform/engine.h"
 #include "platform/instantiate.h"
@@ -24,6 +25,7 @@ struct Crowd {
   Engine engine;
   std::vector<SceneObject*> characters;
   Crowd() {
+    RegisterGameLayers(engine);
     EntityManager::Init(engine);
     SceneObject* ground = SceneObject::Create(engine, "Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});

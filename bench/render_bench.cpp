@@ -12,6 +12,7 @@
 
 #include "alloc_counter.h"
 
+#include "app/game_layers.h"
 #include "core/events.h"
 #include "flow/game_controller.h"
 #include "platform/content/resources.h"
@@ -59,6 +60,7 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
   EngineSettings settings;
   settings.contentDir = std::string(RAILSHOT_FIXTURES_DIR) + "/render";
   Engine engine(settings);
+  RegisterGameLayers(engine);
   std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
   if (!renderer) {
     state.SkipWithError("no GPU driver for offscreen rendering");
@@ -106,6 +108,7 @@ struct ShippedBattle {
   std::unique_ptr<SceneRenderer> renderer;
 
   ShippedBattle(int width, int height, bool shadows) : engine(Settings(width, height)) {
+    RegisterGameLayers(engine);
     renderer = SceneRenderer::CreateHeadless();
     if (!renderer) return;
     renderer->SetDrawing(false);

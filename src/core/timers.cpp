@@ -5,8 +5,6 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(Coroutines)
-
 namespace {
 Routine DelayRoutine(float delay, Coroutines::Callback callback) {
   co_await WaitSeconds{delay};

@@ -7,9 +7,6 @@
 #include "platform/render/render_settings.h"
 #include "platform/scene_query.h"
 
-RS_REGISTER(WeatherConfig)
-RS_REGISTER(WeatherObject)
-
 void WeatherConfig::ApplyPreLoad() const { GlobalEvents::Of(GetEngine()).WeatherUniqueId = _uniqueId; }
 
 void WeatherConfig::Apply() const {

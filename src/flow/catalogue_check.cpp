@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "flow/config.h"
+#include "flow/play_check.h"
 #include "platform/content/resources.h"
 #include "platform/quoted.h"
 #include "platform/render/texture.h"
@@ -55,7 +56,9 @@ void CheckTemplate(Resources& resources, const WeaponConfig& weapon, std::vector
                        "), which instantiates the weapon in hand: the weapon would instantiate itself without end");
 }
 
-void CheckCatalogue(Resources& resources, std::vector<std::string>& problems) {
+}  // namespace
+
+void PlayCheck::CheckCatalogue(Resources& resources, std::vector<std::string>& problems) {
   if (!resources.Has("GameConfig", TypeOf<GameConfig>())) return;  // reported with the asset itself
   const SceneObject* holder = resources.LoadAsset<GameConfig>("GameConfig")->GameDataManager();
   const GameDataManager* data = holder ? holder->GetComponent<GameDataManager>() : nullptr;
@@ -83,6 +86,3 @@ void CheckCatalogue(Resources& resources, std::vector<std::string>& problems) {
       problems.push_back(where + field + Quoted(w->Name()) + " is on no store page and is no special weapon");
   }
 }
-
-const bool registered = (Resources::AddContentCheck(CheckCatalogue), true);
-}  // namespace

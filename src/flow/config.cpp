@@ -8,9 +8,6 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(GameConfig)
-RS_REGISTER(BuildSettings)
-
 namespace {
 // What the engine's game uses: looked up once.
 struct ConfigInUse {

@@ -6,8 +6,6 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(GameLoader)
-
 void GameLoader::Awake() {
   _canvasGroup = GetComponent<CanvasGroup>();
   if (CanvasGroup* g = _canvasGroup.Get()) g->alpha = 0;

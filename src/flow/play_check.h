@@ -9,6 +9,9 @@
 class Resources;
 
 namespace PlayCheck {
+// The content checks of the flow: the weapon catalogue and the weathers.
+void CheckCatalogue(Resources& resources, std::vector<std::string>& problems);
+void CheckWeathers(Resources& resources, std::vector<std::string>& problems);
 // Every problem, each naming its file.
 std::vector<std::string> CheckContent(Resources& resources);
 }  // namespace PlayCheck

@@ -4,8 +4,6 @@
 #include "platform/engine.h"
 #include "platform/render/render_settings.h"
 
-RS_REGISTER(TestLevelLauncher)
-
 void TestLevelLauncher::Start() {
   GameLogicHelper::Init(GetEngine());
   if (_fog) SetupFog();

@@ -5,11 +5,11 @@
 
 #include "core/weather.h"
 #include "flow/config.h"
+#include "flow/play_check.h"
 #include "platform/content/resources.h"
 #include "platform/quoted.h"
 
-namespace {
-void CheckWeathers(Resources& resources, std::vector<std::string>& problems) {
+void PlayCheck::CheckWeathers(Resources& resources, std::vector<std::string>& problems) {
   if (!resources.Has("GameConfig", TypeOf<GameConfig>())) return;  // reported with the asset itself
   const GameConfig& config = *resources.LoadAsset<GameConfig>("GameConfig");
   std::set<const WeatherConfig*> used;
@@ -34,6 +34,3 @@ void CheckWeathers(Resources& resources, std::vector<std::string>& problems) {
                              object->WeatherUniqueId() + "\" is the id of no weather");
   }
 }
-
-const bool registered = (Resources::AddContentCheck(CheckWeathers), true);
-}  // namespace

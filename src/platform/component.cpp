@@ -6,7 +6,6 @@
 Component::~Component() = default;
 
 void Component::Reflect(TypeBuilder<Component>& t) { t.Field("enabled", &Component::_enabled); }
-RS_REGISTER(Component)
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 

@@ -1,18 +1,10 @@
 #include "platform/type_info.h"
 
 #include <cstdio>
-#include <map>
 
 #include "platform/asset.h"
 #include "platform/content/nearest_name.h"
 #include "platform/scene_object.h"
-
-namespace {
-std::map<std::string, const TypeInfo*, std::less<>>& Types() {
-  static std::map<std::string, const TypeInfo*, std::less<>> types;
-  return types;
-}
-}  // namespace
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)
@@ -42,19 +34,19 @@ void TypeInfo::CopyFields(Object& dst, const Object& src, const CloneMap& map) c
   }
 }
 
-const TypeInfo* TypeInfo::Find(std::string_view typeName) {
-  auto it = Types().find(typeName);
-  return it == Types().end() ? nullptr : it->second;
+const TypeInfo* TypeRegistry::Find(std::string_view typeName) const {
+  auto it = _types.find(typeName);
+  return it == _types.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> TypeInfo::CreatableNames(TypeKind kind) {
+std::vector<std::string> TypeRegistry::CreatableNames(TypeKind kind) const {
   std::vector<std::string> names;
-  for (const auto& [name, type] : Types())
+  for (const auto& [name, type] : _types)
     if (type->kind == kind && type->create) names.push_back(name);
   return names;
 }
 
-void TypeInfo::Register(const TypeInfo& type) { Types()[type.name] = &type; }
+void TypeRegistry::Add(const TypeInfo& type) { _types[type.name] = &type; }
 
 namespace detail {
 
@@ -146,4 +138,3 @@ void FieldTraits<Color>::Read(Color& f, const ContentValue& v, LoadContext& ctx)
   if (detail::ReadFloats(v, ctx, c, 4, 3)) f = Color(c[0], c[1], c[2], c[3]);
 }
 
-RS_REGISTER(Asset)

@@ -6,13 +6,14 @@
 //    public:
 //     static void Reflect(TypeBuilder<EnemyInfo>& t) { t.Field("_hitPoints", &EnemyInfo::_hitPoints); }
 //   };
-//   RS_REGISTER(EnemyInfo)   // in the .cpp, so content can name the type
 //
 // The content loader reads fields by these names, and cloning copies them (remapping references
-// that point inside the cloned hierarchy).
+// that point inside the cloned hierarchy). Content names only the types its engine's TypeRegistry
+// holds: each layer adds its own when the engine is made.
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -77,15 +78,26 @@ class TypeInfo {
   // Copies every field of `src` into `dst` (both of this type) and remaps references through `map`.
   void CopyFields(Object& dst, const Object& src, const CloneMap& map) const;
 
-  // Types that content may name, by name.
-  static const TypeInfo* Find(std::string_view typeName);
-  // The names of the registered types of `kind` that content can create.
-  static std::vector<std::string> CreatableNames(TypeKind kind);
-  static void Register(const TypeInfo& type);
 };
 
 template <class T>
 const TypeInfo& TypeOf();
+
+// The types that an engine's content may name, by name.
+class TypeRegistry {
+ public:
+  template <class... T>
+  void Add() {
+    (Add(TypeOf<T>()), ...);
+  }
+  void Add(const TypeInfo& type);
+  const TypeInfo* Find(std::string_view typeName) const;
+  // The names of the types of `kind` that content can create.
+  std::vector<std::string> CreatableNames(TypeKind kind) const;
+
+ private:
+  std::map<std::string, const TypeInfo*, std::less<>> _types;
+};
 
 // The per-frame hooks (FrameHook bits) and the physics notices (PhysicsNotice bits) that a
 // component class overrides; defined with Component.
@@ -384,12 +396,6 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, F C::*member, FieldRange
  public:                                      \
   using ReflectBase = void;                   \
   static constexpr const char* TypeName = #T;
-
-#define RS_CONCAT_INNER(a, b) a##b
-#define RS_CONCAT(a, b) RS_CONCAT_INNER(a, b)
-// In one .cpp per type: lets content name the type.
-#define RS_REGISTER(T) \
-  static const bool RS_CONCAT(rs_registered_, __LINE__) = (TypeInfo::Register(TypeOf<T>()), true);
 
 namespace detail {
 template <class T>

@@ -6,8 +6,6 @@
 #include "platform/log.h"
 #include "platform/quoted.h"
 
-RS_REGISTER(GameDataManager)
-
 GameDataManager* GameDataManager::Instance(Engine& engine) {
   const Handle<GameDataManager>& instance = engine.Session<Handle<GameDataManager>>();
   if (GameDataManager* data = instance.Get()) return data;

@@ -3,8 +3,6 @@
 #include "core/saturating.h"
 #include "progression/game_progress.h"
 
-RS_REGISTER(SpecialWeaponConfig)
-
 const SpecialWeaponConfig::SpecialWeaponBonusInfo* SpecialWeaponConfig::GetWeaponBonus(int level) const {
   for (const SpecialWeaponBonusInfo& row : _specialWeaponAdditionalLevels)
     if (row.Level == level) return &row;

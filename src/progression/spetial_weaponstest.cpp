@@ -6,8 +6,6 @@
 #include "platform/log.h"
 #include "progression/game_data_manager.h"
 
-RS_REGISTER(SpetialWeaponstest)
-
 void SpetialWeaponstest::Update() {
   if (!Input::GetKeyDown(GetEngine(), KeyCode::T)) return;
   std::ostringstream line;

@@ -3,12 +3,6 @@
 #include "core/events.h"
 #include "simulation/enemy_info.h"
 
-RS_REGISTER(DeathMaterial)
-RS_REGISTER(Dissolve)
-RS_REGISTER(DeathSound)
-RS_REGISTER(HideColliders)
-RS_REGISTER(HideWeapon)
-
 void DeathReaction::Awake() {
   _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();
   _killed = GlobalEvents::Of(GetEngine()).OnEnemyWasKilled.Connect<&DeathReaction::EnemyWasKilled>(this);

@@ -3,8 +3,6 @@
 #include "core/timers.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(DisActiveObject)
-
 void DisActiveObject::Start() {
   Handle<DisActiveObject> self(this);
   Coroutines::Wait(GetEngine(), time, [self] {

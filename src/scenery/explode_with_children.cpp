@@ -5,8 +5,6 @@
 #include "platform/physics/collision.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(ExplodeWithChildren)
-
 void ExplodeWithChildren::Awake() {
   _collider = GetComponent<Collider>();
   _meshRenderer = GetComponent<MeshRenderer>();

@@ -9,9 +9,6 @@
 #include "simulation/enemy_config.h"
 #include "simulation/enemy_info.h"
 
-RS_REGISTER(HitFlash)
-RS_REGISTER(HitFeedback)
-
 namespace {
 constexpr int VIGNETTE_SIZE = 64;
 // A shot that lands this soon after the tap is the tap's hit (projectiles fly a moment).

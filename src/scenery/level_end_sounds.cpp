@@ -2,8 +2,6 @@
 
 #include "core/events.h"
 
-RS_REGISTER(LevelEndSounds)
-
 void LevelEndSounds::Awake() {
   _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFinished.Connect<&LevelEndSounds::LevelFinished>(this));
   _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnLevelFailed.Connect<&LevelEndSounds::LevelFailed>(this));

@@ -2,8 +2,6 @@
 
 #include "scenery/scene_object_beh.h"
 
-RS_REGISTER(SceneObjectAnimation)
-
 void SceneObjectAnimationBeh::Awake() {
   SceneObjectBeh* beh = GetComponent<SceneObjectBeh>();
   if (!beh) return;

@@ -2,8 +2,6 @@
 
 #include "platform/time.h"
 
-RS_REGISTER(SceneObjectAnimationScript)
-
 void SceneObjectAnimationScript::Awake() {
   SceneObjectAnimationBeh::Awake();
   SaveInitialStates();

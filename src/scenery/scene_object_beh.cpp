@@ -5,8 +5,6 @@
 #include "platform/physics/collision.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(SceneObjectBeh)
-
 void SceneObjectBeh::Activate() {
   if (_activated) return;
   _activated = true;

@@ -6,8 +6,6 @@
 #include "platform/physics/collision.h"
 #include "simulation/enemy_info.h"
 
-RS_REGISTER(SceneObjectKill)
-
 void SceneObjectKill::Awake() { GetSceneObject().SetLayer(LayerMaskStruct::EnemyKillZone(GetEngine())); }
 
 void SceneObjectKill::OnCollisionEnter(const Collision& collision) {

@@ -4,9 +4,6 @@
 #include "core/timers.h"
 #include "simulation/enemy_info.h"
 
-RS_REGISTER(DamageEffect)
-RS_REGISTER(FriendSaveEffect)
-
 void VisualEffect::Awake() {
   _subscription = Subscribe();
   _enemyInfo = GetSceneObject().GetComponentInParent<EnemyInfo>();

@@ -5,13 +5,6 @@
 #include "simulation/animation_handler.h"
 #include "simulation/enemy_info.h"
 
-RS_REGISTER(EffectBase)
-RS_REGISTER(EffectActivateObject)
-RS_REGISTER(EffectAnimateEnemy)
-RS_REGISTER(EffectChangeMaterial)
-RS_REGISTER(EffectFreeze)
-RS_REGISTER(EffectInstantiateObject)
-
 void EffectActivateObject::Play() {
   if (SceneObject* o = _effectObject.Get()) o->SetActive(false);
   Handle<EffectActivateObject> self(this);

@@ -8,8 +8,6 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(AdsManager)
-
 namespace {
 template <class E>
 std::string_view NameOf(E value) {

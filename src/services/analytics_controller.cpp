@@ -8,8 +8,6 @@
 #include "progression/game_progress.h"
 #include "services/analytics_providers.h"
 
-RS_REGISTER(AnalyticsController)
-
 void AnalyticsController::Init() {
   Log::Info("**==>> _analyticsProviders " + std::to_string(_analyticsProviders.size()));
   for (AnalyticsProvider* provider : _analyticsProviders) {

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 
-RS_REGISTER(AnalyticsProvider)
-
 namespace {
 template <class T>
 std::string NumberText(T v) {

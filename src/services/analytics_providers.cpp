@@ -7,12 +7,6 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(AnalyticsProviderAppsflyer)
-RS_REGISTER(AnalyticsProviderD2D)
-RS_REGISTER(AnalyticsProviderFacebook)
-RS_REGISTER(AnalyticsProviderFireBase)
-RS_REGISTER(AnalyticsProviderMetrica)
-
 namespace {
 template <class... F>
 struct Overloaded : F... {

@@ -2,8 +2,6 @@
 
 #include "platform/analytics/analytics_services.h"
 
-RS_REGISTER(AppsFlyerObjectScript)
-
 // This build runs the Android path of the client: the iOS key is not used.
 void AppsFlyerObjectScript::Init(const std::string& androidDevKey, const std::string& /*iOSDevKey*/,
                                  const std::string& appleId) {

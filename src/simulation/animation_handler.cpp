@@ -3,8 +3,6 @@
 #include "platform/animation/animator.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(AnimationHandler)
-
 void AnimationHandler::Awake() { _animator = GetSceneObject().GetComponentInChildren<Animator>(true); }
 
 Animator* AnimationHandler::GetAnimator() const { return _animator.Get(); }

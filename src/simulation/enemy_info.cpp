@@ -9,8 +9,6 @@
 #include "simulation/human_converter.h"
 #include "simulation/rag_doll_controller.h"
 
-RS_REGISTER(EnemyInfo)
-
 namespace {
 void SetLayerRecursively(Transform& t, int layer) {
   t.GetSceneObject().SetLayer(layer);

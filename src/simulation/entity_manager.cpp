@@ -9,8 +9,6 @@
 #include "simulation/player_logic_system.h"
 #include "simulation/shoot_system.h"
 
-RS_REGISTER(EntityManager)
-
 namespace {
 // The engine's registry and its lists.
 struct Entities {

@@ -5,8 +5,6 @@
 #include "platform/engine.h"
 #include "platform/time.h"
 
-RS_REGISTER(FreezeEffectBeh)
-
 void FreezeEffectBeh::Init(float duration, std::function<void()> callback) {
   _timeLeft = duration < 0 ? std::numeric_limits<float>::max() : std::max(_timeLeft, duration);
   _callback = std::move(callback);

@@ -6,10 +6,6 @@
 #include "simulation/entity_manager.h"
 #include "simulation/head_manager.h"
 
-RS_REGISTER(HumanConverter)
-RS_REGISTER(EnemyConverter)
-RS_REGISTER(FriendConverter)
-
 Transform& HumanConverter::GetTransform() const {
   Transform& own = Component::GetTransform();
   return own.Parent() ? *own.Parent() : own;

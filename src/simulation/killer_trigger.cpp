@@ -4,8 +4,6 @@
 #include "platform/physics/collider.h"
 #include "simulation/enemy_info.h"
 
-RS_REGISTER(KillerTrigger)
-
 void KillerTrigger::OnTriggerExit(Collider& other) {
   SceneObject& o = other.GetSceneObject();
   if (!Utils::IsEnemy(o)) return;

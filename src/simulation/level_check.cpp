@@ -38,8 +38,9 @@ void CheckReach(const Transform& t, const std::string& parent, std::vector<std::
   }
   for (const Transform* child : t.Children()) CheckReach(*child, path, problems);
 }
+}  // namespace
 
-void CheckLevel(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems) {
+void LevelCheck::CheckScene(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems) {
   for (const SceneObject* r : roots) CheckReach(r->GetTransform(), "", problems);
   std::vector<const Component*> all;
   for (SceneObject* r : roots) Collect(r->GetTransform(), all);
@@ -52,9 +53,6 @@ void CheckLevel(const std::vector<SceneObject*>& roots, std::vector<std::string>
   if (friends && !HasChainStart(all, WayPointConverter::WayPointType::StartFriend))
     problems.push_back("the level has friends but no friends' start way point (type StartFriend with a next way point)");
 }
-
-const bool registered = (Resources::AddSceneValidator(CheckLevel), true);
-}  // namespace
 
 bool LevelCheck::HasStart(const std::vector<SceneObject*>& roots) {
   std::vector<const Component*> all;

@@ -13,6 +13,8 @@ namespace LevelCheck {
 // metres long, and physics past this loses its precision.
 inline constexpr float REACH = 10000;
 
+// The problems of a scene that the level in it would have (none for a scene that holds no level).
+void CheckScene(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems);
 // Whether the player's chain of way points starts somewhere (a Start with a next way point).
 bool HasStart(const std::vector<SceneObject*>& roots);
 // The problem of a listed level without a start.

@@ -3,8 +3,6 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 
-RS_REGISTER(PlayerConverter)
-
 PlayerConverter* PlayerConverter::Instance(Engine& engine) { return engine.Session<Handle<PlayerConverter>>().Get(); }
 
 void PlayerConverter::Awake() { GetEngine().Session<Handle<PlayerConverter>>() = this; }

@@ -2,8 +2,6 @@
 
 #include "core/events.h"
 
-RS_REGISTER(PlayerTrigger)
-
 void PlayerTrigger::Awake() { _resurrect = GlobalEvents::Of(GetEngine()).OnResurrectPlayer.Connect<&PlayerTrigger::ResurrectPlayer>(this); }
 
 void PlayerTrigger::ResurrectPlayer() { _failed = false; }

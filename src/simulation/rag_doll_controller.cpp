@@ -6,8 +6,6 @@
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(RagDollController)
-
 void RagDollController::Awake() {
   _activeRagdoll = GetSceneObject().GetComponentInChildren<ActiveRagdoll>(true);
   if (ActiveRagdoll* r = _activeRagdoll.Get()) {

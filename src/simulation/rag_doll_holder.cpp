@@ -2,8 +2,6 @@
 
 #include "platform/time.h"
 
-RS_REGISTER(RagDollHolder)
-
 void RagDollHolder::Update() {
   SceneObject* bone = _headBone.Get();
   if (!_moving || !bone) return;

@@ -3,8 +3,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-RS_REGISTER(WayPointConverter)
-
 namespace {
 struct StartTags {
   Handle<WayPointConverter> player;

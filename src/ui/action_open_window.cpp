@@ -3,9 +3,6 @@
 #include "ui/gui_manager.h"
 #include "ui/my_button.h"
 
-RS_REGISTER(ActionOpenWindow)
-RS_REGISTER(ActionCloseWindow)
-
 void ActionOpenWindow::Awake() {
   MyButton* button = GetComponent<MyButton>();
   if (!button) return;

@@ -3,8 +3,6 @@
 #include "platform/scene_object.h"
 #include "platform/ui/button.h"
 
-RS_REGISTER(ButtonSizeEffect)
-
 void ButtonSizeEffect::Awake() {
   if (Button* b = _button.Get()) {
     Handle<ButtonSizeEffect> self(this);

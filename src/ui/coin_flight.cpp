@@ -6,8 +6,6 @@
 #include "platform/instantiate.h"
 #include "platform/time.h"
 
-RS_REGISTER(CoinFlight)
-
 namespace {
 constexpr float BUMP_SECONDS = 0.12f;
 }

@@ -15,8 +15,6 @@
 #include "services/ads_manager.h"
 #include "ui/window_base.h"
 
-RS_REGISTER(GUIManager)
-
 namespace {
 std::string LevelText(Engine& engine) { return std::to_string(GameProgress::Profile(engine)->LevelIndex); }
 

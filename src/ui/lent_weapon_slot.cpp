@@ -9,8 +9,6 @@
 #include "platform/ui/picture.h"
 #include "progression/weapon_config.h"
 
-RS_REGISTER(SpecialWeaponSlot)
-
 Texture* WeaponPicture(Engine& engine, const std::string& name) {
   if (name.empty()) return nullptr;
   Texture* t = engine.GetResources().LoadAsset<Texture>(name);

@@ -4,8 +4,6 @@
 #include "progression/game_data_manager.h"
 #include "services/ads_manager.h"
 
-RS_REGISTER(MyButton)
-
 void MyButton::Awake() {
   Button::Awake();
   Engine& engine = GetEngine();

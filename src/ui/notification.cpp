@@ -2,8 +2,6 @@
 
 #include "platform/scene_object.h"
 
-RS_REGISTER(Notification)
-
 void Notification::Start() {
   if (!NotificationHandler) return;
   Handle<SceneObject> badge(&GetSceneObject());

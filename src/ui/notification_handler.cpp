@@ -5,9 +5,6 @@
 #include "progression/profile.h"
 #include "progression/store_page_config.h"
 
-RS_REGISTER(NotificationStoreHandler)
-RS_REGISTER(NotificationStorePageHandler)
-
 bool NotificationStoreHandler::IsVisible() {
   for (const Weapon& w : GameProgress::Profile(GetEngine())->Weapons)
     if (w.State == WeaponState::Unlocked) return true;

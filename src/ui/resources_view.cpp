@@ -6,8 +6,6 @@
 #include "platform/ui/label.h"
 #include "progression/game_progress.h"
 
-RS_REGISTER(ResourcesView)
-
 void ResourcesView::Awake() {
   _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnResourcesChanged.Connect<&ResourcesView::ResourcesChanged>(this));
   ResourcesChanged(GameProgress::Profile(GetEngine())->Coins);

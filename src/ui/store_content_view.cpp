@@ -8,8 +8,6 @@
 #include "services/ads_manager.h"
 #include "ui/click_action.h"
 
-RS_REGISTER(StoreContentView)
-
 namespace {
 template <class T>
 void Show(const Handle<T>& widget, bool visible) {

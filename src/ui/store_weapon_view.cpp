@@ -8,8 +8,6 @@
 #include "progression/weapon_config.h"
 #include "ui/lent_weapon_slot.h"
 
-RS_REGISTER(StoreWeaponView)
-
 namespace {
 void Show(const Handle<SceneObject>& object, bool visible) {
   if (SceneObject* o = object.Get()) o->SetActive(visible);

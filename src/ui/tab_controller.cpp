@@ -4,8 +4,6 @@
 #include "platform/scene_object.h"
 #include "ui/store_content_view.h"
 
-RS_REGISTER(TabController)
-
 void TabController::Awake() {
   _awake = true;
   for (std::size_t i = 0; i < _tabs.size(); ++i) Wire(i);

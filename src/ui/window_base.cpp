@@ -2,8 +2,6 @@
 
 #include "platform/scene_object.h"
 
-RS_REGISTER(WindowBase)
-
 void WindowBase::OnShow(const WindowArgs&) { GetSceneObject().SetActive(true); }
 void WindowBase::OnClose() { GetSceneObject().SetActive(false); }
 bool WindowBase::IsVisible() const { return GetSceneObject().ActiveInHierarchy(); }

@@ -1,6 +1,5 @@
-// The content check of the windows: the window manager's template holds one window of every kind
-// the game opens, so that no window is taken for another (a template of one window put in place of
-// another's) and none the game asks for is missing.
+#include "ui/window_check.h"
+
 #include <map>
 
 #include "flow/config.h"
@@ -20,6 +19,8 @@ std::string NameOf(WinType type) {
   return "?";
 }
 
+}  // namespace
+
 void CheckWindows(Resources& resources, std::vector<std::string>& problems) {
   if (!resources.Has("GameConfig", TypeOf<GameConfig>())) return;  // reported with the asset itself
   SceneObject* manager = resources.LoadAsset<GameConfig>("GameConfig")->GUIManager();
@@ -36,6 +37,3 @@ void CheckWindows(Resources& resources, std::vector<std::string>& problems) {
     if (!first.count(type))
       problems.push_back(where + Shown(manager->Name()) + ": no " + NameOf(type) + " window: the game opens one");
 }
-
-const bool registered = (Resources::AddContentCheck(CheckWindows), true);
-}  // namespace

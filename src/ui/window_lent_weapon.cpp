@@ -11,8 +11,6 @@
 #include "ui/click_action.h"
 #include "ui/gui_manager.h"
 
-RS_REGISTER(WindowNewSpecialWeapon)
-
 namespace {
 const std::vector<WeaponConfig*>& SpecialWeapons(Engine& engine) {
   static const std::vector<WeaponConfig*> none;

@@ -17,8 +17,6 @@
 #include "ui/gui_manager.h"
 #include "ui/my_button.h"
 
-RS_REGISTER(WindowLose)
-
 void WindowLose::Awake() {
   Handle<WindowLose> self(this);
   if (MyButton* b = _resetButton.Get()) b->AddClickAction([self] {

@@ -14,8 +14,6 @@
 #include "ui/my_button.h"
 #include "ui/lent_weapon_slot.h"
 
-RS_REGISTER(WindowMain)
-
 namespace {
 void SetActive(const Handle<MyButton>& b, bool active) {
   if (MyButton* button = b.Get()) button->GetSceneObject().SetActive(active);

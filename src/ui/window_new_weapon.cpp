@@ -12,8 +12,6 @@
 #include "ui/gui_manager.h"
 #include "weapons/hidden_camera_beh.h"
 
-RS_REGISTER(WindowNewWeapon)
-
 void WindowNewWeapon::Awake() {
   OnClick(_claimButton.Get(), this, &WindowNewWeapon::ClaimWeapon);
   OnClick(_nextButton.Get(), this, &WindowNewWeapon::NextClicked);

@@ -5,8 +5,6 @@
 #include "platform/device/device.h"
 #include "ui/click_action.h"
 
-RS_REGISTER(WindowSettings)
-
 void WindowSettings::Awake() {
   OnValueChanged(_musicToggle.Get(), this, &WindowSettings::OnMusicChanged);
   OnValueChanged(_soundsToggle.Get(), this, &WindowSettings::OnSoundChanged);

@@ -15,8 +15,6 @@
 #include "ui/notification.h"
 #include "weapons/hidden_camera_beh.h"
 
-RS_REGISTER(WindowStore)
-
 void WindowStore::Awake() {
   for (StorePageConfig* config : GameDataManager::Instance(GetEngine())->StorePages)
     if (config) BuildPage(config);

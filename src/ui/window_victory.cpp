@@ -20,8 +20,6 @@
 #include "ui/my_button.h"
 #include "ui/lent_weapon_slot.h"
 
-RS_REGISTER(WindowVictory)
-
 namespace {
 bool Shown(const Handle<SceneObject>& o) { return o.Get() && o.Get()->ActiveSelf(); }
 

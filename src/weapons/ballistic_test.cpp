@@ -7,8 +7,6 @@
 #include "platform/physics/physics.h"
 #include "weapons/ballistics.h"
 
-RS_REGISTER(BallisticTest)
-
 void BallisticTest::Start() { Fire(); }
 
 void BallisticTest::Update() {

@@ -14,8 +14,6 @@
 #include "simulation/head_manager.h"
 #include "weapons/weapon_model.h"
 
-RS_REGISTER(FlyingBullet)
-
 namespace {
 std::string FloatText(float v) {
   std::ostringstream s;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-RS_REGISTER(Handanimation)
-
 int Handanimation::AnimationIndex() const { return std::clamp(animationindex, 0, MAX_INDEX); }
 
 void Handanimation::Update() {

@@ -5,8 +5,6 @@
 #include "weapons/weapon_model.h"
 #include "weapons/weapon_placement.h"
 
-RS_REGISTER(HandsScript)
-
 void HandsScript::Awake() {
   _animator = GetComponent<Animator>();
   _subscriptions.Add(GlobalEvents::Of(GetEngine()).OnActiveWeaponChanged.Connect<&HandsScript::WeaponChanged>(this));

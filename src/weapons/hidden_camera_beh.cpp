@@ -10,8 +10,6 @@
 #include "weapons/weapon_model.h"
 #include "weapons/weapon_placement.h"
 
-RS_REGISTER(HiddenCameraBeh)
-
 HiddenCameraBeh* HiddenCameraBeh::Instance(Engine& engine) { return engine.Session<Handle<HiddenCameraBeh>>().Get(); }
 
 void HiddenCameraBeh::Init(Engine& engine) {

@@ -9,8 +9,6 @@
 #include "weapons/shape_points.h"
 #include "weapons/weapon_model.h"
 
-RS_REGISTER(PreviewStage)
-
 void PreviewStage::LateUpdate() {
   const HiddenCameraBeh* rig = GetSceneObject().GetComponent<HiddenCameraBeh>();
   WeaponModel* weapon = rig ? rig->ActiveWeapon() : nullptr;

@@ -25,8 +25,6 @@
 #include "weapons/ballistics.h"
 #include "weapons/flying_bullet.h"
 
-RS_REGISTER(WeaponModel)
-
 namespace {
 // Damage times the multiplier as the game has always counted it: 32-bit, wrapping around.
 int WrappedProduct(int damage, int scale) {

@@ -255,7 +255,6 @@ class Hearer : public Component {
  private:
   Subscription _heard;
 };
-RS_REGISTER(Hearer)
 }  // namespace
 
 TEST(SubscriptionTest, AComponentDestroyedWithoutUnsubscribingIsNeverCalledAgain) {

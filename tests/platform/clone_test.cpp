@@ -32,7 +32,6 @@ class Part : public Component {
     t.Field("points", &Part::points).Field("target", &Part::target).Field("buddy", &Part::buddy).Field("many", &Part::many);
   }
 };
-RS_REGISTER(Part)
 }  // namespace
 
 TEST(CloneTest, CopiesHierarchyFieldsAndRemapsInnerReferences) {
@@ -118,7 +117,6 @@ class Spawner : public Component {
   }
   static void Reflect(TypeBuilder<Spawner>& t) { t.Field("prefab", &Spawner::prefab); }
 };
-RS_REGISTER(Spawner)
 }  // namespace
 
 TEST(CloneTest, CopiesThatAskForCopiesOfThemselvesAreRefusedNotFollowed) {

@@ -7,48 +7,17 @@
 #include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
 #include "platform/scene_object.h"
+#include "platform/content_types.h"
 #include "support/test_engine.h"
 
 namespace {
-enum class PaletteKind { Warm, Cold };
-}  // namespace
-RS_ENUM_NAMES(PaletteKind, {"Warm", PaletteKind::Warm}, {"Cold", PaletteKind::Cold})
-
-namespace {
-class TestPalette : public Asset {
-  RS_REFLECT(TestPalette, Asset)
-
- public:
-  std::vector<Color> colors;
-  PaletteKind kind = PaletteKind::Cold;
-  Handle<SceneObject> crate;
-  static void Reflect(TypeBuilder<TestPalette>& t) {
-    t.Field("colors", &TestPalette::colors).Field("kind", &TestPalette::kind).Field("crate", &TestPalette::crate);
-  }
-};
-RS_REGISTER(TestPalette)
-
-class TestMarker : public Component {
-  RS_REFLECT(TestMarker, Component)
-
- public:
-  int hitPoints = 0;
-  Handle<SceneObject> target;
-  Handle<TestMarker> lidMarker;
-  TestPalette* palette = nullptr;
-  static void Reflect(TypeBuilder<TestMarker>& t) {
-    t.Field("hitPoints", &TestMarker::hitPoints).Field("target", &TestMarker::target);
-    t.Field("lidMarker", &TestMarker::lidMarker).Field("palette", &TestMarker::palette);
-  }
-};
-RS_REGISTER(TestMarker)
 
 std::filesystem::path Ok() { return TestEngine::Fixtures() / "content_ok"; }
 std::filesystem::path Broken() { return TestEngine::Fixtures() / "content_broken"; }
 }  // namespace
 
 TEST(ContentTest, AssetsReadEveryKindOfField) {
-  TestEngine engine(Ok());
+  ContentEngine engine(Ok());
   auto* p = engine.Get().GetResources().LoadAsset<TestPalette>("Palette");
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->colors.size(), 3u);
@@ -61,7 +30,7 @@ TEST(ContentTest, AssetsReadEveryKindOfField) {
 }
 
 TEST(ContentTest, TemplatesResolveTheirOwnReferences) {
-  TestEngine engine(Ok());
+  ContentEngine engine(Ok());
   SceneObject* crate = engine.Get().GetResources().LoadTemplate("Crate");
   ASSERT_NE(crate, nullptr);
   auto* m = crate->GetComponent<TestMarker>();
@@ -74,7 +43,7 @@ TEST(ContentTest, TemplatesResolveTheirOwnReferences) {
 }
 
 TEST(ContentTest, ScenesPlaceTemplatesWithOverridesAndReplaceTheCurrentScene) {
-  TestEngine engine(Ok());
+  ContentEngine engine(Ok());
   SceneObject* keeper = SceneObject::Create("Keeper");
   keeper->DontDestroyOnLoad();
   SceneObject* doomed = SceneObject::Create("Doomed");
@@ -119,7 +88,7 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.scene; }
 class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenContentTest, ReportsFileObjectPathAndFieldAndLoadsNothing) {
-  TestEngine engine(Broken());
+  ContentEngine engine(Broken());
   SceneObject* before = SceneObject::Create("Before");
   Handle<SceneObject> beforeHandle(before);
   const std::string path = std::string("scenes/") + GetParam().scene;
@@ -170,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(ContentTest, ScenePathsStayInsideTheContentFolder) {
-  TestEngine engine(Ok());
+  ContentEngine engine(Ok());
   for (const char* path : {"../content_broken/scenes/BadJson", "/etc/passwd", "scenes/../../content_ok/scenes/Yard"}) {
     Resources::SceneFile file = engine.Get().GetResources().LoadScene(path);
     ASSERT_FALSE(file.Ok()) << path;
@@ -180,14 +149,14 @@ TEST(ContentTest, ScenePathsStayInsideTheContentFolder) {
 }
 
 TEST(ContentTest, BrokenAssetNamesItsFieldAndIsNotKept) {
-  TestEngine engine(Broken());
+  ContentEngine engine(Broken());
   EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), nullptr);
   EXPECT_TRUE(engine.Log().Contains("assets/Palette.json: kind: unknown value \"Lukewarm\" (expected one of: Warm, Cold)"));
   EXPECT_EQ(engine.Get().GetResources().LoadAsset<TestPalette>("Palette"), nullptr);
 }
 
 TEST(ContentTest, ABrokenAssetIsOneLineWithItsFileHoweverOftenItIsUsed) {
-  TestEngine engine(Broken());
+  ContentEngine engine(Broken());
   // Used directly and through a template placed twice.
   Resources::SceneFile file = engine.Get().GetResources().LoadScene("scenes/BrokenAssetEverywhere");
   EXPECT_EQ(file.errors,
@@ -215,7 +184,7 @@ TEST(NearestNameTest, SuggestsOnlyANameWithinASlipOfTheKeyboard) {
 
 TEST(ContentTest, CheckAllListsEveryProblemOfEveryFile) {
   {
-    TestEngine engine(Broken());
+    ContentEngine engine(Broken());
     const std::vector<std::string> problems = engine.Get().GetResources().CheckAll();
     for (const char* file : {"BadJson", "UnknownComponent", "UnknownField", "DanglingReference", "WrongType", "HalfGood",
                              "TwinRoots", "TwinChildren", "MisspeltTemplate", "assets/Palette"}) {
@@ -224,6 +193,19 @@ TEST(ContentTest, CheckAllListsEveryProblemOfEveryFile) {
       EXPECT_TRUE(found) << file;
     }
   }
-  TestEngine engine(Ok());
+  ContentEngine engine(Ok());
   EXPECT_EQ(engine.Get().GetResources().CheckAll(), std::vector<std::string>{});
+}
+
+TEST(ContentTest, TheTypesContentMayNameAreEachEnginesOwn) {
+  {
+    ContentEngine engine(Ok());
+    ASSERT_NE(engine.Get().GetResources().LoadTemplate("Crate"), nullptr);
+  }
+  // The next engine over the same folder was given no test types: its content cannot name them.
+  TestEngine engine(Ok());
+  EXPECT_EQ(engine.Get().GetResources().Types().Find("TestMarker"), nullptr);
+  EXPECT_NE(engine.Get().GetResources().Types().Find("Camera"), nullptr) << "the platform's own types are there";
+  EXPECT_EQ(engine.Get().GetResources().LoadTemplate("Crate"), nullptr);
+  EXPECT_TRUE(engine.Log().Contains("unknown component type"));
 }

@@ -8,6 +8,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
 #include "platform/object_store.h"
+#include "platform/content_types.h"
 #include "platform/scene_object.h"
 #include "support/test_engine.h"
 
@@ -28,7 +29,6 @@ class Recorder : public Component {
   void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
   static void Reflect(TypeBuilder<Recorder>& t) { t.Field("tag", &Recorder::tag); }
 };
-RS_REGISTER(Recorder)
 
 Recorder* AddRecorder(SceneObject* o, const std::string& tag) {
   auto* r = o->AddComponent<Recorder>();
@@ -107,7 +107,6 @@ namespace {
 class InheritedRecorder : public Recorder {
   RS_REFLECT(InheritedRecorder, Recorder)
 };
-RS_REGISTER(InheritedRecorder)
 
 class FixedOnly : public Component {
   RS_REFLECT(FixedOnly, Component)
@@ -115,13 +114,13 @@ class FixedOnly : public Component {
  public:
   void FixedUpdate() override { g_calls.push_back("fixed.FixedUpdate"); }
 };
-RS_REGISTER(FixedOnly)
 }  // namespace
 
 TEST_F(LifecycleTest, FrameHooksRunHoweverTheComponentWasMade) {
+  engine.Get().GetResources().Types().Add<InheritedRecorder>();
   const std::vector<std::pair<const char*, std::function<void(SceneObject&)>>> makers{
       {"added by its class", [](SceneObject& o) { o.AddComponent<InheritedRecorder>(); }},
-      {"added by its type name", [](SceneObject& o) { o.AddComponent(*TypeInfo::Find("InheritedRecorder")); }},
+      {"added by its type name", [](SceneObject& o) { o.AddComponent(*o.GetEngine().GetResources().Types().Find("InheritedRecorder")); }},
       {"cloned", [](SceneObject& o) {
          SceneObject* original = SceneObject::Create("Original");
          original->AddComponent<InheritedRecorder>();
@@ -241,7 +240,6 @@ TEST_F(LifecycleTest, AModuleCreatedWhileModulesRunJoinsSafely) {
   engine.Get().RemoveModule(&spawner);
 }
 
-
 namespace {
 // Counts, from its own wake-up and enable hooks, the probes its hierarchy offers as active.
 class ChildProbe : public Component {
@@ -259,7 +257,6 @@ class ChildProbe : public Component {
   int Count() { return static_cast<int>(GetSceneObject().GetComponentsInChildren<ChildProbe>().size()); }
   static void Reflect(TypeBuilder<ChildProbe>& t) { t.Field("switchOffFirstChild", &ChildProbe::switchOffFirstChild); }
 };
-RS_REGISTER(ChildProbe)
 
 // Root > Child > Grandchild, a probe on each.
 SceneObject* ProbeTree(ObjectStore& store, Transform* parent = nullptr) {
@@ -340,7 +337,6 @@ class UnloadHook : public Component {
     if (onDestroy) onDestroy(*this);
   }
 };
-RS_REGISTER(UnloadHook)
 
 struct UnloadCase {
   const char* name;
@@ -366,7 +362,7 @@ class SceneUnloadTest : public ::testing::TestWithParam<UnloadCase> {
     engine.Step();
     EXPECT_NE(SceneObject::Find("BigCrate"), nullptr);
   }
-  TestEngine engine{TestEngine::Fixtures() / "content_ok"};
+  ContentEngine engine{TestEngine::Fixtures() / "content_ok"};
 };
 }  // namespace
 

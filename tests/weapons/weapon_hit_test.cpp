@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "progression/game_data_manager.h"
 #include "core/timers.h"
+#include "platform/content/resources.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -166,7 +167,7 @@ TEST_F(WeaponHitTest, AHitEffectThatRefusesTheRagdollKeepsTheCharacterStandingAn
     WeaponModel& gun = scene.Weapon("Pistol");
     std::vector<Handle<EffectBase>> effects;
     for (const std::string& name : c.effects)
-      effects.emplace_back(static_cast<EffectBase*>(gun.GetSceneObject().AddComponent(*TypeInfo::Find(name))));
+      effects.emplace_back(static_cast<EffectBase*>(gun.GetSceneObject().AddComponent(*gun.GetEngine().GetResources().Types().Find(name))));
     AuthoredField<std::vector<Handle<EffectBase>>>(gun, "_hitEffects") = effects;
     EXPECT_EQ(gun.CanActivateRagDollOnHit(), c.canTopple) << c.effects.size();
   }

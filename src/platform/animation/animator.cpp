@@ -6,8 +6,6 @@
 #include "platform/log.h"
 #include "platform/quoted.h"
 
-RS_REGISTER(Animator)
-
 namespace {
 const std::string NO_STATE;
 constexpr std::string_view ANY_STATE = "Any";

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-RS_REGISTER(AnimatorController)
-
 namespace {
 // The two keys around `time` and how far it is from the first to the second; the same key twice
 // before the first key, after the last, or on a curve of one key.

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-RS_REGISTER(AudioMixer)
-
 bool AudioMixer::SetFloat(std::string_view name, float value) {
   for (ExposedParameter& p : _exposedParameters)
     if (p.name == name) {

@@ -2,8 +2,6 @@
 
 #include "platform/engine.h"
 
-RS_REGISTER(AudioSource)
-
 namespace {
 AudioBackend* Backend() {
   if (!Engine::Exists()) return nullptr;

@@ -1,6 +1,8 @@
 // Sound files in content load as audio clips by name, on the desktop and in the browser alike: Ogg
 // Vorbis (what the game ships) or WAV. A sound that arrives late (the browser's music) is a silent
 // stand-in until it is there.
+#include "platform/audio/sound_files.h"
+
 #include "platform/audio/vorbis_file.h"
 #include "platform/audio/wav_file.h"
 #include "platform/content/resources.h"
@@ -19,6 +21,8 @@ Resources::StandIn AwaitingSound() {
           },
           [](Object& standIn, Object& loaded) { static_cast<AudioClip&>(standIn).TakeOver(static_cast<AudioClip&>(loaded)); }};
 }
-
-const bool registered = (Resources::RegisterFileLoader(TypeOf<AudioClip>(), {".ogg", ".wav"}, LoadSound, AwaitingSound()), true);
 }  // namespace
+
+void RegisterSoundFiles(Resources& resources) {
+  resources.RegisterFileLoader(TypeOf<AudioClip>(), {".ogg", ".wav"}, LoadSound, AwaitingSound());
+}

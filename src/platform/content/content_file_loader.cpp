@@ -154,10 +154,10 @@ Object* ContentFileLoader::LoadAsset(const std::string& name, const TypeInfo& ex
     return nullptr;
   }
   const std::string typeName = j["type"].get<std::string>();
-  const TypeInfo* type = TypeInfo::Find(typeName);
+  const TypeInfo* type = _resources.Types().Find(typeName);
   if (!type || type->kind != TypeKind::Asset || !type->create) {
     PushField("type");
-    Error("unknown asset type " + Quoted(typeName) + DidYouMean(typeName, TypeInfo::CreatableNames(TypeKind::Asset)));
+    Error("unknown asset type " + Quoted(typeName) + DidYouMean(typeName, _resources.Types().CreatableNames(TypeKind::Asset)));
     PopField();
     return nullptr;
   }
@@ -239,10 +239,10 @@ void ContentFileLoader::AddComponents(SceneObject& o, const void* jsonPtr, const
       continue;
     }
     const std::string typeName = c["type"].get<std::string>();
-    const TypeInfo* type = TypeInfo::Find(typeName);
+    const TypeInfo* type = _resources.Types().Find(typeName);
     if (!type || type->kind != TypeKind::Component || !type->create) {
       PushField(typeName);
-      Error("unknown component type" + DidYouMean(typeName, TypeInfo::CreatableNames(TypeKind::Component)));
+      Error("unknown component type" + DidYouMean(typeName, _resources.Types().CreatableNames(TypeKind::Component)));
       PopField();
       continue;
     }
@@ -376,14 +376,14 @@ void ContentFileLoader::ApplyOverrides(SceneObject& root, const void* jsonPtr) {
   _objectPath = rootPath;
 }
 
-bool ContentFileLoader::IsComponentType(const std::string& name) {
-  const TypeInfo* type = TypeInfo::Find(name);
+bool ContentFileLoader::IsComponentType(const std::string& name) const {
+  const TypeInfo* type = _resources.Types().Find(name);
   return type && type->kind == TypeKind::Component;
 }
 
 void ContentFileLoader::OverrideComponent(SceneObject& target, const std::string& typeName, const void* jsonPtr) {
   FieldScope scope(*this, typeName);
-  const TypeInfo* type = TypeInfo::Find(typeName);
+  const TypeInfo* type = _resources.Types().Find(typeName);
   Component* comp = type ? target.GetComponent(*type) : nullptr;
   if (!comp) {
     Error("no such component on the object");

@@ -62,7 +62,7 @@ class ContentFileLoader final : public LoadContext {
   void ApplyOverrides(SceneObject& root, const void* json);
   // Reads fields into the component of that type on the object (of a placed template).
   void OverrideComponent(SceneObject& target, const std::string& typeName, const void* json);
-  static bool IsComponentType(const std::string& name);
+  bool IsComponentType(const std::string& name) const;
   void ApplyObjectKeys(SceneObject& object, const void* json);
   void ResolveDeferred();
   SceneObject* ResolvePath(const std::string& path) const;

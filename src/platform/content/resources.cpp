@@ -10,37 +10,12 @@
 #include "platform/content/nearest_name.h"
 #include "platform/log.h"
 #include "platform/quoted.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct LoaderEntry {
-  const TypeInfo* type;
-  std::vector<std::string> extensions;
-  Resources::FileLoader load;
-  Resources::StandIn standIn;
-};
-std::vector<Resources::SceneValidator>& SceneValidators() {
-  static std::vector<Resources::SceneValidator> validators;
-  return validators;
-}
-
-std::vector<Resources::ContentCheck>& ContentChecks() {
-  static std::vector<Resources::ContentCheck> checks;
-  return checks;
-}
-
-std::vector<LoaderEntry>& FileLoaders() {
-  static std::vector<LoaderEntry> loaders;
-  return loaders;
-}
-const LoaderEntry* LoaderFor(const TypeInfo& type) {
-  for (const LoaderEntry& e : FileLoaders())
-    if (type.IsA(*e.type) || e.type->IsA(type)) return &e;
-  return nullptr;
-}
-
 // Paths from content (the level list) and from the list of late files name a file inside the
 // content folder only.
 bool InsideContent(std::string_view path) {
@@ -52,7 +27,10 @@ bool InsideContent(std::string_view path) {
 }
 }  // namespace
 
-Resources::Resources(fs::path contentDir) : _dir(std::move(contentDir)) { Index(); }
+Resources::Resources(fs::path contentDir) : _dir(std::move(contentDir)) {
+  RegisterPlatform(*this);
+  Index();
+}
 Resources::~Resources() {
   _templates.clear();
   _assets.clear();
@@ -69,12 +47,18 @@ fs::path Resources::DefaultContentDir() {
 
 void Resources::RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader,
                                    StandIn standIn) {
-  FileLoaders().push_back({&type, std::move(extensions), std::move(loader), std::move(standIn)});
+  _fileLoaders.push_back({&type, std::move(extensions), std::move(loader), std::move(standIn)});
 }
 
-void Resources::AddSceneValidator(SceneValidator validator) { SceneValidators().push_back(std::move(validator)); }
+const Resources::FileLoaderEntry* Resources::LoaderFor(const TypeInfo& type) const {
+  for (const FileLoaderEntry& e : _fileLoaders)
+    if (type.IsA(*e.type) || e.type->IsA(type)) return &e;
+  return nullptr;
+}
 
-void Resources::AddContentCheck(ContentCheck check) { ContentChecks().push_back(std::move(check)); }
+void Resources::AddSceneValidator(SceneValidator validator) { _sceneValidators.push_back(std::move(validator)); }
+
+void Resources::AddContentCheck(ContentCheck check) { _contentChecks.push_back(std::move(check)); }
 
 bool Resources::Has(std::string_view name, const TypeInfo& type) {
   std::vector<std::string> errors;
@@ -169,7 +153,7 @@ void Resources::Arrived(std::string_view file) {
   const LateFile waiting = late->second;
   _late.erase(late);
   if (!waiting.standIn) return;  // nothing waits: a load from now on reads the file
-  const LoaderEntry* loader = LoaderFor(*waiting.type);
+  const FileLoaderEntry* loader = LoaderFor(*waiting.type);
   std::string error;
   std::unique_ptr<Object> loaded = loader->load(_dir / file, error);
   if (!loaded) {
@@ -224,7 +208,7 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
     return nullptr;
   }
   // Files read by a registered loader (pictures, sounds).
-  const LoaderEntry* fileLoader = LoaderFor(type);
+  const FileLoaderEntry* fileLoader = LoaderFor(type);
   if (fileLoader) {
     for (const std::string& ext : fileLoader->extensions) {
       auto it = _otherFiles.find(key + ext);
@@ -336,7 +320,7 @@ Resources::SceneFile Resources::LoadScene(std::string_view scenePath) {
   result.roots = loader.LoadScene(*result.store);
   if (result.errors.empty()) {
     std::vector<std::string> problems;
-    for (const SceneValidator& validate : SceneValidators()) validate(result.roots, problems);
+    for (const SceneValidator& validate : _sceneValidators) validate(result.roots, problems);
     for (const std::string& p : problems) result.errors.push_back(std::string(scenePath) + ".json: " + p);
   }
   if (!result.errors.empty()) {
@@ -375,7 +359,7 @@ std::vector<std::string> Resources::CheckAll() {
                            : nlohmann::json(nlohmann::json::value_t::discarded);
     const TypeInfo* type = nullptr;
     if (!j.is_discarded() && j.is_object() && j.contains("type") && j["type"].is_string())
-      type = TypeInfo::Find(j["type"].get<std::string>());
+      type = _types.Find(j["type"].get<std::string>());
     if (!LoadAssetCollecting(name, type ? *type : TypeOf<Asset>(), e) && e.empty())
       e.push_back(InContent(path).string() + ": could not be loaded");
     errors.insert(errors.end(), e.begin(), e.end());
@@ -393,7 +377,7 @@ std::vector<std::string> Resources::CheckAll() {
     SceneFile s = LoadScene(rel.generic_string());
     errors.insert(errors.end(), s.errors.begin(), s.errors.end());
   }
-  for (const ContentCheck& check : ContentChecks()) check(*this, errors);
+  for (const ContentCheck& check : _contentChecks) check(*this, errors);
   // The same problem can be reached from several files; list it once.
   std::vector<std::string> unique;
   std::set<std::string> seen;

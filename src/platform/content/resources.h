@@ -76,8 +76,8 @@ class Resources {
   };
   // Named resources read from files of these extensions (".png", ".wav"), by file name without
   // extension; without a stand-in, a late file of the type is an error until it has arrived.
-  static void RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader,
-                                 StandIn standIn = {});
+  void RegisterFileLoader(const TypeInfo& type, std::vector<std::string> extensions, FileLoader loader,
+                          StandIn standIn = {});
 
   // The name of the list of late files, one path relative to the content folder a line.
   static constexpr const char* LATE_FILES = ".late-files";
@@ -95,11 +95,15 @@ class Resources {
   // Checks of a whole scene that only the game knows (a level needs a start, ...): each adds its
   // problems; a scene with any is not loaded.
   using SceneValidator = std::function<void(const std::vector<SceneObject*>& roots, std::vector<std::string>& problems)>;
-  static void AddSceneValidator(SceneValidator validator);
+  void AddSceneValidator(SceneValidator validator);
   // Checks across the content that only the game knows (every catalogue weapon has its pictures):
   // run by CheckAll, each adds its problems.
   using ContentCheck = std::function<void(Resources& resources, std::vector<std::string>& problems)>;
-  static void AddContentCheck(ContentCheck check);
+  void AddContentCheck(ContentCheck check);
+
+  // The types that content may name.
+  TypeRegistry& Types() { return _types; }
+  const TypeRegistry& Types() const { return _types; }
 
   // Whether a named resource of this type exists and loads; logs nothing.
   bool Has(std::string_view name, const TypeInfo& type);
@@ -123,6 +127,13 @@ class Resources {
   void Report(const std::vector<std::string>& errors);
   void IndexLateFiles();
   void Want(const std::string& file);
+  struct FileLoaderEntry {
+    const TypeInfo* type;
+    std::vector<std::string> extensions;
+    FileLoader load;
+    StandIn standIn;
+  };
+  const FileLoaderEntry* LoaderFor(const TypeInfo& type) const;
 
   std::filesystem::path _dir;
   std::map<std::string, std::filesystem::path, std::less<>> _assetFiles, _templateFiles, _otherFiles;
@@ -139,4 +150,8 @@ class Resources {
   std::vector<std::string> _unasked;
   Fetcher _fetch;
   std::unique_ptr<LayerTable> _layers;
+  TypeRegistry _types;
+  std::vector<FileLoaderEntry> _fileLoaders;
+  std::vector<SceneValidator> _sceneValidators;
+  std::vector<ContentCheck> _contentChecks;
 };

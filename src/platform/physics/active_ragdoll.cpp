@@ -8,8 +8,6 @@
 
 using namespace BulletConvert;
 
-RS_REGISTER(ActiveRagdoll)
-
 namespace {
 // A character alone for this many steps in a row (a fifth of a second) is parked: one that keeps
 // brushing past something is left in place, as parking and taking back cost more than a step does.

@@ -3,8 +3,6 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_scene.h"
 
-RS_REGISTER(CharacterJoint)
-
 CharacterJoint::CharacterJoint() = default;
 CharacterJoint::~CharacterJoint() = default;
 

@@ -8,12 +8,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(Collider)
-RS_REGISTER(SphereCollider)
-RS_REGISTER(CapsuleCollider)
-RS_REGISTER(BoxCollider)
-RS_REGISTER(PlaneCollider)
-
 namespace {
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
@@ -27,11 +21,6 @@ void CheckPlanes(Transform& t, std::vector<std::string>& problems) {
       }
   for (Transform* child : t.Children()) CheckPlanes(*child, problems);
 }
-
-const bool registered = (Resources::AddSceneValidator([](const std::vector<SceneObject*>& roots, std::vector<std::string>& problems) {
-                           for (SceneObject* r : roots) CheckPlanes(r->GetTransform(), problems);
-                         }),
-                         true);
 
 // Bullet's plane is endless and meets everything in the world; this one has bounds: a rectangle
 // and the slab below it, so that the broadphase pairs it only with what is over it. Contacts are
@@ -48,6 +37,12 @@ class BoundedPlaneShape : public btStaticPlaneShape {
   btVector3 _min, _max;
 };
 }  // namespace
+
+void RegisterColliderCheck(Resources& resources) {
+  resources.AddSceneValidator([](const std::vector<SceneObject*>& roots, std::vector<std::string>& problems) {
+    for (SceneObject* r : roots) CheckPlanes(r->GetTransform(), problems);
+  });
+}
 
 Collider::Collider() = default;
 Collider::~Collider() = default;

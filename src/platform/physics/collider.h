@@ -9,6 +9,7 @@
 #include "platform/math.h"
 
 class PhysicsScene;
+class Resources;
 class RigidBody;
 class btCollisionObject;
 class btCollisionShape;
@@ -149,3 +150,6 @@ class PlaneCollider : public Collider {
   Vector2 _size{10};
   float _depth = 1;
 };
+
+// Refuses scenes that put a plane inside a body.
+void RegisterColliderCheck(Resources& resources);

@@ -10,8 +10,6 @@
 
 using namespace BulletConvert;
 
-RS_REGISTER(RigidBody)
-
 namespace {
 constexpr float MIN_MASS = 1e-7f;
 // A drag of d slows like v' = -d v; Bullet's damping keeps (1 - damping) of the speed per second.

@@ -5,8 +5,6 @@
 #include "platform/render/texture.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(Camera)
-
 Camera* Camera::Main() { return Main(Engine::Current()); }
 
 Camera* Camera::Main(Engine& engine) {

@@ -2,8 +2,6 @@
 
 #include "platform/render/render_registry.h"
 
-RS_REGISTER(Light)
-
 void Light::OnEnable() { RenderRegistry::Get().Add(*this); }
 
 void Light::OnDisable() {

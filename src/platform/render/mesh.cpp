@@ -7,8 +7,6 @@
 #include "platform/content/resources.h"
 #include "platform/quoted.h"
 
-RS_REGISTER(Mesh)
-
 Mesh::Mesh(MeshData data) : _data(std::move(data)) {
   for (const MeshVertex& v : _data.vertices) _radius = std::max(_radius, glm::length(v.position));
 }
@@ -101,6 +99,6 @@ std::unique_ptr<Object> LoadMesh(const std::filesystem::path& file, std::string&
   if (!Mesh::Parse(text.str(), data, error)) return nullptr;
   return std::make_unique<Mesh>(std::move(data));
 }
-
-const bool registered = (Resources::RegisterFileLoader(TypeOf<Mesh>(), {".mesh"}, LoadMesh), true);
 }  // namespace
+
+void RegisterMeshFiles(Resources& resources) { resources.RegisterFileLoader(TypeOf<Mesh>(), {".mesh"}, LoadMesh); }

@@ -17,6 +17,8 @@
 #include "platform/asset.h"
 #include "platform/render/primitive_mesh.h"
 
+class Resources;
+
 class Mesh : public Asset {
   RS_REFLECT(Mesh, Asset)
 
@@ -36,3 +38,6 @@ class Mesh : public Asset {
   MeshData _data;
   float _radius = 0;
 };
+
+// Mesh files in content (.mesh) as meshes by name.
+void RegisterMeshFiles(Resources& resources);

@@ -5,8 +5,6 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(ParticleSystem)
-
 namespace {
 Color Mix(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -4,9 +4,6 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_object.h"
 
-RS_REGISTER(MeshRenderer)
-RS_REGISTER(SkinnedMeshRenderer)
-
 void Renderer::OnEnable() { RenderRegistry::Get().Add(*this); }
 
 void Renderer::OnDisable() {

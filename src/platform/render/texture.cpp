@@ -9,9 +9,6 @@
 #include "platform/content/resources.h"
 #include "platform/log.h"
 
-RS_REGISTER(Texture)
-RS_REGISTER(RenderTexture)
-
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -65,6 +62,6 @@ std::unique_ptr<Object> LoadPng(const std::filesystem::path& file, std::string& 
   texture->DecodeLater(w, h, [file, w, h] { return DecodePng(file, w, h); });
   return texture;
 }
-
-const bool registered = (Resources::RegisterFileLoader(TypeOf<Texture>(), {".png"}, LoadPng), true);
 }  // namespace
+
+void RegisterPictureFiles(Resources& resources) { resources.RegisterFileLoader(TypeOf<Texture>(), {".png"}, LoadPng); }

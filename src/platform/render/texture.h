@@ -9,6 +9,8 @@
 
 #include "platform/asset.h"
 
+class Resources;
+
 class Texture : public Asset {
   RS_REFLECT(Texture, Asset)
 
@@ -50,3 +52,6 @@ class RenderTexture : public Texture {
     t.Field("width", &RenderTexture::_width).Field("height", &RenderTexture::_height);
   }
 };
+
+// PNG files in content as pictures by name.
+void RegisterPictureFiles(Resources& resources);

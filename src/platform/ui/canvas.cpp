@@ -6,9 +6,6 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/ui_module.h"
 
-RS_REGISTER(Canvas)
-RS_REGISTER(RectMask)
-
 float Canvas::ScaleFor(Vector2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);

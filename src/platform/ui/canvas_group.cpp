@@ -2,7 +2,5 @@
 
 #include "platform/ui/ui_module.h"
 
-RS_REGISTER(CanvasGroup)
-
 void CanvasGroup::OnEnable() { UiModule::LayoutChanged(); }
 void CanvasGroup::OnDisable() { UiModule::LayoutChanged(); }

@@ -13,8 +13,6 @@
 #include "platform/ui/font_face.h"
 #include "platform/quoted.h"
 
-RS_REGISTER(Font)
-
 namespace {
 constexpr const char* DEFAULT_FONT = "DejaVuSans-Bold.ttf";
 

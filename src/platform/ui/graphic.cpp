@@ -2,8 +2,6 @@
 
 #include "platform/ui/ui_module.h"
 
-RS_REGISTER(Graphic)
-
 void Graphic::OnEnable() { UiModule::LayoutChanged(); }
 void Graphic::OnDisable() { UiModule::LayoutChanged(); }
 

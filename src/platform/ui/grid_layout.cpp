@@ -5,8 +5,6 @@
 #include "platform/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
-RS_REGISTER(GridLayout)
-
 void GridLayout::Arrange() {
   const int perRow = std::max(columns, 1);
   int index = 0;

@@ -6,8 +6,6 @@
 #include "platform/ui/font_face.h"
 #include "platform/ui/ui_atlas.h"
 
-RS_REGISTER(Label)
-
 namespace {
 // The next code point of UTF-8 text; broken sequences read as U+FFFD, one byte at a time.
 std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {

@@ -6,9 +6,6 @@
 
 #include "platform/ui/ui_atlas.h"
 
-RS_REGISTER(Picture)
-RS_REGISTER(RawPicture)
-
 namespace {
 struct Look {
   const Texture* texture;

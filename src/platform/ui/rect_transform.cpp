@@ -6,8 +6,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_module.h"
 
-RS_REGISTER(RectTransform)
-
 namespace {
 // The object's own turn about z and its scale in the plane.
 Affine2 OwnTurnAndScale(const SceneObject& object, Vector2 at) {

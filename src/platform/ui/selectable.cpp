@@ -5,10 +5,6 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/toggle.h"
 
-RS_REGISTER(Selectable)
-RS_REGISTER(Button)
-RS_REGISTER(Toggle)
-
 bool Selectable::AcceptsTaps() const {
   if (!interactable || !IsActiveAndEnabled()) return false;
   for (const Transform* t = &GetTransform(); t; t = t->Parent())

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_layers.h"
 #include "app/options.h"
 #include "flow/play_check.h"
 #include "platform/content/resources.h"
@@ -63,6 +64,7 @@ void CheckFolder(const fs::path& folder) {
   EngineSettings settings;
   settings.contentDir = folder;
   Engine engine(settings);
+  RegisterGameLayers(engine);
   (void)PlayCheck::CheckContent(engine.GetResources());
 }
 }  // namespace

@@ -1,3 +1,0 @@
-#include "platform/render/material.h"
-
-RS_REGISTER(Material)

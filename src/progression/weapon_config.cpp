@@ -1,3 +1,0 @@
-#include "progression/weapon_config.h"
-
-RS_REGISTER(WeaponConfig)

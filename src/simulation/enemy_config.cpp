@@ -1,3 +1,0 @@
-#include "simulation/enemy_config.h"
-
-RS_REGISTER(EnemyConfig)
