@@ -3,10 +3,17 @@
 # the desktop build's.
 
 # How the code of every target (Bullet's too) is generated, at compiling and at linking, beside the
-# build type's optimisation level (-O3), as measured with `./dev web bench`. Exceptions are caught
-# where content text is parsed: WebAssembly's own, which cost nothing until one is thrown (the
-# JavaScript ones wrap every call that may throw). RAILSHOT_WEB_TRY_FLAGS replaces these flags in a
-# tree of its own, to measure others (an -O level among them overrides the build type's).
+# build type's -O3: the flags that measured best with `./dev web bench` (the battle frame at 30
+# characters in Chromium against the native Release one, in alternating rounds) and the wasm's size.
+# - WebAssembly's own exceptions (content text is parsed under try): free until one is thrown, where
+#   the JavaScript ones (-fexceptions) wrap every call that may throw. 552 -> 313-326 us a frame,
+#   2.87 -> 2.50 MB of wasm.
+# - -O2: 5% slower (1.22x native against 1.17x) for 3% less gzip; -Os: twice as slow for 25% less.
+# - -flto: within the rounds' spread (1.16x), 1.6% less gzip, for links twice as long: left out.
+# - -msimd128: nothing gained (Bullet's SSE paths are off, GLM has no wasm SIMD path, and what the
+#   compiler vectorises by itself does not pay), 90 KB more wasm, and iOS 16.4 at least: left out.
+# RAILSHOT_WEB_TRY_FLAGS replaces these flags in a tree of its own, to measure others (an -O level
+# among them overrides the build type's).
 set(WEB_COMPILE_OPTIONS -fwasm-exceptions)
 set(RAILSHOT_WEB_TRY_FLAGS "" CACHE STRING "Code generation flags of the browser build to measure in place of the chosen ones")
 if(RAILSHOT_WEB_TRY_FLAGS)

@@ -3,8 +3,11 @@
 // one after the other in alternating rounds (browser, native, browser, native, ...), so that a busy
 // minute of the machine slows both sides. Each benchmark's time an iteration and the program's time
 // a frame for each crowd are the medians over the rounds, printed with the ratio browser/native and
-// the bodies awake on each side (the scene is the same; the two builds' floating-point results differ
-// a little, so a ragdoll may fall asleep at another moment). `./dev web bench` runs it as
+// the bodies awake on each side (the scene hands over as its ragdolls fall, so that both builds
+// measure the same awake set whatever their floating-point results; a difference is said). Each
+// benchmark runs once unmeasured before it is timed, on both sides: a page's first run of the code
+// is slower (Chromium compiles the hot functions again, the memory grows), by 2.5x on the first
+// battle frames. `./dev web bench` runs it as
 // `node frame_bench.mjs NATIVE_FRAME_BENCH [--rounds N] [BENCHMARK ARGS...]`.
 import { spawnSync } from "node:child_process";
 
@@ -22,7 +25,7 @@ if (!native || !(rounds > 0)) {
   console.error("usage: node frame_bench.mjs NATIVE_FRAME_BENCH [--rounds N] [--benchmark_filter=...]");
   process.exit(2);
 }
-const args = ["--benchmark_format=json", ...argv];
+const args = ["--benchmark_format=json", "--benchmark_min_warmup_time=0.5", ...argv];
 
 // The program's output: Google Benchmark's JSON report, then its own lines.
 function split(text) {
