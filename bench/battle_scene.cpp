@@ -39,7 +39,7 @@ Battle::Battle(int count) : characters(count) {
   SceneObject* enemy = engine.GetResources().LoadTemplate("Enemy");
   for (int i = 0; i < characters; ++i) Instantiate(*enemy)->GetTransform().SetPosition(Place(i));
   // Warm up: physics has stepped and everyone stands where they were put, before any hit.
-  while (warmUpFrames < MAX_WARM_UP_FRAMES && !(PhysicsWorld::Get().Stats().steps > 0 && AllInPlace())) {
+  while (warmUpFrames < MAX_WARM_UP_FRAMES && !(PhysicsWorld::Of(engine).Stats().steps > 0 && AllInPlace())) {
     engine.Step(FRAME);
     ++warmUpFrames;
   }
@@ -93,7 +93,7 @@ int Battle::InFlight() {
   return n;
 }
 std::string Battle::Scene() {
-  const PhysicsStats s = PhysicsWorld::Get().Stats();
+  const PhysicsStats s = PhysicsWorld::Of(engine).Stats();
   char line[256];
   std::snprintf(line, sizeof line,
                 "%d characters (a third down), %d arrows flying, a log swinging down; %d bodies (%d simulated, %d "

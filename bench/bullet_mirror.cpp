@@ -5,7 +5,7 @@
 
 #include "platform/physics/physics_world.h"
 
-BulletMirror::BulletMirror(const btDiscreteDynamicsWorld& game) : _game(game) {
+BulletMirror::BulletMirror(const btDiscreteDynamicsWorld& game, Resources& resources) : _game(game), _filter(resources) {
   _world.getPairCache()->setOverlapFilterCallback(&_filter);
   // The game's reach of the bounds, solver settings and gravity; bounds refreshed for what moves,
   // as a world with much still scenery would be set up (a moved still object is refreshed below).

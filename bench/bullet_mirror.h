@@ -12,9 +12,12 @@
 
 #include "platform/physics/pair_filter.h"
 
+class Resources;
+
 class BulletMirror {
  public:
-  explicit BulletMirror(const btDiscreteDynamicsWorld& game);
+  // `resources`: the game's content, whose layer table the pairs are filtered by.
+  BulletMirror(const btDiscreteDynamicsWorld& game, Resources& resources);
   ~BulletMirror();
   BulletMirror(const BulletMirror&) = delete;
   BulletMirror& operator=(const BulletMirror&) = delete;

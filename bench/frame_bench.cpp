@@ -40,8 +40,8 @@ struct Measured {
 // bodies in the same states (its time is kept apart; bringing it to those states is not timed).
 Measured MeasureFrames(int characters, int frames) {
   Battle battle(characters);
-  PhysicsWorld& physics = PhysicsWorld::Get();
-  BulletMirror mirror(physics.Scene().BulletDynamics());
+  PhysicsWorld& physics = PhysicsWorld::Of(battle.engine);
+  BulletMirror mirror(physics.Scene().BulletDynamics(), battle.engine.GetResources());
   const PhysicsStats before = physics.Stats();
   Measured m;
   BenchClock frameTime, bulletTime;

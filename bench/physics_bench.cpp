@@ -57,7 +57,7 @@ struct LayerBattle {
     }
     engine.Step(STEP);  // joints are made on the first step
   }
-  void Step() { PhysicsWorld::Get().FixedStep(STEP); }
+  void Step() { PhysicsWorld::Of(engine).FixedStep(STEP); }
 };
 
 // Bullet's own ragdoll benchmark: the ragdoll of its demos (pelvis, spine, head, thighs, shins,
@@ -198,7 +198,7 @@ Round MeasureRound(int steps) {
   Round r;
   {
     LayerBattle battle;
-    BulletMirror mirror(PhysicsWorld::Get().Scene().BulletDynamics());
+    BulletMirror mirror(PhysicsWorld::Of(battle.engine).Scene().BulletDynamics(), battle.engine.GetResources());
     for (int i = 0; i < steps; ++i) {
       const BenchClock start = BenchClock::Now();
       battle.Step();
@@ -208,11 +208,11 @@ Round MeasureRound(int steps) {
       mirror.Step(1, STEP);
       r.bullet += BenchClock::Now() - bulletStart;
     }
-    r.layerAwake = PhysicsWorld::Get().Stats().awake;
+    r.layerAwake = PhysicsWorld::Of(battle.engine).Stats().awake;
     r.bulletAwake = mirror.Awake();
-    r.layerPairs = PhysicsWorld::Get().Stats().pairs;
+    r.layerPairs = PhysicsWorld::Of(battle.engine).Stats().pairs;
     r.bulletPairs = mirror.Pairs();
-    r.solverPasses = PhysicsWorld::Get().SolverIterations();
+    r.solverPasses = PhysicsWorld::Of(battle.engine).SolverIterations();
   }
   BulletRagdolls ragdolls;
   const BenchClock start = BenchClock::Now();
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     const std::size_t before = AllocCounter::Count();
     for (int i = 0; i < 100; ++i) settled.Step();
     std::printf("heap allocations (malloc and new) in 100 settled steps: %zu\n", AllocCounter::Count() - before);
-    stats = PhysicsWorld::Get().Stats();
+    stats = PhysicsWorld::Of(settled.engine).Stats();
   }
   const Round& last = rounds.back();
   std::printf("scene: %d dead ragdolls falling and settling on a ground plane, %d steps; layer %d bodies (%d awake at "

@@ -61,7 +61,7 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
   settings.contentDir = std::string(RAILSHOT_FIXTURES_DIR) + "/render";
   Engine engine(settings);
   RegisterGameLayers(engine);
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine);
   if (!renderer) {
     state.SkipWithError("no GPU driver for offscreen rendering");
     return;
@@ -109,7 +109,7 @@ struct ShippedBattle {
 
   ShippedBattle(int width, int height, bool shadows) : engine(Settings(width, height)) {
     RegisterGameLayers(engine);
-    renderer = SceneRenderer::CreateHeadless();
+    renderer = SceneRenderer::CreateHeadless(engine);
     if (!renderer) return;
     renderer->SetDrawing(false);
     EntityManager::Init(engine);
@@ -131,7 +131,7 @@ struct ShippedBattle {
     renderer->WaitForGpu();
   }
   std::string Scene() {
-    const RenderRegistry& registry = RenderRegistry::Get();
+    const RenderRegistry& registry = RenderRegistry::Of(engine);
     const auto living = [](const auto& list) {
       int n = 0;
       for (const auto& record : list) n += record.Get() != nullptr;

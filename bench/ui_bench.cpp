@@ -74,7 +74,7 @@ void BuildScene(Engine& engine, bool withWindow) {
 
 void Frame(benchmark::State& state, bool withWindow) {
   Engine engine;
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine);
   if (!renderer) {
     state.SkipWithError("no GPU driver for offscreen rendering");
     return;
@@ -110,8 +110,8 @@ struct UiPass {
 
   UiPass() {
     BuildScene(engine, true);
-    ui = &UiModule::Get();
-    fill = SceneObject::Find("Window")->GetTransform().Find("Panel/Fill")->GetSceneObject().GetComponent<RectTransform>();
+    ui = &UiModule::Of(engine);
+    fill = SceneObject::Find(engine, "Window")->GetTransform().Find("Panel/Fill")->GetSceneObject().GetComponent<RectTransform>();
     ui->BuildDrawList();
   }
   void Frame(bool moving) {

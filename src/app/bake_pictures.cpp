@@ -104,7 +104,7 @@ int RunBakePictures(const Options& options) {
   settings.contentDir = options.contentDir;
   Engine engine(settings);
   RegisterGameLayers(engine);
-  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine);
   if (!renderer) {
     Log::Error("bake-pictures needs offscreen rendering (Mesa EGL surfaceless), and there is none");
     return 1;

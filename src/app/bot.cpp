@@ -145,7 +145,7 @@ bool Bot::Press(const Button* button) {
   if (!rect) return false;
   const Vector2 at = rect->ScreenCenter();
   // Only what a finger would reach: the button must be the widget on top at that point.
-  if (UiModule::Get().SelectableAt(at) != button) return false;
+  if (UiModule::Of(GetEngine()).SelectableAt(at) != button) return false;
   Tap(at);
   _pressedAt = Time::RealtimeSinceStartup(GetEngine());
   _nextPressAt = _pressedAt + SECONDS_BETWEEN_PRESSES;

@@ -19,19 +19,19 @@ constexpr float HEADLESS_ADVERT_SECONDS = 1.5f;
 
 GameSession::GameSession(const Options& options) : _options(options) {
   Log::SetLevel(options.logLevel);
-  ConfigureTestAdNetwork(options.ads);
-  if (options.headless) {
-    // Headless runs keep moving: a shorter advert than a person sees.
-    TestAdNetworkSettings ads = TestAdNetwork::DefaultSettings();
-    ads.videoLength = HEADLESS_ADVERT_SECONDS;
-    TestAdNetwork::SetDefaultSettings(ads);
-  }
   EngineSettings settings;
   settings.contentDir = options.contentDir;
   settings.screenWidth = options.windowWidth;
   settings.screenHeight = options.windowHeight;
   _engine = std::make_unique<Engine>(settings);
   RegisterGameLayers(*_engine);
+  ConfigureTestAdNetwork(*_engine, options.ads);
+  if (options.headless) {
+    // Headless runs keep moving: a shorter advert than a person sees.
+    TestAdNetworkSettings ads = TestAdNetwork::DefaultSettings(*_engine);
+    ads.videoLength = HEADLESS_ADVERT_SECONDS;
+    TestAdNetwork::SetDefaultSettings(*_engine, ads);
+  }
   Random::Seed(*_engine, options.seed);
   Application::SetPersistentDataPath(*_engine, DataDir());
   PlayerPrefs::Use(*_engine, SettingsStore::OpenOrFallBack(DataDir()));

@@ -115,7 +115,7 @@ int RunLevelPictures(const Options& base, const std::string& folder) {
     Engine& engine = session.GetEngine();
     if (!session.Start() || !ApplyStartChoices(engine, options)) return 1;
     engine.SetScreenSize(options.windowWidth, options.windowHeight);
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(4);
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine, 4);
     if (!renderer) {
       Log::Error("pictures needs offscreen rendering (Mesa EGL surfaceless), and there is none");
       return 1;

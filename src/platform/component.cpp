@@ -26,7 +26,7 @@ void Component::RefreshRunning() {
   const bool shouldRun = _awoken && IsAlive() && _enabled && _owner->IsLive() && _owner->ActiveInHierarchy();
   if (shouldRun && !_running) {
     _running = true;
-    if (!_started && Engine::Exists()) Engine::Current()._startsPending = true;
+    if (!_started) GetEngine()._startsPending = true;
     OnEnable();
   } else if (!shouldRun && _running) {
     _running = false;
@@ -36,13 +36,13 @@ void Component::RefreshRunning() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!_running) return {};  // like an inactive object: the routine never runs
-  return Engine::Current().Routines().Start(Id(), std::move(routine));
+  return GetEngine().Routines().Start(Id(), std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-  if (Engine::Exists()) Engine::Current().Routines().Stop(handle);
+  if (Engine* engine = ObjectTables::EngineOf(Id())) engine->Routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-  if (Engine::Exists()) Engine::Current().Routines().StopAllOf(Id());
+  if (Engine* engine = ObjectTables::EngineOf(Id())) engine->Routines().StopAllOf(Id());
 }

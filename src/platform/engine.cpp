@@ -13,23 +13,20 @@
 #include "platform/scene_object.h"
 #include "platform/ui/ui_module.h"
 
-namespace {
-Engine* g_current = nullptr;
-}
-
 Engine::Engine(EngineSettings settings)
-    : _settings(std::move(settings)),
-      _scene(true),
+    : _objectTable(ObjectTables::Open(*this)),
+      _settings(std::move(settings)),
+      _scene(_objectTable, true),
+      _routines(_clock),
       _components(&Component::_slot),
       _ticking(&Component::_tickSlot),
       _unstarted(&Component::_startSlot),
       _screenWidth(_settings.screenWidth),
       _screenHeight(_settings.screenHeight) {
-  RS_ASSERT(!g_current, "only one engine runs at a time");
-  g_current = this;
+  const ObjectTables::Making making(_objectTable);
   _clock.fixedDeltaTime = _settings.fixedDeltaTime;
-  _resources = std::make_unique<Resources>(_settings.contentDir.empty() ? Resources::DefaultContentDir()
-                                                                       : _settings.contentDir);
+  _resources = std::make_unique<Resources>(
+      _settings.contentDir.empty() ? Resources::DefaultContentDir() : _settings.contentDir, _objectTable);
   _sceneManager = std::make_unique<SceneManager>(*this);
   CreateFrameModules();
 }
@@ -43,6 +40,7 @@ void Engine::CreateFrameModules() {
 }
 
 Engine::~Engine() {
+  const ObjectTables::Making making(_objectTable);
   // Tear the live scene down with its hooks, then the modules and prototypes.
   UnloadScene(false);
   _routines.Clear();
@@ -58,15 +56,8 @@ Engine::~Engine() {
   _modules.clear();
   _found.clear();
   _ownedModules.clear();
-  g_current = nullptr;
+  ObjectTables::Close(_objectTable);
 }
-
-Engine& Engine::Current() {
-  RS_ASSERT(g_current, "no engine is running");
-  return *g_current;
-}
-
-bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::AddModule(EngineModule* module) {
   // After the last module of the same or an earlier slot. One made during a stage that lands before
@@ -87,8 +78,6 @@ std::size_t Engine::NextSessionKind() {
   static std::size_t kinds = 0;
   return kinds++;
 }
-
-Engine& Object::GetEngine() const { return Engine::Current(); }
 
 void Engine::SetPaused(PauseSource source, bool paused) {
   const unsigned bit = static_cast<unsigned>(source);
@@ -135,6 +124,7 @@ void Engine::RemoveModule(EngineModule* module) {
 }
 
 void Engine::Step(float frameSeconds) {
+  const ObjectTables::Making making(_objectTable);
   CompactComponents();
   Clock& c = _clock;
   ++c.frameCount;
@@ -346,5 +336,9 @@ void Engine::NotifyApplicationPause(bool paused) {
     if (Component* c = _components[i]; c && c->IsAlive()) c->OnApplicationPause(paused);
 }
 
-void Destroy(SceneObject* object) { Engine::Current().Destroy(object); }
-void Destroy(Component* component) { Engine::Current().Destroy(component); }
+void Destroy(SceneObject* object) {
+  if (object) object->GetEngine().Destroy(object);
+}
+void Destroy(Component* component) {
+  if (component) component->GetEngine().Destroy(component);
+}

@@ -52,9 +52,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running; one exists at a time.
-  static Engine& Current();
-  static bool Exists();
+  // The number of the engine's own table of objects (ObjectTables): every object it makes goes there.
+  unsigned ObjectTable() const { return _objectTable; }
 
   void Step(float frameSeconds);
 
@@ -183,6 +182,7 @@ class Engine {
   bool Runs(const Component* c, std::uint8_t hook) const;
   void Unregister(Component* c);
 
+  unsigned _objectTable;  // first: held from before the first object until after the last
   EngineSettings _settings;
   Clock _clock;
   ObjectStore _scene;
@@ -217,7 +217,7 @@ class Engine {
   int _screenHeight;
 };
 
-// Shorthands for the current engine.
+// Shorthands for the engine the object or component lives in; nothing for nullptr.
 void Destroy(SceneObject* object);
 void Destroy(Component* component);
 

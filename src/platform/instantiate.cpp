@@ -79,7 +79,8 @@ constexpr std::size_t MAX_NESTING = 32;
 }  // namespace
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
-  std::vector<const SceneObject*>& making = Engine::Current().Service<Instantiations>().making;
+  Engine& engine = original.GetEngine();
+  std::vector<const SceneObject*>& making = engine.Service<Instantiations>().making;
   const bool again = std::find(making.begin(), making.end(), &original) != making.end();
   if (again || making.size() >= MAX_NESTING) {
     std::string chain;
@@ -90,7 +91,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool wo
     return nullptr;
   }
   making.push_back(&original);
-  SceneObject* copy = CloneInto(Engine::Current().Scene(), original, parent, worldPositionStays);
+  SceneObject* copy = CloneInto(engine.Scene(), original, parent, worldPositionStays);
   making.pop_back();
   return copy;
 }

@@ -4,66 +4,112 @@
 
 namespace {
 using Slot = detail::ObjectSlot;
+using detail::OBJECT_SLOT_BITS;
+using detail::OBJECT_SLOT_MASK;
+using detail::OBJECT_TABLES;
 
-struct Registry {
-  std::vector<Slot> slots;  // slot 0 stays empty once made: the null id
+struct SlotTable {
+  std::vector<Slot> slots;  // slot 0 stays empty once made: the null id in table 0
   std::vector<std::uint32_t> free;
+  Engine* engine = nullptr;
+  bool held = false;  // by an engine
+};
+
+struct Tables {
+  SlotTable table[OBJECT_TABLES];
 };
 
 #if defined(__cpp_lib_constexpr_vector)
 // Constant-initialized: there before any object, gone after the last, and no first-use check on
-// every handle's look-up.
-constinit Registry g_registry;
+// every object's making.
+constinit Tables g_tables;
 
-Registry& Reg() { return g_registry; }
+SlotTable* TablesData() { return g_tables.table; }
 #else
-// The browser build's older libc++ has no constexpr vector, so a namespace-scope registry would be
-// set up by a dynamic initializer that could run after objects made by other files' initializers:
-// there it is made on first use.
-Registry& Reg() {
-  static Registry registry;
-  return registry;
+// The browser build's older libc++ has no constexpr vector, so namespace-scope tables would be set
+// up by a dynamic initializer that could run after objects made by other files' initializers:
+// there they are made on first use.
+SlotTable* TablesData() {
+  static Tables tables;
+  return tables.table;
 }
 #endif
+
+SlotTable& TableOf(ObjectId id) { return TablesData()[id.index >> OBJECT_SLOT_BITS]; }
+
+thread_local unsigned t_making = ObjectTables::NO_ENGINE;
 }  // namespace
 
+namespace ObjectTables {
+unsigned Open(Engine& engine) {
+  SlotTable* tables = TablesData();
+  for (unsigned n = 0; n < NO_ENGINE; ++n)
+    if (!tables[n].held) {
+      tables[n].held = true;
+      tables[n].engine = &engine;
+      return n;
+    }
+  RS_ASSERT(false, "too many engines at once");
+  return NO_ENGINE;
+}
+
+void Close(unsigned table) {
+  SlotTable& t = TablesData()[table];
+  t.engine = nullptr;
+  t.held = false;
+}
+
+Engine* EngineOf(ObjectId id) { return TableOf(id).engine; }
+
+Making::Making(unsigned table) : _previous(t_making) { t_making = table; }
+Making::~Making() { t_making = _previous; }
+}  // namespace ObjectTables
+
+Engine& Object::GetEngine() const {
+  Engine* engine = ObjectTables::EngineOf(_id);
+  RS_ASSERT(engine, "the object belongs to no engine");
+  return *engine;
+}
+
 Object::Object() {
-  Registry& r = Reg();
-  if (r.slots.empty()) r.slots.push_back({});
+  const unsigned n = t_making;
+  SlotTable& t = TablesData()[n];
+  if (t.slots.empty()) t.slots.push_back({});
   std::uint32_t index;
-  if (!r.free.empty()) {
-    index = r.free.back();
-    r.free.pop_back();
+  if (!t.free.empty()) {
+    index = t.free.back();
+    t.free.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(r.slots.size());
-    r.slots.push_back({});
+    index = static_cast<std::uint32_t>(t.slots.size());
+    RS_ASSERT(index <= OBJECT_SLOT_MASK, "an engine holds too many objects");
+    t.slots.push_back({});
   }
-  detail::g_objectSlots = {r.slots.data(), static_cast<std::uint32_t>(r.slots.size())};
-  Slot& s = r.slots[index];
+  detail::ObjectSlots& entry = detail::g_objectSlots[n];
+  entry.data = t.slots.data();
+  entry.size = static_cast<std::uint32_t>(t.slots.size());
+  Slot& s = t.slots[index];
   s.object = this;
   s.alive = true;
-  _id = {index, s.generation};
+  _id = {(n << OBJECT_SLOT_BITS) | index, s.generation};
 }
 
 Object::~Object() {
-  Registry& r = Reg();
-  Slot& s = r.slots[_id.index];
+  SlotTable& t = TableOf(_id);
+  const std::uint32_t index = _id.index & OBJECT_SLOT_MASK;
+  Slot& s = t.slots[index];
   s.object = nullptr;
   s.alive = false;
   ++s.generation;
-  ++detail::g_objectsDestroyed;
-  r.free.push_back(_id.index);
+  ++detail::g_objectSlots[Table()].destroyed;
+  t.free.push_back(index);
 }
 
 void Object::MarkDestroyed() {
-  Reg().slots[_id.index].alive = false;
-  ++detail::g_objectsDestroyed;
+  TableOf(_id).slots[_id.index & OBJECT_SLOT_MASK].alive = false;
+  ++detail::g_objectSlots[Table()].destroyed;
 }
 
 Object* Object::FindAllocated(ObjectId id) {
-  if (!id) return nullptr;
-  Registry& r = Reg();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
+  const Slot* s = detail::SlotOf(id);
+  return s && id && s->generation == id.generation ? s->object : nullptr;
 }

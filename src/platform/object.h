@@ -1,6 +1,11 @@
 #pragma once
 // Every scene object, component and configuration asset is an Object with a generational id.
 // Handles hold the id, never a pointer, so a reference to something destroyed reads as absent.
+//
+// Each engine has a table of objects of its own. An id names its table in the top bits of its
+// index, so that a handle made in one engine never finds an object of another, and an object
+// knows its engine without asking anything process-wide. Objects made outside every engine (a
+// folder of content read on its own, a test's loose asset) go into a table that belongs to none.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,7 +13,7 @@
 #include "platform/assert.h"
 
 struct ObjectId {
-  std::uint32_t index = 0;  // 0 is the null id
+  std::uint32_t index = 0;  // the table's number, then the slot in it; 0 is the null id
   std::uint32_t generation = 0;
   bool operator==(const ObjectId&) const = default;
   explicit operator bool() const { return index != 0; }
@@ -30,15 +35,50 @@ struct ObjectSlot {
   std::uint32_t generation = 1;
   bool alive = false;
 };
-// Where the registry of objects keeps its slots, so that a handle's look-up reads them without a
-// call: the registry updates it whenever its slots move.
+inline constexpr unsigned OBJECT_SLOT_BITS = 24;
+inline constexpr std::uint32_t OBJECT_SLOT_MASK = (std::uint32_t(1) << OBJECT_SLOT_BITS) - 1;
+inline constexpr unsigned OBJECT_TABLES = 1u << (32 - OBJECT_SLOT_BITS);
+// Where each table keeps its slots, so that a handle's look-up reads them without a call: a table
+// updates its entry whenever its slots move.
 struct ObjectSlots {
   const ObjectSlot* data = nullptr;
   std::uint32_t size = 0;
+  std::uint64_t destroyed = 0;  // grows whenever one of the table's objects begins to be destroyed
 };
-inline constinit ObjectSlots g_objectSlots;
-inline constinit std::uint64_t g_objectsDestroyed = 0;
+inline constinit ObjectSlots g_objectSlots[OBJECT_TABLES];
+inline const ObjectSlots& SlotsOf(ObjectId id) { return g_objectSlots[id.index >> OBJECT_SLOT_BITS]; }
+inline const ObjectSlot* SlotOf(ObjectId id) {
+  const ObjectSlots& slots = SlotsOf(id);
+  const std::uint32_t slot = id.index & OBJECT_SLOT_MASK;
+  return slot < slots.size ? &slots.data[slot] : nullptr;
+}
 }  // namespace detail
+
+// The engines' side of the tables.
+namespace ObjectTables {
+// Number of the table that objects made outside every engine go into.
+inline constexpr unsigned NO_ENGINE = detail::OBJECT_TABLES - 1;
+// The lowest table that no engine holds, for `engine`. Its slots keep the generations they had
+// under the engine that held it before, so no handle of that engine finds an object of this one.
+unsigned Open(Engine& engine);
+// The engine is gone: no object of the table has an engine any more.
+void Close(unsigned table);
+// The engine whose table holds the object; nullptr for objects of no engine.
+Engine* EngineOf(ObjectId id);
+
+// While one lives, the objects made on this thread go into `table` (the engine that makes
+// objects, its scene, its content and its components' hosts open one around the making).
+class Making {
+ public:
+  explicit Making(unsigned table);
+  ~Making();
+  Making(const Making&) = delete;
+  Making& operator=(const Making&) = delete;
+
+ private:
+  unsigned _previous;
+};
+}  // namespace ObjectTables
 
 class Object {
  public:
@@ -59,9 +99,11 @@ class Object {
   static Object* Find(ObjectId id);
   // The object while its memory lives, even after Destroy was asked for (engine bookkeeping).
   static Object* FindAllocated(ObjectId id);
-  // Grows whenever an object begins to be destroyed: while it stands still, every object found
-  // since it last moved is still there.
-  static std::uint64_t Destructions() { return detail::g_objectsDestroyed; }
+  // Grows whenever an object of this one's engine begins to be destroyed: while it stands still,
+  // every object of the engine found since it last moved is still there.
+  std::uint64_t Destructions() const { return detail::SlotsOf(_id).destroyed; }
+  // The number of the table the object is in.
+  unsigned Table() const { return _id.index >> detail::OBJECT_SLOT_BITS; }
 
  protected:
   friend class Engine;
@@ -72,13 +114,11 @@ class Object {
   ObjectId _id;
 };
 
-inline bool Object::IsAlive() const { return detail::g_objectSlots.data[_id.index].alive; }
+inline bool Object::IsAlive() const { return detail::SlotOf(_id)->alive; }
 
 inline Object* Object::Find(ObjectId id) {
-  const detail::ObjectSlots& slots = detail::g_objectSlots;
-  if (!id || id.index >= slots.size) return nullptr;
-  const detail::ObjectSlot& s = slots.data[id.index];
-  return (s.generation == id.generation && s.alive) ? s.object : nullptr;
+  const detail::ObjectSlot* s = detail::SlotOf(id);
+  return (s && s->generation == id.generation && s->alive) ? s->object : nullptr;
 }
 
 template <class T>

@@ -4,10 +4,11 @@
 #include <iterator>
 
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/scene_object.h"
 #include "platform/quoted.h"
 
-ObjectStore::ObjectStore(bool live) : _live(live) {}
+ObjectStore::ObjectStore(unsigned table, bool live) : _table(table), _live(live) {}
 ObjectStore::~ObjectStore() { Clear(); }
 
 SceneObject* ObjectStore::Create(std::string name, Transform* parent) {
@@ -15,6 +16,7 @@ SceneObject* ObjectStore::Create(std::string name, Transform* parent) {
     Log::Error(Quoted(name) + " was not created: the scene is being unloaded");
     return nullptr;
   }
+  const ObjectTables::Making making(_table);
   _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject* o = _objects.back().get();
   if (parent) o->GetTransform().SetParent(parent, false);

@@ -9,12 +9,14 @@ class Transform;
 
 class ObjectStore {
  public:
-  explicit ObjectStore(bool live);
+  // The objects go into the object table `table` (ObjectTables).
+  ObjectStore(unsigned table, bool live);
   ~ObjectStore();
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
 
   bool IsLive() const { return _live; }
+  unsigned Table() const { return _table; }
   // nullptr, with an error in the log, while creation is refused (the live scene during an unload).
   SceneObject* Create(std::string name, Transform* parent = nullptr);
   void RefuseCreation(bool refuse) { _refuseCreation = refuse; }
@@ -31,6 +33,7 @@ class ObjectStore {
  private:
   void CloseGaps() const;
 
+  unsigned _table;
   bool _live;
   bool _refuseCreation = false;
   // Erasing leaves a gap where its objects were, closed when the objects are next looked at or when

@@ -9,24 +9,24 @@
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
   wait = RoutineWait::GameTime;
-  until = Time::GameTimeAsDouble() + w.seconds;
-  frame = Time::FrameCount();
+  until = clock->gameTime + w.seconds;
+  frame = clock->frameCount;
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitRealtime w) {
   wait = RoutineWait::RealTime;
-  until = Time::RealtimeSinceStartup() + w.seconds;
-  frame = Time::FrameCount();
+  until = clock->realTime + w.seconds;
+  frame = clock->frameCount;
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = RoutineWait::NextFrame;
-  frame = Time::FrameCount();
+  frame = clock->frameCount;
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
   wait = RoutineWait::EndOfFrame;
-  frame = Time::FrameCount();
+  frame = clock->frameCount;
   return {};
 }
 
@@ -37,6 +37,7 @@ RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine) {
   if (!h) return {};
   const std::uint32_t id = _nextId++;
   if (_nextId == 0) _nextId = 1;
+  h.promise().clock = &_clock;
   _entries.push_back({h, owner, id, false});
   // The first step runs inside the call that started it.
   ++_depth;
@@ -79,7 +80,7 @@ void RoutineScheduler::RunDue(double gameTime, double realTime, std::uint64_t fr
       e.stopped = true;
       continue;
     }
-    if (paused && !Engine::Current().Processes(*static_cast<Component*>(owner))) continue;
+    if (paused && !owner->GetEngine().Processes(*static_cast<Component*>(owner))) continue;
     const auto& p = e.h.promise();
     bool due = false;
     switch (p.wait) {

@@ -14,6 +14,8 @@
 
 #include "platform/block_pool.h"
 
+struct Clock;
+
 struct RoutineHandle {
   std::uint32_t id = 0;
   explicit operator bool() const { return id != 0; }
@@ -37,6 +39,7 @@ class Routine {
     RoutineWait wait = RoutineWait::None;
     double until = 0;
     std::uint64_t frame = 0;  // frame in which the wait began
+    const Clock* clock = nullptr;  // of the engine that runs it, given when it is started
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -4,9 +4,11 @@
 
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/time.h"
 
 class RoutineScheduler {
  public:
+  explicit RoutineScheduler(const Clock& clock) : _clock(clock) {}
   ~RoutineScheduler();
 
   RoutineHandle Start(ObjectId owner, Routine routine);
@@ -31,6 +33,7 @@ class RoutineScheduler {
   void Resume(Entry& e);
   void Compact();
 
+  const Clock& _clock;
   std::vector<Entry> _entries;
   std::uint32_t _nextId = 1;
   int _depth = 0;  // > 0 while a pass runs; entries are only erased outside it

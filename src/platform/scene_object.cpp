@@ -36,10 +36,6 @@ SceneObject::SceneObject(ObjectStore& store, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-SceneObject* SceneObject::Create(std::string name, Transform* parent) {
-  return Engine::Current().Scene().Create(std::move(name), parent);
-}
-
 SceneObject* SceneObject::Create(Engine& engine, std::string name, Transform* parent) {
   return engine.Scene().Create(std::move(name), parent);
 }
@@ -50,6 +46,7 @@ void SceneObject::DontDestroyOnLoad() { _transform.Root().GetSceneObject()._surv
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {
   if (!type.create || type.kind != TypeKind::Component) return nullptr;
+  const ObjectTables::Making making(Table());
   std::unique_ptr<Component> c(static_cast<Component*>(type.create()));
   Component* raw = c.get();
   raw->_frameHooks = type.frameHooks;
@@ -69,7 +66,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   c->_owner = this;
   _components.push_back(std::move(component));
   if (!IsLive()) return;
-  Engine::Current().RegisterComponent(c);
+  GetEngine().RegisterComponent(c);
   if (c->_physicsNotices)
     for (std::size_t i = 0; i + 1 < _components.size(); ++i)
       if (_components[i]->IsAlive()) _components[i]->OnPhysicsListenerAdded();
@@ -153,8 +150,8 @@ void SceneObject::SetActiveTogether(const std::vector<std::pair<SceneObject*, bo
   RunActivationHooks(changed.Ids());
 }
 
-SceneObject* SceneObject::Find(std::string_view name) {
-  for (const auto& o : Engine::Current().Scene().Objects())
+SceneObject* SceneObject::Find(Engine& engine, std::string_view name) {
+  for (const auto& o : engine.Scene().Objects())
     if (o->IsAlive() && !o->GetTransform().Parent() && o->Name() == name) return o.get();
   return nullptr;
 }

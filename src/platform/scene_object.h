@@ -21,8 +21,6 @@ class SceneObject final : public Object {
   SceneObject(ObjectStore& store, std::string name);
   ~SceneObject() override;
 
-  // A new live object in the current engine's scene; nullptr (logged) while the scene is being unloaded.
-  static SceneObject* Create(std::string name, Transform* parent = nullptr);
   // A new live object in the engine's scene; nullptr (logged) while the scene is being unloaded.
   static SceneObject* Create(Engine& engine, std::string name, Transform* parent = nullptr);
 
@@ -58,6 +56,7 @@ class SceneObject final : public Object {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    const ObjectTables::Making making(Table());
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     static_cast<Component*>(raw)->_frameHooks = FrameHooksOf<T>();
@@ -103,8 +102,8 @@ class SceneObject final : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-  // Finds a live root object of the current scene by name (first match), or nullptr.
-  static SceneObject* Find(std::string_view name);
+  // Finds a live root object of the engine's scene by name (first match), or nullptr.
+  static SceneObject* Find(Engine& engine, std::string_view name);
 
  private:
   friend class Transform;

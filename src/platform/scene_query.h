@@ -26,13 +26,3 @@ T* FindObjectOfType(Engine& engine, bool includeInactive = false) {
   }
   return nullptr;
 }
-
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  return FindObjectsOfType<T>(Engine::Current(), includeInactive);
-}
-
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  return FindObjectOfType<T>(Engine::Current(), includeInactive);
-}

@@ -2,10 +2,6 @@
 
 #include "platform/engine.h"
 
-namespace {
-Clock& C() { return Engine::Current().GetClock(); }
-}  // namespace
-
 namespace Time {
 float DeltaTime(const Engine& engine) { return engine.GetClock().deltaTime; }
 float UnscaledDeltaTime(const Engine& engine) { return engine.GetClock().unscaledDeltaTime; }
@@ -17,13 +13,4 @@ double RealtimeSinceStartup(const Engine& engine) { return engine.GetClock().rea
 std::uint64_t FrameCount(const Engine& engine) { return engine.GetClock().frameCount; }
 float FixedDeltaTime(const Engine& engine) { return engine.GetClock().fixedDeltaTime; }
 
-float DeltaTime() { return C().deltaTime; }
-float UnscaledDeltaTime() { return C().unscaledDeltaTime; }
-float TimeScale() { return C().timeScale; }
-void SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
-float GameTime() { return static_cast<float>(C().gameTime); }
-double GameTimeAsDouble() { return C().gameTime; }
-double RealtimeSinceStartup() { return C().realTime; }
-std::uint64_t FrameCount() { return C().frameCount; }
-float FixedDeltaTime() { return C().fixedDeltaTime; }
 }  // namespace Time

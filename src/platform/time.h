@@ -1,5 +1,5 @@
 #pragma once
-// The frame clock of the running engine. Game time is frame time scaled by the global time scale;
+// The frame clock of an engine. Game time is frame time scaled by the global time scale;
 // real time is not scaled (on the headless clock it is simulated too, so runs repeat exactly).
 #include <cstdint>
 
@@ -15,16 +15,6 @@ double GameTimeAsDouble(const Engine& engine);
 double RealtimeSinceStartup(const Engine& engine);
 std::uint64_t FrameCount(const Engine& engine);
 float FixedDeltaTime(const Engine& engine);      // the physics step, in game seconds
-
-float DeltaTime();           // game seconds of this frame
-float UnscaledDeltaTime();   // real seconds of this frame
-float TimeScale();
-void SetTimeScale(float scale);
-float GameTime();            // game seconds since start-up
-double GameTimeAsDouble();
-double RealtimeSinceStartup();
-std::uint64_t FrameCount();
-float FixedDeltaTime();      // the physics step, in game seconds
 }  // namespace Time
 
 // The state behind Time; one per engine.

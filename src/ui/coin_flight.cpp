@@ -42,7 +42,7 @@ void CoinFlight::Land(Coin& coin) {
 }
 
 void CoinFlight::Update() {
-  const float dt = Time::UnscaledDeltaTime();
+  const float dt = Time::UnscaledDeltaTime(GetEngine());
   RectTransform* from = _from.Get();
   RectTransform* to = _to.Get();
   if (_bump > 0 && to) {

@@ -98,8 +98,8 @@ void WindowVictory::OnDestroy() { Coroutines::StopCoroutineRemotely(GetEngine(),
 
 void WindowVictory::Update() {
   // A tap (pressed and let go while the window shows) skips the counting to its end.
-  if (Input::GetMouseButtonDown(0)) _pressed = true;
-  if (!Input::GetMouseButtonUp(0) || !_pressed) return;
+  if (Input::GetMouseButtonDown(GetEngine(), 0)) _pressed = true;
+  if (!Input::GetMouseButtonUp(GetEngine(), 0) || !_pressed) return;
   _pressed = false;
   if (SequenceRunning()) Skip();
 }

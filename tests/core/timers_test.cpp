@@ -133,7 +133,7 @@ TEST_F(TimersTest, RoutinesSurviveALevelChangeAndCallbacksFindTheirObjectGone) {
   engine.Get().GetSceneManager().LoadScene("scenes/Level1");
   engine.Step();
   EXPECT_EQ(engine.Get().GetSceneManager().ActiveScenePath(), "scenes/Level1");
-  EXPECT_NE(SceneObject::Find("Coroutines"), nullptr) << "the runner survives the load";
+  EXPECT_NE(SceneObject::Find(engine.Get(), "Coroutines"), nullptr) << "the runner survives the load";
   engine.Advance(1);
   EXPECT_TRUE(fired);
   EXPECT_FALSE(foundEnemy);

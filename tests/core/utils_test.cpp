@@ -56,7 +56,7 @@ TEST(UtilsTest, GetOrAddComponentAddsOnlyOnce) {
 
 TEST(UtilsTest, MakeScreenShotWritesIntoTheDataFolderOnly) {
   TestEngine engine;
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine.Get());
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "railshot_shots";
   std::filesystem::remove_all(dir);

@@ -87,5 +87,5 @@ TEST_F(LevelEndTest, AKilledCharacterVibratesAndIsRemovedAfterTheDisappearTime) 
   engine.Get().GetSceneManager().LoadScene("scenes/Level1");
   engine.Step();
   engine.Advance(disappear + 1);
-  EXPECT_NE(SceneObject::Find("Ground"), nullptr) << "nothing of the new level was taken for the old body";
+  EXPECT_NE(SceneObject::Find(engine.Get(), "Ground"), nullptr) << "nothing of the new level was taken for the old body";
 }

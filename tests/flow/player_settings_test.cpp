@@ -101,5 +101,5 @@ TEST_F(PlayerSettingsTest, LaunchesTheLevelTheProfileHolds) {
   GameController::LoadAndLaunchMyLevel(engine.Get());
   EXPECT_TRUE(engine.Log().Contains("**==>> Load level scenes/LevelB index= 1"));
   engine.Step();
-  EXPECT_TRUE(SceneObject::Find("B"));
+  EXPECT_TRUE(SceneObject::Find(engine.Get(), "B"));
 }

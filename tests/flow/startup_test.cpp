@@ -73,7 +73,7 @@ TEST(StartupTest, LevelIndexRepeatsTheListAndWeatherColoursTheLevel) {
     // own camera (not the one of the level before) takes the weather's sky on the next.
     Camera* main = Camera::Main(engine.Get());
     ASSERT_NE(main, nullptr);
-    const SceneObject* sun = SceneObject::Find("Sun");
+    const SceneObject* sun = SceneObject::Find(engine.Get(), "Sun");
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(main->backgroundColor, info.Weather->BackgroundColor()) << "level entry " << c.entry;
     EXPECT_EQ(main->clearFlags, CameraClearFlags::Sky);
@@ -89,19 +89,19 @@ TEST(WeatherTest, ApplyRecoloursDirectionalLightsOnlyAndObjectsOfOtherWeathersSw
   engine.Step(2);
   weather->Apply();
   EXPECT_EQ(Camera::Main(engine.Get())->backgroundColor, Color::FromBytes(0x30, 0x40, 0x50));
-  EXPECT_EQ(SceneObject::Find("Sun")->GetComponent<Light>()->color, Color::FromBytes(0x80, 0x90, 0xA0));
-  EXPECT_EQ(SceneObject::Find("Lamp")->GetComponent<Light>()->color, Color(1, 0, 0, 1)) << "a point light keeps its colour";
-  EXPECT_TRUE(SceneObject::Find("Puddles")->ActiveSelf());
-  EXPECT_FALSE(SceneObject::Find("Snowmen")->ActiveSelf());
-  EXPECT_FALSE(SceneObject::Find("AnyWeather")->ActiveSelf()) << "no identifier matches only an absent one";
+  EXPECT_EQ(SceneObject::Find(engine.Get(), "Sun")->GetComponent<Light>()->color, Color::FromBytes(0x80, 0x90, 0xA0));
+  EXPECT_EQ(SceneObject::Find(engine.Get(), "Lamp")->GetComponent<Light>()->color, Color(1, 0, 0, 1)) << "a point light keeps its colour";
+  EXPECT_TRUE(SceneObject::Find(engine.Get(), "Puddles")->ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find(engine.Get(), "Snowmen")->ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find(engine.Get(), "AnyWeather")->ActiveSelf()) << "no identifier matches only an absent one";
 }
 
 TEST(WeatherTest, ObjectWithoutIdentifierStaysWhileNoWeatherWasApplied) {
   TestEngine engine(TestEngine::Fixtures() / "content_weather");
   engine.Get().GetSceneManager().LoadScene("scenes/Street");
   engine.Step(2);
-  EXPECT_TRUE(SceneObject::Find("AnyWeather")->ActiveSelf());
-  EXPECT_FALSE(SceneObject::Find("Puddles")->ActiveSelf());
+  EXPECT_TRUE(SceneObject::Find(engine.Get(), "AnyWeather")->ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find(engine.Get(), "Puddles")->ActiveSelf());
 }
 
 TEST(WeatherTest, EachShippedWeatherShowsItsOwnObjectsAndFogAndNoOtherWeatherShowsThem) {

@@ -107,14 +107,14 @@ void ThrowAndSettle(TestEngine& engine, std::vector<RigidBody*>& balls) {
 TEST(BlockPool, PhysicsAndRoutinesTakeNothingNewFromTheHeapOnceWarm) {
   TestEngine engine;
   const std::size_t before = BlockPool::MadeBlocks();
-  MakeGround();
+  MakeGround(engine.Get());
   std::vector<RigidBody*> balls;
   for (int i = 0; i < 12; ++i)
-    balls.push_back(MakeBall("Ball " + std::to_string(i), Vector3(i * 1.5f - 9, 1 + i % 3, 0))->GetComponent<RigidBody>());
+    balls.push_back(MakeBall(engine.Get(), "Ball " + std::to_string(i), Vector3(i * 1.5f - 9, 1 + i % 3, 0))->GetComponent<RigidBody>());
   engine.Step();
   EXPECT_GT(BlockPool::MadeBlocks(), before) << "Bullet's memory comes from the pool";
 
-  auto* owner = SceneObject::Create("Holder")->AddComponent<Component>();
+  auto* owner = SceneObject::Create(engine.Get(), "Holder")->AddComponent<Component>();
   int ended = 0;
   auto startRoutines = [&] {
     // Sixty-four routines waiting at once, each for a few frames.

@@ -37,13 +37,13 @@ class Part : public Component {
 TEST(CloneTest, CopiesHierarchyFieldsAndRemapsInnerReferences) {
   TestEngine engine;
   g_awakes = 0;
-  SceneObject* outside = SceneObject::Create("Outside");
-  SceneObject* root = SceneObject::Create("Root");
+  SceneObject* outside = SceneObject::Create(engine.Get(), "Outside");
+  SceneObject* root = SceneObject::Create(engine.Get(), "Root");
   root->GetTransform().SetLocalScale(Vector3(2));
   root->SetLayer(3);
-  SceneObject* head = SceneObject::Create("Head", &root->GetTransform());
+  SceneObject* head = SceneObject::Create(engine.Get(), "Head", &root->GetTransform());
   head->GetTransform().SetLocalPosition({0, 1.5f, 0});
-  SceneObject* hidden = SceneObject::Create("Hidden", &root->GetTransform());
+  SceneObject* hidden = SceneObject::Create(engine.Get(), "Hidden", &root->GetTransform());
   hidden->SetActive(false);
 
   Part* rootPart = root->AddComponent<Part>();
@@ -93,9 +93,9 @@ TEST(CloneTest, CopiesHierarchyFieldsAndRemapsInnerReferences) {
 
 TEST(CloneTest, CloneUnderParentKeepsLocalPoseOrWorldPose) {
   TestEngine engine;
-  SceneObject* parent = SceneObject::Create("Parent");
+  SceneObject* parent = SceneObject::Create(engine.Get(), "Parent");
   parent->GetTransform().SetPosition({10, 0, 0});
-  SceneObject* original = SceneObject::Create("Original");
+  SceneObject* original = SceneObject::Create(engine.Get(), "Original");
   original->GetTransform().SetPosition({1, 2, 3});
 
   SceneObject* local = Instantiate(*original, &parent->GetTransform());
@@ -121,7 +121,7 @@ class Spawner : public Component {
 
 TEST(CloneTest, CopiesThatAskForCopiesOfThemselvesAreRefusedNotFollowed) {
   TestEngine engine;
-  ObjectStore prototypes(false);
+  ObjectStore prototypes(engine.Get().ObjectTable(), false);
   // Two templates that make each other, and one that makes itself (a reference inside a copy
   // points at the copy, so each copy makes a new one).
   SceneObject* a = prototypes.Create("A", nullptr);

@@ -44,17 +44,17 @@ TEST(ContentTest, TemplatesResolveTheirOwnReferences) {
 
 TEST(ContentTest, ScenesPlaceTemplatesWithOverridesAndReplaceTheCurrentScene) {
   ContentEngine engine(Ok());
-  SceneObject* keeper = SceneObject::Create("Keeper");
+  SceneObject* keeper = SceneObject::Create(engine.Get(), "Keeper");
   keeper->DontDestroyOnLoad();
-  SceneObject* doomed = SceneObject::Create("Doomed");
+  SceneObject* doomed = SceneObject::Create(engine.Get(), "Doomed");
   Handle<SceneObject> doomedHandle(doomed);
 
   engine.Get().GetSceneManager().LoadScene("scenes/Yard");
   EXPECT_TRUE(doomedHandle) << "the load waits for the end of the frame";
   engine.Step();
   EXPECT_FALSE(doomedHandle);
-  EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
-  SceneObject* big = SceneObject::Find("BigCrate");
+  EXPECT_NE(SceneObject::Find(engine.Get(), "Keeper"), nullptr);
+  SceneObject* big = SceneObject::Find(engine.Get(), "BigCrate");
   ASSERT_NE(big, nullptr);
   EXPECT_TRUE(big->IsLive());
   EXPECT_NEAR(big->GetTransform().Forward().x, 1.0f, 1e-5f);
@@ -66,12 +66,12 @@ TEST(ContentTest, ScenesPlaceTemplatesWithOverridesAndReplaceTheCurrentScene) {
   EXPECT_FALSE(lid.ActiveSelf());
   EXPECT_EQ(big->GetComponent<TestMarker>()->target.Get(), &lid) << "references follow the placed copy";
   // A placement may name its root's components without "overrides".
-  SceneObject* small = SceneObject::Find("SmallCrate");
+  SceneObject* small = SceneObject::Find(engine.Get(), "SmallCrate");
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(small->GetComponent<TestMarker>()->hitPoints, 5);
   EXPECT_EQ(small->GetComponents<TestMarker>().size(), 1u) << "a root component named directly is changed, not added";
   EXPECT_EQ(small->GetTransform().Find("Lid")->GetSceneObject().GetComponent<TestMarker>()->hitPoints, 6);
-  auto* pointer = SceneObject::Find("Pointer")->GetComponent<TestMarker>();
+  auto* pointer = SceneObject::Find(engine.Get(), "Pointer")->GetComponent<TestMarker>();
   EXPECT_EQ(pointer->target.Get(), &lid);
   EXPECT_EQ(pointer->lidMarker.Get(), big->GetComponent<TestMarker>());
   // The template itself is untouched by the overrides.
@@ -89,7 +89,7 @@ class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenContentTest, ReportsFileObjectPathAndFieldAndLoadsNothing) {
   ContentEngine engine(Broken());
-  SceneObject* before = SceneObject::Create("Before");
+  SceneObject* before = SceneObject::Create(engine.Get(), "Before");
   Handle<SceneObject> beforeHandle(before);
   const std::string path = std::string("scenes/") + GetParam().scene;
   Resources::SceneFile file = engine.Get().GetResources().LoadScene(path);
@@ -102,7 +102,7 @@ TEST_P(BrokenContentTest, ReportsFileObjectPathAndFieldAndLoadsNothing) {
   engine.Get().GetSceneManager().LoadScene(path);
   engine.Step();
   EXPECT_TRUE(beforeHandle) << "a broken scene does not replace the current one";
-  EXPECT_EQ(SceneObject::Find("Good"), nullptr) << "nothing of a broken scene is half-loaded";
+  EXPECT_EQ(SceneObject::Find(engine.Get(), "Good"), nullptr) << "nothing of a broken scene is half-loaded";
   EXPECT_TRUE(engine.Log().Contains(std::string("scene ") + path + " was not loaded"));
 }
 

@@ -21,7 +21,7 @@ TEST(EngineModules, TheHostMakesThemInTheDeclaredOrderAndLaterOnesTakeTheirSlot)
   Engine& e = engine.Get();
   FakeRender render;
   e.AddModule(&render);  // the render backend before the audio one, as a window might
-  SilentAudioDevice audio;
+  SilentAudioDevice audio(engine.Get());
   LateService service;
   e.AddModule(&service);
   std::vector<ModuleSlot> slots;

@@ -8,6 +8,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/instantiate.h"
 #include "platform/object_store.h"
+#include "platform/render/material.h"
 #include "platform/content_types.h"
 #include "platform/scene_object.h"
 #include "support/test_engine.h"
@@ -44,7 +45,7 @@ class LifecycleTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
-  SceneObject* o = SceneObject::Create("A");
+  SceneObject* o = SceneObject::Create(engine.Get(), "A");
   o->AddComponent<Recorder>();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
   engine.Step();
@@ -57,10 +58,10 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
 }
 
 TEST_F(LifecycleTest, UpdatesFollowCreationOrder) {
-  AddRecorder(SceneObject::Create("A"), "a");
-  SceneObject* b = SceneObject::Create("B");
+  AddRecorder(SceneObject::Create(engine.Get(), "A"), "a");
+  SceneObject* b = SceneObject::Create(engine.Get(), "B");
   AddRecorder(b, "b");
-  AddRecorder(SceneObject::Create("C"), "c");
+  AddRecorder(SceneObject::Create(engine.Get(), "C"), "c");
   engine.Step();
   g_calls.clear();
   engine.Step();
@@ -69,8 +70,8 @@ TEST_F(LifecycleTest, UpdatesFollowCreationOrder) {
 }
 
 TEST_F(LifecycleTest, InactiveObjectsGetNoHooksUntilActivated) {
-  SceneObject* parent = SceneObject::Create("Parent");
-  SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+  SceneObject* parent = SceneObject::Create(engine.Get(), "Parent");
+  SceneObject* child = SceneObject::Create(engine.Get(), "Child", &parent->GetTransform());
   parent->SetActive(false);
   AddRecorder(child, "c");
   EXPECT_TRUE(child->ActiveSelf());
@@ -90,7 +91,7 @@ TEST_F(LifecycleTest, InactiveObjectsGetNoHooksUntilActivated) {
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsStarting) {
-  SceneObject* o = SceneObject::Create("A");
+  SceneObject* o = SceneObject::Create(engine.Get(), "A");
   Recorder* r = AddRecorder(o, "r");
   r->SetEnabled(false);
   engine.Step();
@@ -122,14 +123,14 @@ TEST_F(LifecycleTest, FrameHooksRunHoweverTheComponentWasMade) {
       {"added by its class", [](SceneObject& o) { o.AddComponent<InheritedRecorder>(); }},
       {"added by its type name", [](SceneObject& o) { o.AddComponent(*o.GetEngine().GetResources().Types().Find("InheritedRecorder")); }},
       {"cloned", [](SceneObject& o) {
-         SceneObject* original = SceneObject::Create("Original");
+         SceneObject* original = SceneObject::Create(o.GetEngine(), "Original");
          original->AddComponent<InheritedRecorder>();
          Instantiate(*original, &o.GetTransform());
          Destroy(original);
        }}};
   for (const auto& [how, make] : makers) {
     SCOPED_TRACE(how);
-    SceneObject* o = SceneObject::Create("A");
+    SceneObject* o = SceneObject::Create(engine.Get(), "A");
     make(*o);
     engine.Step();
     g_calls.clear();
@@ -139,15 +140,15 @@ TEST_F(LifecycleTest, FrameHooksRunHoweverTheComponentWasMade) {
     engine.Step();
   }
   g_calls.clear();
-  SceneObject::Create("B")->AddComponent<FixedOnly>();
+  SceneObject::Create(engine.Get(), "B")->AddComponent<FixedOnly>();
   engine.Advance(0.1f);
   EXPECT_FALSE(g_calls.empty());
   EXPECT_TRUE(std::all_of(g_calls.begin(), g_calls.end(), [](const std::string& c) { return c == "fixed.FixedUpdate"; }));
 }
 
 TEST_F(LifecycleTest, HandlesReadAbsentFromTheMomentOfDestroy) {
-  SceneObject* parent = SceneObject::Create("Parent");
-  SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+  SceneObject* parent = SceneObject::Create(engine.Get(), "Parent");
+  SceneObject* child = SceneObject::Create(engine.Get(), "Child", &parent->GetTransform());
   Recorder* r = AddRecorder(child, "r");
   Handle<SceneObject> hp(parent), hc(child);
   Handle<Recorder> hr(r);
@@ -158,13 +159,13 @@ TEST_F(LifecycleTest, HandlesReadAbsentFromTheMomentOfDestroy) {
   EXPECT_EQ(hr.Get(), nullptr);
   engine.Step();
   // The slot may be reused by a new object; the old handle still reads absent.
-  SceneObject* fresh = SceneObject::Create("Fresh");
+  SceneObject* fresh = SceneObject::Create(engine.Get(), "Fresh");
   EXPECT_FALSE(hp);
   EXPECT_TRUE(Handle<SceneObject>(fresh));
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
-  SceneObject* o = SceneObject::Create("A");
+  SceneObject* o = SceneObject::Create(engine.Get(), "A");
   Recorder* a = AddRecorder(o, "a");
   AddRecorder(o, "b");
   engine.Step();
@@ -186,7 +187,7 @@ Routine CountFrames(int* counter) {
 }  // namespace
 
 TEST_F(LifecycleTest, RoutinesEndWithTheirComponentAndStopWhenDeactivated) {
-  SceneObject* o = SceneObject::Create("A");
+  SceneObject* o = SceneObject::Create(engine.Get(), "A");
   Recorder* r = AddRecorder(o, "r");
   int frames = 0;
   r->StartRoutine(CountFrames(&frames));
@@ -205,9 +206,9 @@ TEST_F(LifecycleTest, RoutinesEndWithTheirComponentAndStopWhenDeactivated) {
 }
 
 TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestor) {
-  SceneObject* a = SceneObject::Create("A");
-  SceneObject* b = SceneObject::Create("B", &a->GetTransform());
-  SceneObject* c = SceneObject::Create("C", &b->GetTransform());
+  SceneObject* a = SceneObject::Create(engine.Get(), "A");
+  SceneObject* b = SceneObject::Create(engine.Get(), "B", &a->GetTransform());
+  SceneObject* c = SceneObject::Create(engine.Get(), "C", &b->GetTransform());
   b->SetActive(false);
   EXPECT_FALSE(c->ActiveInHierarchy());
   c->GetTransform().SetParent(&a->GetTransform());
@@ -226,12 +227,14 @@ struct LateModule : EngineModule {
   void Render() override { ++renders; }
 };
 struct SpawningModule : EngineModule {
-  void Render() override { Engine::Current().Service<LateModule>(); }
+  explicit SpawningModule(Engine& engine) : engine(engine) {}
+  void Render() override { engine.Service<LateModule>(); }
+  Engine& engine;
 };
 }  // namespace
 
 TEST_F(LifecycleTest, AModuleCreatedWhileModulesRunJoinsSafely) {
-  SpawningModule spawner;
+  SpawningModule spawner(engine.Get());
   engine.Get().AddModule(&spawner);
   engine.Step(3);
   LateModule* late = engine.Get().FindModule<LateModule>();
@@ -303,7 +306,7 @@ class ActivationOrderTest : public ::testing::TestWithParam<ActivationCase> {};
 
 TEST_P(ActivationOrderTest, TheWholeSubtreeIsActiveBeforeItsFirstHook) {
   TestEngine engine;
-  ObjectStore prototypes(false);
+  ObjectStore prototypes(engine.Get().ObjectTable(), false);
   SceneObject* root = GetParam().activate(engine.Get(), prototypes);
   EXPECT_EQ(Seen(root, &ChildProbe::seenInAwake), (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(Seen(root, &ChildProbe::seenInEnable), (std::vector<int>{3, 2, 1}));
@@ -313,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActivationOrderTest, ::testing::ValuesIn(kActiva
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, AChildSwitchedOffByItsParentsWakeUpNeverWakes) {
-  SceneObject* holder = SceneObject::Create("Holder");
+  SceneObject* holder = SceneObject::Create(engine.Get(), "Holder");
   holder->SetActive(false);
   SceneObject* root = ProbeTree(engine.Get().Scene(), &holder->GetTransform());
   root->GetComponent<ChildProbe>()->switchOffFirstChild = true;
@@ -360,15 +363,15 @@ class SceneUnloadTest : public ::testing::TestWithParam<UnloadCase> {
   void LoadYard() {
     ASSERT_TRUE(engine.Get().GetSceneManager().LoadScene("scenes/Yard"));
     engine.Step();
-    EXPECT_NE(SceneObject::Find("BigCrate"), nullptr);
+    EXPECT_NE(SceneObject::Find(engine.Get(), "BigCrate"), nullptr);
   }
   ContentEngine engine{TestEngine::Fixtures() / "content_ok"};
 };
 }  // namespace
 
 TEST_P(SceneUnloadTest, HooksThatReachOtherRootsLeaveEveryRootGoneWithItsHooksRunOnce) {
-  auto* hook = SceneObject::Create("Hooked")->AddComponent<UnloadHook>();
-  SceneObject* other = SceneObject::Create("Other");
+  auto* hook = SceneObject::Create(engine.Get(), "Hooked")->AddComponent<UnloadHook>();
+  SceneObject* other = SceneObject::Create(engine.Get(), "Other");
   AddRecorder(other, "o");
   engine.Step();
   g_calls.clear();
@@ -379,29 +382,29 @@ TEST_P(SceneUnloadTest, HooksThatReachOtherRootsLeaveEveryRootGoneWithItsHooksRu
   EXPECT_EQ(g_calls, (std::vector<std::string>{"o.OnDisable", "o.OnDestroy"}));
   EXPECT_FALSE(hookedHandle);
   EXPECT_FALSE(otherHandle);
-  EXPECT_EQ(SceneObject::Find("Other"), nullptr);
+  EXPECT_EQ(SceneObject::Find(engine.Get(), "Other"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneUnloadTest, ::testing::ValuesIn(kUnloadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneUnloadTest, ObjectsCreatedDuringTheUnloadAreRefused) {
-  SceneObject* keeper = SceneObject::Create("Keeper");
+  SceneObject* keeper = SceneObject::Create(engine.Get(), "Keeper");
   keeper->DontDestroyOnLoad();
-  auto* hook = SceneObject::Create("Hooked")->AddComponent<UnloadHook>();
+  auto* hook = SceneObject::Create(engine.Get(), "Hooked")->AddComponent<UnloadHook>();
   SceneObject* created = keeper;
   SceneObject* copied = keeper;
   hook->onDestroy = [&](UnloadHook&) {
-    created = SceneObject::Create("Late");
+    created = SceneObject::Create(engine.Get(), "Late");
     copied = Instantiate(*engine.Get().GetResources().LoadTemplate("Crate"));
   };
   LoadYard();
   EXPECT_EQ(created, nullptr);
   EXPECT_EQ(copied, nullptr);
   EXPECT_TRUE(engine.Log().Contains("\"Late\" was not created: the scene is being unloaded"));
-  EXPECT_EQ(SceneObject::Find("Late"), nullptr);
-  EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
-  EXPECT_NE(SceneObject::Create("AfterTheLoad"), nullptr) << "creation is open again once the new scene is in";
+  EXPECT_EQ(SceneObject::Find(engine.Get(), "Late"), nullptr);
+  EXPECT_NE(SceneObject::Find(engine.Get(), "Keeper"), nullptr);
+  EXPECT_NE(SceneObject::Create(engine.Get(), "AfterTheLoad"), nullptr) << "creation is open again once the new scene is in";
 }
 
 namespace {
@@ -417,24 +420,24 @@ const BrokenInvariant kBrokenInvariants[] = {
     {"DeadHandleDereferenced",
      [] {
        TestEngine engine;
-       SceneObject* o = SceneObject::Create("Gone");
+       SceneObject* o = SceneObject::Create(engine.Get(), "Gone");
        Handle<SceneObject> h(o);
        Destroy(o);
        engine.Step();
        std::fprintf(stderr, "%s\n", h->Name().c_str());
      },
      "assertion failed: dereferenced a handle to an object that is gone"},
-    {"SecondEngine",
+    {"EngineOfAnObjectOfNoEngine",
      [] {
-       TestEngine first;
-       TestEngine second;
+       Material loose;
+       std::fprintf(stderr, "%d\n", loose.GetEngine().ScreenWidth());
      },
-     "assertion failed: only one engine runs at a time"},
+     "assertion failed: the object belongs to no engine"},
     {"TransformUnderItsOwnChild",
      [] {
        TestEngine engine;
-       SceneObject* parent = SceneObject::Create("Parent");
-       SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+       SceneObject* parent = SceneObject::Create(engine.Get(), "Parent");
+       SceneObject* child = SceneObject::Create(engine.Get(), "Child", &parent->GetTransform());
        parent->GetTransform().SetParent(&child->GetTransform());
      },
      "assertion failed: a transform cannot become a child of its own descendant"},
@@ -452,6 +455,33 @@ TEST_P(EngineAssertTest, ABrokenInvariantStopsTheProgramWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineAssertTest, ::testing::ValuesIn(kBrokenInvariants),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ObjectTablesTest, AHandleOfOneEngineNeverFindsAnObjectOfAnother) {
+  Handle<SceneObject> ofFirst;
+  unsigned firstTable = 0;
+  {
+    TestEngine first;
+    SceneObject* a = SceneObject::Create(first.Get(), "A");
+    ofFirst = a;
+    firstTable = first.Get().ObjectTable();
+    TestEngine second;
+    SceneObject* b = SceneObject::Create(second.Get(), "B");
+    EXPECT_NE(second.Get().ObjectTable(), firstTable);
+    EXPECT_EQ(&a->GetEngine(), &first.Get());
+    EXPECT_EQ(&b->GetEngine(), &second.Get());
+    EXPECT_EQ(SceneObject::Find(second.Get(), "A"), nullptr);
+    EXPECT_EQ(ofFirst.Get(), a);
+    Destroy(a);
+    EXPECT_EQ(ofFirst.Get(), nullptr);
+    EXPECT_EQ(Handle<SceneObject>(b).Get(), b);
+  }
+  // A new engine takes the first's table; its slots count on from where they were.
+  TestEngine third;
+  EXPECT_EQ(third.Get().ObjectTable(), firstTable);
+  for (int i = 0; i < 100; ++i) SceneObject::Create(third.Get(), "C");
+  EXPECT_EQ(ofFirst.Get(), nullptr);
+  EXPECT_EQ(ObjectTables::EngineOf(ofFirst.Id()), &third.Get()) << "the table is the third's now";
+}
+
 TEST(ObjectStoreTest, ErasingATreeTakesItAllAndLeavesTheRestInOrder) {
   struct Case {
     const char* name;
@@ -459,7 +489,7 @@ TEST(ObjectStoreTest, ErasingATreeTakesItAllAndLeavesTheRestInOrder) {
   };
   for (const Case& c : {Case{"made at once", false}, Case{"a child added later", true}}) {
     SCOPED_TRACE(c.name);
-    ObjectStore store(false);
+    ObjectStore store(ObjectTables::NO_ENGINE, false);
     store.Create("Before");
     SceneObject* tree = ProbeTree(store);
     store.Create("Between");
@@ -489,7 +519,7 @@ TEST(ObjectStoreTest, ACrowdErasedOneByOneInAnyOrderLeavesTheRestInOrder) {
   constexpr int TREES = 8;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ObjectStore store(false);
+    ObjectStore store(ObjectTables::NO_ENGINE, false);
     store.Create("Before");
     std::vector<SceneObject*> trees;
     for (int i = 0; i < TREES; ++i) {

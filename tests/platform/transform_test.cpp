@@ -16,8 +16,8 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 
 TEST(TransformTest, WorldPoseComposesThroughParents) {
   TestEngine engine;
-  SceneObject* a = SceneObject::Create("A");
-  SceneObject* b = SceneObject::Create("B", &a->GetTransform());
+  SceneObject* a = SceneObject::Create(engine.Get(), "A");
+  SceneObject* b = SceneObject::Create(engine.Get(), "B", &a->GetTransform());
   a->GetTransform().SetPosition({1, 0, 0});
   a->GetTransform().SetRotation(Math::Euler({0, 90, 0}));
   b->GetTransform().SetLocalPosition({0, 0, 2});
@@ -36,6 +36,7 @@ TEST(TransformTest, WorldPoseReadBeforeAChangeAboveIsRemadeAfterIt) {
     const char* what;
     std::function<void(Transform& root, Transform& middle, Transform& spare)> apply;
   };
+  TestEngine engine;
   const std::vector<Change> changes{
       {"root moved", [](Transform& r, Transform&, Transform&) { r.SetLocalPosition({4, -1, 2}); }},
       {"root turned", [](Transform& r, Transform&, Transform&) { r.SetLocalRotation(Math::Euler({0, 30, 10})); }},
@@ -43,11 +44,11 @@ TEST(TransformTest, WorldPoseReadBeforeAChangeAboveIsRemadeAfterIt) {
       {"middle turned", [](Transform&, Transform& m, Transform&) { m.SetRotation(Math::Euler({45, 0, 0})); }},
       {"middle re-parented", [](Transform&, Transform& m, Transform& s) { m.SetParent(&s, false); }},
   };
-  const auto build = [](const std::string& tag) {
-    Transform& root = SceneObject::Create(tag + "Root")->GetTransform();
-    Transform& middle = SceneObject::Create(tag + "Middle", &root)->GetTransform();
-    Transform& leaf = SceneObject::Create(tag + "Leaf", &middle)->GetTransform();
-    Transform& spare = SceneObject::Create(tag + "Spare")->GetTransform();
+  const auto build = [&engine](const std::string& tag) {
+    Transform& root = SceneObject::Create(engine.Get(), tag + "Root")->GetTransform();
+    Transform& middle = SceneObject::Create(engine.Get(), tag + "Middle", &root)->GetTransform();
+    Transform& leaf = SceneObject::Create(engine.Get(), tag + "Leaf", &middle)->GetTransform();
+    Transform& spare = SceneObject::Create(engine.Get(), tag + "Spare")->GetTransform();
     root.SetLocalPosition({1, 2, 3});
     middle.SetLocalRotation(Math::Euler({0, 90, 0}));
     middle.SetLocalPosition({0, 0, 1});
@@ -63,7 +64,6 @@ TEST(TransformTest, WorldPoseReadBeforeAChangeAboveIsRemadeAfterIt) {
       {"position read", [](const Transform& t) { (void)t.Position(); }},
       {"inverse read", [](const Transform& t) { (void)t.InverseTransformPoint({0, 0, 0}); }},
   };
-  TestEngine engine;
   for (const auto& [readName, readFirst] : firstReads)
     for (const Change& c : changes) {
       SCOPED_TRACE(std::string(readName) + ", " + c.what);
@@ -81,15 +81,15 @@ TEST(TransformTest, WorldPoseReadBeforeAChangeAboveIsRemadeAfterIt) {
 
 TEST(TransformTest, SetParentKeepsWorldOrLocalPose) {
   TestEngine engine;
-  SceneObject* p = SceneObject::Create("P");
+  SceneObject* p = SceneObject::Create(engine.Get(), "P");
   p->GetTransform().SetPosition({5, 0, 0});
   p->GetTransform().SetLocalScale(Vector3(2));
-  SceneObject* c = SceneObject::Create("C");
+  SceneObject* c = SceneObject::Create(engine.Get(), "C");
   c->GetTransform().SetPosition({1, 1, 1});
   c->GetTransform().SetParent(&p->GetTransform(), true);
   ExpectNear(c->GetTransform().Position(), {1, 1, 1});
   ExpectNear(c->GetTransform().LossyScale(), {1, 1, 1});
-  SceneObject* other = SceneObject::Create("Other");
+  SceneObject* other = SceneObject::Create(engine.Get(), "Other");
   other->GetTransform().SetPosition({0, 10, 0});
   other->GetTransform().SetLocalScale(Vector3(3));
   const Vector3 local = c->GetTransform().LocalPosition();
@@ -117,9 +117,9 @@ TEST(TransformTest, LookRotationFacesTheDirectionAndSurvivesDegenerateInput) {
 
 TEST(TransformTest, FindsDescendantsByPath) {
   TestEngine engine;
-  SceneObject* root = SceneObject::Create("Root");
-  SceneObject* body = SceneObject::Create("Body", &root->GetTransform());
-  SceneObject* head = SceneObject::Create("Head", &body->GetTransform());
+  SceneObject* root = SceneObject::Create(engine.Get(), "Root");
+  SceneObject* body = SceneObject::Create(engine.Get(), "Body", &root->GetTransform());
+  SceneObject* head = SceneObject::Create(engine.Get(), "Head", &body->GetTransform());
   EXPECT_EQ(root->GetTransform().Find("Body/Head"), &head->GetTransform());
   EXPECT_EQ(root->GetTransform().Find("Head"), nullptr);
   EXPECT_EQ(head->GetTransform().Path(), "Root/Body/Head");

@@ -216,9 +216,9 @@ TEST_F(GameDataManagerTest, TheAuthorsToolLogsTheProgressOfItsOwnLevelAndTableOn
     engine.Log().Clear();
     engine.Step();
     EXPECT_FALSE(engine.Log().Contains("progrees")) << "nothing without the key";
-    Input::QueueKey(KeyCode::T, true);
+    Input::QueueKey(engine.Get(), KeyCode::T, true);
     engine.Step();
     EXPECT_TRUE(engine.Log().Contains(c.line)) << "level " << c.level;
-    Input::QueueKey(KeyCode::T, false);
+    Input::QueueKey(engine.Get(), KeyCode::T, false);
   }
 }

@@ -17,7 +17,7 @@
 TEST(CharacterLookTest, EachKindWearsItsColoursOverTheSameSkin) {
   TestEngine engine;
   engine.Get().SetScreenSize(480, 360);
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine.Get());
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   SceneObject* eye = SceneObject::Create(engine.Get(), "Camera");
   eye->GetTransform().SetPosition({0, 1.3f, -3.2f});

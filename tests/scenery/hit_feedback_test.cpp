@@ -40,7 +40,7 @@ TEST(HitFeedbackTest, OnlyTheHitCharacterFlashesAndTheFlashFades) {
 TEST(HitFeedbackTest, TheSlowMotionDipDarkensTheScreenEdgesOnly) {
   TestEngine engine;
   engine.Get().SetScreenSize(96, 96);
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine.Get());
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   SceneObject* eye = SceneObject::Create(engine.Get(), "Camera");
   auto* camera = eye->AddComponent<Camera>();

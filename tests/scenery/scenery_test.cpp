@@ -41,7 +41,7 @@ TEST(SceneryTest, ACrateBreaksIntoItsPiecesOnlyForProjectilesAndFallenCharacters
     WeaponScene scene;
     SceneObject& crate = scene.Clone("Crate", Vector3(0, 0.5f, 5));
     AuthoredField<bool>(*crate.GetComponent<ExplodeWithChildren>(), "_destroyFromEnemy") = c.destroyFromEnemy;
-    DropBallOn(crate, PhysicsLayers::NameToLayer(c.layer));
+    DropBallOn(crate, PhysicsLayers::NameToLayer(scene.engine.Get(), c.layer));
     scene.engine.Step(60);
     EXPECT_EQ(Broken(crate), c.breaks) << c.layer << " " << c.destroyFromEnemy;
     if (!c.breaks) continue;

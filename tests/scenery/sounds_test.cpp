@@ -26,7 +26,7 @@ TEST(SoundsTest, TheLevelMusicLoopsThroughTheMusicMixerAndTheSwitchMutesIt) {
   TestEngine engine;
   engine.Get().GetSceneManager().LoadScene("scenes/Level1");
   engine.Step();
-  SceneObject* music = SceneObject::Find("Music");
+  SceneObject* music = SceneObject::Find(engine.Get(), "Music");
   ASSERT_NE(music, nullptr);
   AudioSource* source = music->GetComponent<AudioSource>();
   ASSERT_NE(source, nullptr);

@@ -38,7 +38,7 @@ TEST_F(AnalyticsControllerTest, InitStartsEveryProviderButFirebaseAndSendsTheOpe
                            "AnalyticsProviderFireBase", "AnalyticsProviderMetrica"})
     EXPECT_TRUE(engine.Log().Contains(std::string("**==>> Init Analytics ") + name)) << name;
 
-  SceneObject* companion = SceneObject::Find("AppsFlyerObject");
+  SceneObject* companion = SceneObject::Find(engine.Get(), "AppsFlyerObject");
   ASSERT_NE(companion, nullptr);
   EXPECT_NE(companion->GetComponent<AppsFlyerObjectScript>(), nullptr);
   EXPECT_TRUE(companion->SurvivesSceneLoad());
@@ -104,7 +104,7 @@ TEST_F(AnalyticsControllerTest, AnEmptyProviderListSendsNothing) {
   GlobalEvents::Of(engine.Get()).OnLevelFinished.Raise();
   hub.SwitchGame();
   EXPECT_TRUE(engine.Log().Contains("**==>> _analyticsProviders 0"));
-  EXPECT_FALSE(std::filesystem::exists(Analytics::OutboxFolder()));
+  EXPECT_FALSE(std::filesystem::exists(Analytics::OutboxFolder(engine.Get())));
 }
 
 TEST_F(AnalyticsControllerTest, EachProviderConvertsTheValuesToItsServicesForm) {
@@ -197,7 +197,7 @@ TEST_F(AnalyticsControllerTest, KeysAndSecretsReachNoLogAndNoOutbox) {
 
   std::string everything;
   for (const LogLine& l : engine.Log().Lines()) everything += l.text + "\n";
-  for (const auto& entry : std::filesystem::directory_iterator(Analytics::OutboxFolder())) {
+  for (const auto& entry : std::filesystem::directory_iterator(Analytics::OutboxFolder(engine.Get()))) {
     std::ifstream in(entry.path());
     everything += std::string(std::istreambuf_iterator<char>(in), {});
   }

@@ -10,13 +10,11 @@
 
 struct OutboxFolder {
   TempDir dir;
-  OutboxFolder() { Analytics::SetDataFolder(dir.Path()); }
-  ~OutboxFolder() { Analytics::SetDataFolder({}); }
 
   // The lines of a service's outbox; none when it was never written.
   std::vector<std::string> Lines(const std::string& service) const {
     std::vector<std::string> lines;
-    std::ifstream in(Analytics::OutboxFolder() / (service + ".jsonl"));
+    std::ifstream in(dir.Path() / "analytics" / (service + ".jsonl"));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
@@ -25,4 +23,5 @@ struct OutboxFolder {
 struct AnalyticsFixture {
   OutboxFolder outbox;  // made before the engine and removed after it, which flushes buffered events
   TestEngine engine{TestEngine::Fixtures() / "services"};
+  AnalyticsFixture() { Analytics::SetDataFolder(engine.Get(), outbox.dir.Path()); }
 };

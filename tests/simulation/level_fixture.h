@@ -41,7 +41,7 @@ class LevelFixture {
   }
 
   PlayerConverter& Player() { return *PlayerConverter::Instance(engine.Get()); }
-  SceneObject& Object(const std::string& name) { return *SceneObject::Find(name); }
+  SceneObject& Object(const std::string& name) { return *SceneObject::Find(engine.Get(), name); }
   template <class T>
   T& Get(const std::string& name) {
     return *Object(name).GetComponentInChildren<T>(true);

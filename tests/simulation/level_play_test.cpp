@@ -248,7 +248,7 @@ TEST(LevelPlayTest, LevelsWithoutAStartAreRefusedBeforeTheyArePlayed) {
                  Case{"FriendsWithoutSafety", "the level has friends but no friends' start way point"}}) {
     LevelFixture level(c.scene);
     EXPECT_TRUE(level.engine.Log().Contains(std::string("scenes/") + c.scene + ".json: " + c.problem)) << c.scene;
-    EXPECT_EQ(SceneObject::Find("WayPoints"), nullptr) << "nothing of the level was loaded";
+    EXPECT_EQ(SceneObject::Find(level.engine.Get(), "WayPoints"), nullptr) << "nothing of the level was loaded";
     level.engine.Step(3);
     EXPECT_EQ(PlayerConverter::Instance(level.engine.Get()), nullptr);
   }

@@ -15,9 +15,13 @@ TestEngine::TestEngine(std::filesystem::path contentDir, float fps) : _frameTime
   const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "railshot-data";
   Application::SetPersistentDataPath(*_engine, data);
   Random::Seed(*_engine, 1);
+  _making.emplace(_engine->ObjectTable());
 }
 
-TestEngine::~TestEngine() { _engine.reset(); }
+TestEngine::~TestEngine() {
+  _making.reset();
+  _engine.reset();
+}
 
 void TestEngine::Step(int frames) {
   for (int i = 0; i < frames; ++i) _engine->Step(_frameTime);

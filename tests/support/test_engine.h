@@ -1,8 +1,11 @@
 #pragma once
 // A headless engine for tests: fixed-step clock, a chosen content folder and a log capture.
-// Time only moves when the test steps it.
+// Time only moves when the test steps it. While it lives, objects a test makes on its own (a
+// configuration asset built in code, a store of prototypes) go into this engine's object table, as
+// the engine's own would; with a second test engine, into the newest's.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -25,5 +28,6 @@ class TestEngine {
  private:
   LogCapture _log;
   std::unique_ptr<Engine> _engine;
+  std::optional<ObjectTables::Making> _making;
   float _frameTime;
 };

@@ -29,7 +29,7 @@ class RewardWindowPicturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.Get().SetScreenSize(540, 960);
-    renderer = SceneRenderer::CreateHeadless();
+    renderer = SceneRenderer::CreateHeadless(engine.Get());
     if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
     UseQuickAdverts(engine);
     GameController::LoadSettings(engine.Get());

@@ -133,9 +133,9 @@ TEST_F(RewardWindowsTest, EscapeThrowsNoRewardAwayAndTheRouletteSpinsOnceTheAdve
   engine.Get().Service<TestAdNetwork>().Configure(slow);
   engine.Advance(0.2f);
   auto escape = [&] {
-    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(engine.Get(), KeyCode::Escape, true);
     engine.Step();
-    Input::QueueKey(KeyCode::Escape, false);
+    Input::QueueKey(engine.Get(), KeyCode::Escape, false);
     engine.Step();
   };
   GlobalEvents::Of(engine.Get()).OnTryToGiveSpecialWeapon.Raise();

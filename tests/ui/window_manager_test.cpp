@@ -59,7 +59,7 @@ TEST_F(WindowManagerTest, SetUpShowsTheMainWindowPausedAndKeepsTheFirstOfTwoWind
   EXPECT_EQ(gui->GetWindow(WinType::Store)->GetSceneObject().Name(), "A");
   EXPECT_EQ(engine.Log().Matching("Window Duplicate Twin (SceneObject) and A (SceneObject)").size(), 1u);
   gui->ShowWindow(WinType::Store, WinOpenBeh::None);
-  EXPECT_FALSE(SceneObject::Find("Manager")->GetTransform().Find("Twin")->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(SceneObject::Find(engine.Get(), "Manager")->GetTransform().Find("Twin")->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(WindowManagerTest, OpeningOverMainHidesItAndClosingBringsItBackAsItWas) {

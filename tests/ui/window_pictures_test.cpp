@@ -18,7 +18,7 @@ class WindowPicturesTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    renderer = SceneRenderer::CreateHeadless();
+    renderer = SceneRenderer::CreateHeadless(engine.Get());
     if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering (Mesa EGL surfaceless)";
     // Only the frames kept are drawn: the waits between them step the game alone.
     renderer->SetDrawing(false);

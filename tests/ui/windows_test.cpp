@@ -140,7 +140,7 @@ TEST_F(WindowsTest, TheTargetFollowsTheLookAtPointOnlyWhileShown) {
 }
 
 TEST_F(WindowsTest, ThePreviewRigDrawsOnlyWhileTheStoreOrTheNewWeaponWindowShowsItsPicture) {
-  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine.Get());
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   engine.Step();
   EXPECT_EQ(renderer->CamerasDrawn(), 1) << "the main screen: the level's camera only";
@@ -399,18 +399,18 @@ TEST(SplashTest, HoldsHalfASecondAfterTheFirstLevelStartThenFadesOverThreeTenths
 
 TEST_F(WindowsTest, EscapeClosesAWindowOpenedOverAnotherAndNothingElse) {
   Gui().ShowWindow(WinType::Store, WinOpenBeh::None);
-  Input::QueueKey(KeyCode::Escape, true);
+  Input::QueueKey(engine.Get(), KeyCode::Escape, true);
   engine.Step();
-  Input::QueueKey(KeyCode::Escape, false);
+  Input::QueueKey(engine.Get(), KeyCode::Escape, false);
   engine.Step();
   EXPECT_EQ(Gui().OpenedWindows().size(), 1u) << "the store is closed";
-  Input::QueueKey(KeyCode::Escape, true);
+  Input::QueueKey(engine.Get(), KeyCode::Escape, true);
   engine.Step();
   EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Main)) << "the main screen stays";
   GlobalEvents::Of(engine.Get()).OnLevelFailed.Raise();
-  Input::QueueKey(KeyCode::Escape, false);
+  Input::QueueKey(engine.Get(), KeyCode::Escape, false);
   engine.Step();
-  Input::QueueKey(KeyCode::Escape, true);
+  Input::QueueKey(engine.Get(), KeyCode::Escape, true);
   engine.Step();
   EXPECT_EQ(Gui().TopWindow(), Gui().GetWindow(WinType::Defeat)) << "so does the defeat window";
 }

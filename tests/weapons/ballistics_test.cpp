@@ -71,13 +71,13 @@ TEST(BallisticsTest, TheAuthoringToolFiresOnTheArcAndStraightWhenGravityDoesNotP
     float gravity, expectedDegrees;
   } cases[] = {{-G, 24.9f}, {0, straightDegrees}, {G, straightDegrees}};
   for (const Case& c : cases) {
-    Physics::SetGravity(Vector3(0, c.gravity, 0));
+    Physics::SetGravity(engine.Get(), Vector3(0, c.gravity, 0));
     tool.Fire();
     const Vector3 v = body.Velocity();
     EXPECT_NEAR(glm::length(v), 15, 1e-3f) << c.gravity;
     EXPECT_NEAR(std::atan2(v.y, v.z) * Math::Rad2Deg, c.expectedDegrees, 0.1f) << c.gravity;
   }
-  Physics::SetGravity(worldGravity);
+  Physics::SetGravity(engine.Get(), worldGravity);
 }
 
 TEST(BallisticsTest, ASlowShotIsSpedUpAndItsArcEndsAtTheTarget) {

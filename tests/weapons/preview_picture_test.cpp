@@ -41,7 +41,7 @@ int DrawnOnTheBorder(const Image& picture, Color background) {
 TEST(PreviewPicture, TheRigDrawsTheShownWeaponWholeAndTurningIntoItsTexture) {
   TestEngine engine;
   engine.Get().SetScreenSize(90, 160);
-  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless();
+  const std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateHeadless(engine.Get());
   if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering";
   ASSERT_TRUE(engine.Get().GetSceneManager().LoadScene("scenes/Level1"));
   engine.Step();

@@ -14,7 +14,7 @@
 
 class WeaponScene {
  public:
-  WeaponScene() : engine(TestEngine::Fixtures() / "weapons") { PhysicsWorld::Get(); }
+  WeaponScene() : engine(TestEngine::Fixtures() / "weapons") { PhysicsWorld::Of(engine.Get()); }
 
   SceneObject& Clone(const std::string& templateName, Vector3 position = Vector3(0)) {
     SceneObject* o = Instantiate(*engine.Get().GetResources().LoadTemplate(templateName));

@@ -9,6 +9,4 @@ namespace AdMediation {
 // The desktop build has no outside ad service; the local network serves in its place.
 AdMediationClient& Client(Engine& engine) { return engine.Service<TestAdNetwork>(); }
 bool InEditor(Engine& engine) { return engine.Service<TestAdNetwork>().Settings().mode == TestAdMode::Editor; }
-AdMediationClient& Client() { return Engine::Current().Service<TestAdNetwork>(); }
-bool InEditor() { return Engine::Current().Service<TestAdNetwork>().Settings().mode == TestAdMode::Editor; }
 }  // namespace AdMediation

@@ -52,8 +52,4 @@ namespace AdMediation {
 AdMediationClient& Client(Engine& engine);
 // Development mode: adverts are granted without asking the service.
 bool InEditor(Engine& engine);
-// The client of the running engine.
-AdMediationClient& Client();
-// Development mode: adverts are granted without asking the service.
-bool InEditor();
 }  // namespace AdMediation

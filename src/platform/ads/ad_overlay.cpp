@@ -14,7 +14,7 @@ namespace {
 constexpr int OVER_EVERYTHING = 1000;
 
 SceneObject* Widget(const char* name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size, Vector2 pos) {
-  SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
+  SceneObject* o = SceneObject::Create(parent->GetEngine(), name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
   r->SetAnchors(anchorMin, anchorMax);
   r->SetSizeDelta(size);
@@ -33,8 +33,8 @@ Label* Text(SceneObject* o, const char* text, float size, Color color) {
 }
 }  // namespace
 
-AdOverlay::AdOverlay(void (*onClose)(void*), void* context) {
-  SceneObject* root = SceneObject::Create("AdOverlay");
+AdOverlay::AdOverlay(Engine& engine, void (*onClose)(void*), void* context) {
+  SceneObject* root = SceneObject::Create(engine, "AdOverlay");
   root->DontDestroyOnLoad();
   root->SetActive(false);
   auto* canvas = root->AddComponent<Canvas>();
@@ -62,7 +62,6 @@ AdOverlay::AdOverlay(void (*onClose)(void*), void* context) {
 }
 
 AdOverlay::~AdOverlay() {
-  if (!Engine::Exists()) return;
   if (SceneObject* root = _root.Get()) Destroy(root);
 }
 

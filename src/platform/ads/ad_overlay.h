@@ -4,13 +4,14 @@
 // it by the window that asked for the advert (victory, defeat, or one over the paused main screen).
 #include "platform/object.h"
 
+class Engine;
 class Label;
 class SceneObject;
 
 class AdOverlay {
  public:
   // Shows the advert; `onClose` runs when the viewer taps the close control.
-  AdOverlay(void (*onClose)(void*), void* context);
+  AdOverlay(Engine& engine, void (*onClose)(void*), void* context);
   ~AdOverlay();
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;

@@ -8,10 +8,12 @@
 #include "platform/time.h"
 
 namespace {
-TestAdNetworkSettings& Defaults() {
-  static TestAdNetworkSettings defaults;
-  return defaults;
-}
+// The settings the engine's network starts with.
+struct TestAdDefaults {
+  TestAdNetworkSettings settings;
+};
+
+TestAdNetworkSettings& Defaults(Engine& engine) { return engine.Session<TestAdDefaults>().settings; }
 
 constexpr std::array<std::pair<std::string_view, TestAdMode>, 5> MODE_NAMES{{
     {"watch", TestAdMode::Watch},
@@ -35,10 +37,12 @@ void Notify(const F& handler, Args&&... args) {
 }
 }  // namespace
 
-TestAdNetwork::TestAdNetwork() : _settings(Defaults()) {}
+TestAdNetwork::TestAdNetwork(Engine& engine) : _engine(engine), _settings(Defaults(engine)) {}
 
-void TestAdNetwork::SetDefaultSettings(const TestAdNetworkSettings& settings) { Defaults() = settings; }
-const TestAdNetworkSettings& TestAdNetwork::DefaultSettings() { return Defaults(); }
+void TestAdNetwork::SetDefaultSettings(Engine& engine, const TestAdNetworkSettings& settings) {
+  Defaults(engine) = settings;
+}
+const TestAdNetworkSettings& TestAdNetwork::DefaultSettings(Engine& engine) { return Defaults(engine); }
 
 void TestAdNetwork::Init(const std::string& appKey) {
   if (_started) return;
@@ -72,9 +76,9 @@ void TestAdNetwork::ShowRewardedVideo() {
     return;
   }
   _showing = true;
-  _videoEnds = Time::RealtimeSinceStartup() + _settings.videoLength;
+  _videoEnds = Time::RealtimeSinceStartup(_engine) + _settings.videoLength;
   // The viewer's close control sits on the advert itself.
-  if (Engine::Exists()) _overlay = std::make_unique<AdOverlay>([](void* self) { static_cast<TestAdNetwork*>(self)->Close(); }, this);
+  _overlay = std::make_unique<AdOverlay>(_engine, [](void* self) { static_cast<TestAdNetwork*>(self)->Close(); }, this);
   Queue(0, [this] {
     _loaded = false;
     Notify(_notices.availabilityChanged, false);
@@ -103,7 +107,7 @@ void TestAdNetwork::Close() {
 void TestAdNetwork::OnApplicationPause(bool paused) {
   if (paused == _paused) return;
   _paused = paused;
-  const double now = Time::RealtimeSinceStartup();
+  const double now = Time::RealtimeSinceStartup(_engine);
   if (paused) {
     _pausedAt = now;
     return;
@@ -114,14 +118,14 @@ void TestAdNetwork::OnApplicationPause(bool paused) {
 }
 
 void TestAdNetwork::Queue(double delay, std::function<void()> action, bool ofVideo) {
-  const double at = Time::RealtimeSinceStartup() + delay;
+  const double at = Time::RealtimeSinceStartup(_engine) + delay;
   auto pos = std::upper_bound(_steps.begin(), _steps.end(), at, [](double t, const Step& s) { return t < s.at; });
   _steps.insert(pos, Step{at, ofVideo, std::move(action)});
 }
 
 void TestAdNetwork::PollInput() {
   if (_paused) return;
-  const double now = Time::RealtimeSinceStartup();
+  const double now = Time::RealtimeSinceStartup(_engine);
   if (_overlay) _overlay->SetSecondsLeft(_videoEnds - now);
   // A notice's handler may queue more steps or close the video; take one step at a time.
   while (!_steps.empty() && _steps.front().at <= now) {
@@ -131,10 +135,10 @@ void TestAdNetwork::PollInput() {
   }
 }
 
-bool ConfigureTestAdNetwork(std::string_view mode) {
+bool ConfigureTestAdNetwork(Engine& engine, std::string_view mode) {
   for (const auto& [name, m] : MODE_NAMES)
     if (name == mode) {
-      Defaults().mode = m;
+      Defaults(engine).mode = m;
       return true;
     }
   return false;

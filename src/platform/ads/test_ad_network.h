@@ -31,11 +31,11 @@ struct TestAdNetworkSettings {
 
 class TestAdNetwork final : public AdMediationClient, public EngineModule {
  public:
-  TestAdNetwork();  // with the default settings
+  explicit TestAdNetwork(Engine& engine);  // with the engine's default settings
 
-  // The settings of networks made from now on.
-  static void SetDefaultSettings(const TestAdNetworkSettings& settings);
-  static const TestAdNetworkSettings& DefaultSettings();
+  // The settings of the engine's network when it is made.
+  static void SetDefaultSettings(Engine& engine, const TestAdNetworkSettings& settings);
+  static const TestAdNetworkSettings& DefaultSettings(Engine& engine);
   // Takes effect for what the network does next; set it before Init to change the first load.
   void Configure(const TestAdNetworkSettings& settings) { _settings = settings; }
   const TestAdNetworkSettings& Settings() const { return _settings; }
@@ -66,6 +66,7 @@ class TestAdNetwork final : public AdMediationClient, public EngineModule {
   void Queue(double delay, std::function<void()> action, bool ofVideo = false);
   void StartLoading();
 
+  Engine& _engine;
   TestAdNetworkSettings _settings;
   RewardedVideoNotices _notices;
   std::vector<Step> _steps;  // in time order
@@ -79,6 +80,6 @@ class TestAdNetwork final : public AdMediationClient, public EngineModule {
   double _pausedAt = 0;
 };
 
-// Sets the mode of the test networks from a command-line word: watch, skip, fail, none or editor.
-// False (and nothing changed) for any other word.
-bool ConfigureTestAdNetwork(std::string_view mode);
+// Sets the mode of the engine's test network, before it is made, from a command-line word: watch,
+// skip, fail, none or editor. False (and nothing changed) for any other word.
+bool ConfigureTestAdNetwork(Engine& engine, std::string_view mode);

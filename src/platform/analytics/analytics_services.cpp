@@ -3,20 +3,22 @@
 #include "platform/device/application.h"
 
 namespace {
-std::filesystem::path& DataFolder() {
-  static std::filesystem::path folder;
-  return folder;
-}
+// The engine's own data folder for the outboxes, when it was given one.
+struct AnalyticsDataFolder {
+  std::filesystem::path folder;
+};
 
-AnalyticsOutbox OutboxOf(const char* service) { return AnalyticsOutbox(Analytics::OutboxFolder() / (std::string(service) + ".jsonl")); }
+AnalyticsOutbox OutboxOf(Engine& engine, const char* service) {
+  return AnalyticsOutbox(Analytics::OutboxFolder(engine) / (std::string(service) + ".jsonl"));
+}
 }  // namespace
 
-AnalyticsServices::AnalyticsServices()
-    : _appsFlyer(OutboxOf("appsflyer")),
-      _d2d(OutboxOf("d2d")),
-      _facebook(OutboxOf("facebook")),
-      _firebase(OutboxOf("firebase")),
-      _metrica(OutboxOf("metrica")) {}
+AnalyticsServices::AnalyticsServices(Engine& engine)
+    : _appsFlyer(OutboxOf(engine, "appsflyer")),
+      _d2d(OutboxOf(engine, "d2d")),
+      _facebook(OutboxOf(engine, "facebook")),
+      _firebase(OutboxOf(engine, "firebase")),
+      _metrica(OutboxOf(engine, "metrica")) {}
 
 std::uint64_t AnalyticsServices::DroppedEvents() const {
   return _appsFlyer.Outbox().Dropped() + _d2d.Outbox().Dropped() + _facebook.Outbox().Dropped() +
@@ -24,13 +26,15 @@ std::uint64_t AnalyticsServices::DroppedEvents() const {
 }
 
 namespace Analytics {
-void SetDataFolder(std::filesystem::path dataDir) { DataFolder() = std::move(dataDir); }
+void SetDataFolder(Engine& engine, std::filesystem::path dataDir) {
+  engine.Session<AnalyticsDataFolder>().folder = std::move(dataDir);
+}
 
-std::filesystem::path OutboxFolder() {
-  const std::filesystem::path data = DataFolder().empty() ? Application::PersistentDataPath(Engine::Current()) : DataFolder();
+std::filesystem::path OutboxFolder(Engine& engine) {
+  const std::filesystem::path& own = engine.Session<AnalyticsDataFolder>().folder;
+  const std::filesystem::path data = own.empty() ? Application::PersistentDataPath(engine) : own;
   return data.empty() ? data : data / "analytics";
 }
 
 AnalyticsServices& Services(Engine& engine) { return engine.Service<AnalyticsServices>(); }
-AnalyticsServices& Services() { return Engine::Current().Service<AnalyticsServices>(); }
 }  // namespace Analytics

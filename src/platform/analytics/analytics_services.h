@@ -13,7 +13,7 @@
 
 class AnalyticsServices : public EngineModule {
  public:
-  AnalyticsServices();  // outboxes in Analytics::OutboxFolder()
+  explicit AnalyticsServices(Engine& engine);  // outboxes in Analytics::OutboxFolder(engine)
 
   AppsFlyerClient& AppsFlyer() { return _appsFlyer; }
   D2DClient& D2D() { return _d2d; }
@@ -32,13 +32,11 @@ class AnalyticsServices : public EngineModule {
 };
 
 namespace Analytics {
-// A data folder of their own for the outboxes; without one they follow the player's data folder
-// (Application::PersistentDataPath). Clients made from now on write below it.
-void SetDataFolder(std::filesystem::path dataDir);
+// A data folder of their own for the engine's outboxes; without one they follow the player's data
+// folder (Application::PersistentDataPath). Clients made from now on write below it.
+void SetDataFolder(Engine& engine, std::filesystem::path dataDir);
 // <data folder>/analytics; empty when there is no data folder at all (no home folder).
-std::filesystem::path OutboxFolder();
+std::filesystem::path OutboxFolder(Engine& engine);
 // The engine's clients.
 AnalyticsServices& Services(Engine& engine);
-// The clients of the running engine.
-AnalyticsServices& Services();
 }  // namespace Analytics

@@ -45,7 +45,7 @@ void AnimationSystem::Order() {
 void AnimationSystem::Animate(float dt) {
   Order();
   _animating = true;
-  const Engine& engine = Engine::Current();
+  const Engine& engine = _engine;
   // A null entry was removed by a hook of this frame.
   for (PoseStage* s : _otherStages)
     if (s) s->BeforeAnimation();

@@ -21,7 +21,8 @@ class PoseStage {
 
 class AnimationSystem final : public EngineModule {
  public:
-  static AnimationSystem& Get() { return Engine::Current().Service<AnimationSystem>(); }
+  explicit AnimationSystem(const Engine& engine) : _engine(engine) {}
+  static AnimationSystem& Of(Engine& engine) { return engine.Service<AnimationSystem>(); }
 
   ModuleSlot Slot() const override { return ModuleSlot::Animation; }
   // Controllers of objects that the engine pause holds keep their pose: they are posed with no time.
@@ -44,6 +45,7 @@ class AnimationSystem final : public EngineModule {
     Animator* animator = nullptr;
     std::size_t firstStage = 0, endStage = 0;  // its stages in _ownStages
   };
+  const Engine& _engine;
   std::vector<Posing> _posings;
   std::vector<PoseStage*> _ownStages, _otherStages;
   static constexpr std::size_t NONE = ~std::size_t{0};

@@ -13,10 +13,10 @@ constexpr std::string_view ANY_STATE = "Any";
 
 void Animator::Awake() { Bind(); }
 
-void Animator::OnEnable() { AnimationSystem::Get().Add(this); }
+void Animator::OnEnable() { AnimationSystem::Of(GetEngine()).Add(this); }
 
 void Animator::OnDisable() {
-  if (Engine::Exists()) AnimationSystem::Get().Remove(this);
+  AnimationSystem::Of(GetEngine()).Remove(this);
 }
 
 void Animator::Bind() {

@@ -4,13 +4,9 @@
 
 #include "platform/time.h"
 
-AudioDevice::AudioDevice() {
-  if (Engine::Exists()) Engine::Current().AddModule(this);
-}
+AudioDevice::AudioDevice(Engine& engine) : _engine(engine) { _engine.AddModule(this); }
 
-AudioDevice::~AudioDevice() {
-  if (Engine::Exists()) Engine::Current().RemoveModule(this);
-}
+AudioDevice::~AudioDevice() { _engine.RemoveModule(this); }
 
 void AudioDevice::Play(AudioSource& source) {
   // Decoded here, on the game's thread, not by the sound card's thread in the middle of mixing.
@@ -30,7 +26,7 @@ void AudioDevice::EndOfFrame() {
   Lock();
   AdvanceSilently(_voices);
   _voices.Sync();
-  if (Heard()) _voices.Wanted(LEAD, std::max(DECODE_STEP, 4.0 * Time::UnscaledDeltaTime()), _wants);
+  if (Heard()) _voices.Wanted(LEAD, std::max(DECODE_STEP, 4.0 * Time::UnscaledDeltaTime(_engine)), _wants);
   Unlock();
   // Outside the lock: the device mixes what is decoded already while more is.
   for (const AudioVoices::Want& w : _wants) w.clip->DecodeTo(w.frames);
@@ -45,4 +41,4 @@ std::size_t AudioDevice::VoiceCount() {
 }
 
 // Sound runs in real time, whatever the game's time scale.
-void SilentAudioDevice::AdvanceSilently(AudioVoices& voices) { voices.Advance(Time::UnscaledDeltaTime()); }
+void SilentAudioDevice::AdvanceSilently(AudioVoices& voices) { voices.Advance(Time::UnscaledDeltaTime(_engine)); }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine modules that play audio sources: a backend's device on the sound card (SdlAudioDevice
 // on the desktop, WebAudioDevice in the browser), SilentAudioDevice for headless runs (no sound, but
-// playback time still moves on, so sources end as they would).
+// playback time still moves on, so sources end as they would). A device plays the sources of the
+// engine it is made for, while it lives; it must not outlive the engine.
 #include <memory>
 
 #include "platform/audio/audio_voices.h"
@@ -21,13 +22,14 @@ class AudioDevice : public EngineModule, public AudioBackend {
   static constexpr double START_LEAD = 0.25, LEAD = 1.0, DECODE_STEP = 0.1;
 
  protected:
-  AudioDevice();
+  explicit AudioDevice(Engine& engine);
   virtual void Lock() {}
   virtual void Unlock() {}
   virtual void AdvanceSilently(AudioVoices&) {}
   // Whether what it plays is heard: only then are a clip's samples decoded from its file.
   virtual bool Heard() const { return true; }
   AudioVoices _voices;
+  Engine& _engine;
 
  private:
   std::vector<AudioVoices::Want> _wants;
@@ -35,7 +37,7 @@ class AudioDevice : public EngineModule, public AudioBackend {
 
 class SilentAudioDevice : public AudioDevice {
  public:
-  SilentAudioDevice() = default;
+  explicit SilentAudioDevice(Engine& engine) : AudioDevice(engine) {}
 
  protected:
   void AdvanceSilently(AudioVoices& voices) override;

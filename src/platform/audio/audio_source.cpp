@@ -3,10 +3,7 @@
 #include "platform/engine.h"
 
 namespace {
-AudioBackend* Backend() {
-  if (!Engine::Exists()) return nullptr;
-  return Engine::Current().FindModule<AudioBackend>();
-}
+AudioBackend* Backend(const Engine& engine) { return engine.FindModule<AudioBackend>(); }
 }  // namespace
 
 // As a phone engine does it: a source set to play on awake plays each time it is switched on, so
@@ -21,13 +18,13 @@ void AudioSource::Play() {
   _playing = true;
   playbackTime = 0;
   ++_playCount;
-  if (AudioBackend* b = Backend()) b->Play(*this);
+  if (AudioBackend* b = Backend(GetEngine())) b->Play(*this);
 }
 
 void AudioSource::Stop() {
   if (!_playing) return;
   _playing = false;
-  if (AudioBackend* b = Backend()) b->Stop(*this);
+  if (AudioBackend* b = Backend(GetEngine())) b->Stop(*this);
 }
 
 bool AudioSource::IsPlaying() const { return _playing && (loop || !clip || playbackTime < clip->Length()); }

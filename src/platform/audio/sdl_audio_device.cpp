@@ -5,7 +5,7 @@
 #include "platform/log.h"
 #include "platform/window/sdl_library.h"
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Engine& engine) {
   if (std::string error; !SdlLibrary::Load(error)) {
     Log::Warning("No audio device: " + error);
     return nullptr;
@@ -14,7 +14,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     Log::Warning(std::string("No audio device: ") + SDL_GetError());
     return nullptr;
   }
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(engine));
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
   want.format = AUDIO_F32SYS;

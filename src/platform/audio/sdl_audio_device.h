@@ -7,7 +7,7 @@
 class SdlAudioDevice : public AudioDevice {
  public:
   // The sound card's device, or nullptr (with a warning) when none can be opened.
-  static std::unique_ptr<SdlAudioDevice> Open();
+  static std::unique_ptr<SdlAudioDevice> Open(Engine& engine);
   ~SdlAudioDevice() override;
 
  protected:
@@ -15,7 +15,7 @@ class SdlAudioDevice : public AudioDevice {
   void Unlock() override;
 
  private:
-  SdlAudioDevice() = default;
+  explicit SdlAudioDevice(Engine& engine) : AudioDevice(engine) {}
   static void Callback(void* self, unsigned char* stream, int bytes);
   unsigned _device = 0;
   int _sampleRate = 44100;

@@ -495,3 +495,5 @@ std::vector<SceneObject*> ContentFileLoader::LoadScene(ObjectStore& store) {
   _objectPath.clear();
   return _roots;
 }
+
+const std::filesystem::path& ContentFileLoader::ContentDir() const { return _resources.ContentDir(); }

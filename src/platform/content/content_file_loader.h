@@ -40,6 +40,7 @@ class ContentFileLoader final : public LoadContext {
   Object* LoadAsset(std::string_view name, const TypeInfo& type) override;
   void PushField(std::string_view name) override { _fields.emplace_back(name); }
   void PopField() override { _fields.pop_back(); }
+  const std::filesystem::path& ContentDir() const override;
 
  private:
   struct Json;

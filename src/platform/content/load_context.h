@@ -1,6 +1,7 @@
 #pragma once
 // What a field reader may ask of the loader: report an error at the current place, defer a
 // reference until every object of the file exists, or load something else by name.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ class LoadContext {
   virtual SceneObject* LoadTemplate(std::string_view name) = 0;
   // A configuration asset (or other named resource) of the given type, or nullptr after an error.
   virtual Object* LoadAsset(std::string_view name, const TypeInfo& type) = 0;
+  // The content folder being read (where its fonts are).
+  virtual const std::filesystem::path& ContentDir() const = 0;
   // Pushes a field name (or "[i]") onto the current location while reading nested values.
   virtual void PushField(std::string_view name) = 0;
   virtual void PopField() = 0;

@@ -27,7 +27,7 @@ bool InsideContent(std::string_view path) {
 }
 }  // namespace
 
-Resources::Resources(fs::path contentDir) : _dir(std::move(contentDir)) {
+Resources::Resources(fs::path contentDir, unsigned table) : _table(table), _dir(std::move(contentDir)) {
   RegisterPlatform(*this);
   Index();
 }
@@ -148,6 +148,7 @@ void Resources::Want(const std::string& file) {
 }
 
 void Resources::Arrived(std::string_view file) {
+  const ObjectTables::Making making(_table);
   auto late = _late.find(file);
   if (late == _late.end()) return;
   const LateFile waiting = late->second;
@@ -194,6 +195,7 @@ SceneObject* Resources::LoadTemplate(std::string_view name) {
 }
 
 Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& type, std::vector<std::string>& errors) {
+  const ObjectTables::Making making(_table);
   const std::string key(name);
   if (auto it = _assets.find(key); it != _assets.end()) {
     const TypeInfo* actual = it->second->GetTypeInfo();
@@ -262,6 +264,7 @@ Object* Resources::LoadAssetCollecting(std::string_view name, const TypeInfo& ty
 }
 
 SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vector<std::string>& errors) {
+  const ObjectTables::Making making(_table);
   const std::string key(name);
   if (auto it = _templates.find(key); it != _templates.end()) return it->second.root;
   if (auto f = _failed.find("template:" + key); f != _failed.end()) {
@@ -281,7 +284,7 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
     return nullptr;
   }
   _loading.insert("template:" + key);
-  auto store = std::make_unique<ObjectStore>(false);
+  auto store = std::make_unique<ObjectStore>(_table, false);
   const std::size_t before = errors.size();
   SceneObject* root = nullptr;
   {
@@ -304,8 +307,9 @@ bool Resources::SceneExists(std::string_view scenePath) const {
 }
 
 Resources::SceneFile Resources::LoadScene(std::string_view scenePath) {
+  const ObjectTables::Making making(_table);
   SceneFile result;
-  result.store = std::make_unique<ObjectStore>(false);
+  result.store = std::make_unique<ObjectStore>(_table, false);
   if (!InsideContent(scenePath)) {
     result.errors.push_back(Quoted(scenePath) + " is not a scene path inside the content folder");
     return result;

@@ -27,7 +27,8 @@ class SceneObject;
 
 class Resources {
  public:
-  explicit Resources(std::filesystem::path contentDir);
+  // What it loads goes into the object table `table` (an engine's, or that of no engine).
+  explicit Resources(std::filesystem::path contentDir, unsigned table = ObjectTables::NO_ENGINE);
   ~Resources();
 
   static std::filesystem::path DefaultContentDir();
@@ -135,6 +136,7 @@ class Resources {
   };
   const FileLoaderEntry* LoaderFor(const TypeInfo& type) const;
 
+  unsigned _table;
   std::filesystem::path _dir;
   std::map<std::string, std::filesystem::path, std::less<>> _assetFiles, _templateFiles, _otherFiles;
   std::vector<std::string> _indexErrors;

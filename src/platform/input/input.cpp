@@ -43,11 +43,16 @@ InputModule& State(Engine& engine) {
   m.Apply();
   return m;
 }
-InputModule& State() { return State(Engine::Current()); }
 bool Contains(const std::vector<KeyCode>& keys, KeyCode key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 }  // namespace
 
 namespace Input {
+bool GetMouseButtonDown(Engine& engine, int button) { return button == 0 && State(engine).pointerDown; }
+bool GetMouseButtonUp(Engine& engine, int button) { return button == 0 && State(engine).pointerUp; }
+bool GetMouseButton(Engine& engine, int button) { return button == 0 && State(engine).pointerHeld; }
+Vector2 MousePosition(Engine& engine) { return State(engine).pointerPosition; }
+std::span<const PointerEvent> PointerEvents(Engine& engine) { return State(engine).pointerEvents; }
+std::span<PointerEvent> PointerEventsToRoute(Engine& engine) { return State(engine).pointerEvents; }
 bool GetUnhandledPointerUp(Engine& engine, Vector2* position) {
   const std::vector<PointerEvent>& events = State(engine).pointerEvents;
   for (auto e = events.rbegin(); e != events.rend(); ++e)
@@ -59,42 +64,16 @@ bool GetUnhandledPointerUp(Engine& engine, Vector2* position) {
 }
 
 bool GetKeyDown(Engine& engine, KeyCode key) { return Contains(State(engine).keysDown, key); }
-
-void QueueTap(Engine& engine, Vector2 position) {
-  InputModule& m = engine.Service<InputModule>();
-  m.QueuePointer({PointerEvent::Kind::Press, position});
-  m.QueuePointer({PointerEvent::Kind::Release, position});
-}
-
-bool GetMouseButtonUp(Engine& engine, int button) { return button == 0 && State(engine).pointerUp; }
-
-bool GetMouseButtonDown(int button) { return button == 0 && State().pointerDown; }
-bool GetMouseButtonUp(int button) { return button == 0 && State().pointerUp; }
-bool GetMouseButton(int button) { return button == 0 && State().pointerHeld; }
-Vector2 MousePosition() { return State().pointerPosition; }
-std::span<const PointerEvent> PointerEvents() { return State().pointerEvents; }
-std::span<PointerEvent> PointerEventsToRoute() { return State().pointerEvents; }
-bool GetUnhandledPointerUp(Vector2* position) {
-  const std::vector<PointerEvent>& events = State().pointerEvents;
-  for (auto e = events.rbegin(); e != events.rend(); ++e)
-    if (e->kind == PointerEvent::Kind::Release && !e->handled) {
-      if (position) *position = e->position;
-      return true;
-    }
-  return false;
-}
-
-bool GetKeyDown(KeyCode key) { return Contains(State().keysDown, key); }
-bool GetKeyUp(KeyCode key) { return Contains(State().keysUp, key); }
-bool GetKey(KeyCode key) { return Contains(State().keysHeld, key); }
+bool GetKeyUp(Engine& engine, KeyCode key) { return Contains(State(engine).keysUp, key); }
+bool GetKey(Engine& engine, KeyCode key) { return Contains(State(engine).keysHeld, key); }
 
 // Queuing must not apply: the events belong to the next frame.
-void QueuePointer(PointerEvent::Kind kind, Vector2 position) {
-  Engine::Current().Service<InputModule>().QueuePointer({kind, position});
+void QueuePointer(Engine& engine, PointerEvent::Kind kind, Vector2 position) {
+  engine.Service<InputModule>().QueuePointer({kind, position});
 }
-void QueueKey(KeyCode key, bool down) { Engine::Current().Service<InputModule>().QueueKey(key, down); }
-void QueueTap(Vector2 position) {
-  QueuePointer(PointerEvent::Kind::Press, position);
-  QueuePointer(PointerEvent::Kind::Release, position);
+void QueueKey(Engine& engine, KeyCode key, bool down) { engine.Service<InputModule>().QueueKey(key, down); }
+void QueueTap(Engine& engine, Vector2 position) {
+  QueuePointer(engine, PointerEvent::Kind::Press, position);
+  QueuePointer(engine, PointerEvent::Kind::Release, position);
 }
 }  // namespace Input

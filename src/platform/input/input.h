@@ -24,6 +24,7 @@ struct PointerEvent {
 // The engine module that turns queued events into this frame's state (frame stage 1).
 class InputModule : public EngineModule {
  public:
+  explicit InputModule(Engine& engine) : _engine(engine) {}
   ModuleSlot Slot() const override { return ModuleSlot::Input; }
   void PollInput() override { Apply(); }
 
@@ -52,37 +53,32 @@ class InputModule : public EngineModule {
     bool down;
     std::uint64_t frame;
   };
-  static std::uint64_t CurrentFrame() { return Engine::Current().GetClock().frameCount; }
+  std::uint64_t CurrentFrame() const { return _engine.GetClock().frameCount; }
+  Engine& _engine;
   std::vector<QueuedPointer> _queuedPointer;
   std::vector<KeyEvent> _queuedKeys;
   std::uint64_t _appliedFrame = ~std::uint64_t(0);
 };
 
 namespace Input {
-bool GetUnhandledPointerUp(Engine& engine, Vector2* position = nullptr);
-bool GetKeyDown(Engine& engine, KeyCode key);
-void QueueTap(Engine& engine, Vector2 position);
-// The primary pointer was released this frame.
-bool GetMouseButtonUp(Engine& engine, int button);
-
 // Button 0 is the primary pointer; there are no others.
-bool GetMouseButtonDown(int button);
-bool GetMouseButtonUp(int button);
-bool GetMouseButton(int button);
-Vector2 MousePosition();
+bool GetMouseButtonDown(Engine& engine, int button);
+bool GetMouseButtonUp(Engine& engine, int button);
+bool GetMouseButton(Engine& engine, int button);
+Vector2 MousePosition(Engine& engine);
 // This frame's pointer events in order (a press and its release may come in one frame).
-std::span<const PointerEvent> PointerEvents();
+std::span<const PointerEvent> PointerEvents(Engine& engine);
 // The same events, for the user interface to mark the ones it takes.
-std::span<PointerEvent> PointerEventsToRoute();
+std::span<PointerEvent> PointerEventsToRoute(Engine& engine);
 // The last release of this frame that no widget took, and where it was; false when there is none.
-bool GetUnhandledPointerUp(Vector2* position = nullptr);
+bool GetUnhandledPointerUp(Engine& engine, Vector2* position = nullptr);
 
-bool GetKeyDown(KeyCode key);
-bool GetKeyUp(KeyCode key);
-bool GetKey(KeyCode key);
+bool GetKeyDown(Engine& engine, KeyCode key);
+bool GetKeyUp(Engine& engine, KeyCode key);
+bool GetKey(Engine& engine, KeyCode key);
 
-void QueuePointer(PointerEvent::Kind kind, Vector2 position);
-void QueueKey(KeyCode key, bool down);
+void QueuePointer(Engine& engine, PointerEvent::Kind kind, Vector2 position);
+void QueueKey(Engine& engine, KeyCode key, bool down);
 // A press and a release at one point, seen in the next frame.
-void QueueTap(Vector2 position);
+void QueueTap(Engine& engine, Vector2 position);
 }  // namespace Input

@@ -18,14 +18,13 @@ ActiveRagdoll::ActiveRagdoll() = default;
 ActiveRagdoll::~ActiveRagdoll() = default;
 
 void ActiveRagdoll::OnEnable() {
-  PhysicsWorld::Get().AddStepListener(this);
-  AnimationSystem::Get().Add(this);
+  PhysicsWorld::Of(GetEngine()).AddStepListener(this);
+  AnimationSystem::Of(GetEngine()).Add(this);
 }
 
 void ActiveRagdoll::OnDisable() {
-  if (!Engine::Exists()) return;
-  PhysicsWorld::Get().RemoveStepListener(this);
-  AnimationSystem::Get().Remove(this);
+  PhysicsWorld::Of(GetEngine()).RemoveStepListener(this);
+  AnimationSystem::Of(GetEngine()).Remove(this);
   Release();
 }
 
@@ -278,9 +277,9 @@ void ActiveRagdoll::BringUpToDate() {
     if (RigidBody* b = bone.body; b && b->_world) b->_world->RefreshBoundsOf(*b);
 }
 
-bool ActiveRagdoll::BodiesWouldMeet(const PhysicsEntry& other) const {
+bool ActiveRagdoll::BodiesWouldMeet(const PairFilter& filter, const PhysicsEntry& other) const {
   for (const Handle<RigidBody>& h : _bodyHandles)
-    if (const RigidBody* b = h.Get(); b && b->_entry && PairFilter::Accepts(*b->_entry, other)) return true;
+    if (const RigidBody* b = h.Get(); b && b->_entry && filter.Accepts(*b->_entry, other)) return true;
   return false;
 }
 

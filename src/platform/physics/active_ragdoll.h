@@ -22,6 +22,7 @@
 class PhysicsScene;
 class WatchArea;
 class btRigidBody;
+class PairFilter;
 struct PhysicsEntry;
 
 enum class RagdollMode { Active, Disabled };
@@ -120,7 +121,7 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   void Unpark();
   // Parked bodies placed where the animation has them now (once per animated pose).
   void BringUpToDate();
-  bool BodiesWouldMeet(const PhysicsEntry& other) const;
+  bool BodiesWouldMeet(const PairFilter& filter, const PhysicsEntry& other) const;
   // What its bodies would meet has changed: the watch area looks afresh from the next step.
   void WatchAfresh();
   void ApplyMotion();  // every body kinematic or dynamic as the settings say

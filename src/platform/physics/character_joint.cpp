@@ -6,8 +6,8 @@
 CharacterJoint::CharacterJoint() = default;
 CharacterJoint::~CharacterJoint() = default;
 
-void CharacterJoint::OnEnable() { PhysicsScene::Get().AddJoint(*this); }
+void CharacterJoint::OnEnable() { PhysicsScene::Of(GetEngine()).AddJoint(*this); }
 
 void CharacterJoint::OnDisable() {
-  if (Engine::Exists()) PhysicsScene::Get().RemoveJoint(*this);
+  PhysicsScene::Of(GetEngine()).RemoveJoint(*this);
 }

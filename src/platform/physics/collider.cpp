@@ -47,7 +47,7 @@ void RegisterColliderCheck(Resources& resources) {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::OnEnable() { PhysicsScene::Get().AddCollider(*this); }
+void Collider::OnEnable() { PhysicsScene::Of(GetEngine()).AddCollider(*this); }
 
 void Collider::OnDisable() {
   if (_world) _world->RemoveCollider(*this);

@@ -79,7 +79,7 @@ void LayerTable::SetCollides(int a, int b, bool collide) {
 }
 
 namespace PhysicsLayers {
-const LayerTable& Table() { return Engine::Current().GetResources().Layers(); }
-int NameToLayer(std::string_view name) { return Table().NameToLayer(name); }
-const std::string& LayerToName(int layer) { return Table().LayerToName(layer); }
+const LayerTable& Table(Engine& engine) { return engine.GetResources().Layers(); }
+int NameToLayer(Engine& engine, std::string_view name) { return Table(engine).NameToLayer(name); }
+const std::string& LayerToName(Engine& engine, int layer) { return Table(engine).LayerToName(layer); }
 }  // namespace PhysicsLayers

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class Engine;
+
 class LayerTable {
  public:
   static constexpr int COUNT = 32;
@@ -30,9 +32,9 @@ class LayerTable {
   mutable int _lookUps = 0;
 };
 
-// The layer table of the running engine's content.
+// The layer table of the engine's content.
 namespace PhysicsLayers {
-int NameToLayer(std::string_view name);
-const std::string& LayerToName(int layer);
-const LayerTable& Table();
+int NameToLayer(Engine& engine, std::string_view name);
+const std::string& LayerToName(Engine& engine, int layer);
+const LayerTable& Table(Engine& engine);
 }  // namespace PhysicsLayers

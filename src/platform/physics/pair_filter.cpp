@@ -1,5 +1,6 @@
 #include "platform/physics/pair_filter.h"
 
+#include "platform/content/resources.h"
 #include "platform/physics/active_ragdoll.h"
 #include "platform/physics/bullet_objects.h"
 #include "platform/physics/layer_table.h"
@@ -13,11 +14,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   const PhysicsEntry& a = *EntryOf(p0);
   const PhysicsEntry& b = *EntryOf(p1);
   // A watch area meets what any of its character's bodies would meet there.
-  if (a.watched || b.watched) return !(a.watched && b.watched) && (a.watched ? a : b).watched->BodiesWouldMeet(a.watched ? b : a);
+  if (a.watched || b.watched) return !(a.watched && b.watched) && (a.watched ? a : b).watched->BodiesWouldMeet(*this, a.watched ? b : a);
   return Accepts(a, b);
 }
 
-bool PairFilter::Accepts(const PhysicsEntry& a, const PhysicsEntry& b) {
+bool PairFilter::Accepts(const PhysicsEntry& a, const PhysicsEntry& b) const {
   if (!a.body && !b.body) return false;  // two static colliders never meet
   if (a.body == b.body) return false;    // a trigger riding on its own body
   if (a.body && b.body && a.body->Ragdoll() && a.body->Ragdoll() == b.body->Ragdoll()) return false;
@@ -26,7 +27,7 @@ bool PairFilter::Accepts(const PhysicsEntry& a, const PhysicsEntry& b) {
   } else if (!InContact(a, b)) {
     return false;  // two solids with nothing to tell each other
   }
-  return PhysicsLayers::Table().Collides(a.Owner().Layer(), b.Owner().Layer());
+  return _resources.Layers().Collides(a.Owner().Layer(), b.Owner().Layer());
 }
 
 bool PairFilter::Simulated(const PhysicsEntry& e) { return e.body && e.body->Simulated(); }

@@ -15,14 +15,17 @@
 
 #include <cstdint>
 
+class Resources;
 class RigidBody;
 struct PhysicsEntry;
 
 class PairFilter final : public btOverlapFilterCallback {
  public:
+  // The layers' collision matrix is read from the content of `resources`.
+  explicit PairFilter(Resources& resources) : _resources(resources) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   // The filter's rule for two entries that are neither parked nor watch areas.
-  static bool Accepts(const PhysicsEntry& a, const PhysicsEntry& b);
+  bool Accepts(const PhysicsEntry& a, const PhysicsEntry& b) const;
 
   // Whether a pair of solids can touch: one is simulated, or a ragdoll in battle that follows its
   // animation meets a static collider and a component of either hears it.
@@ -63,4 +66,5 @@ class PairFilter final : public btOverlapFilterCallback {
   }
   static int RagdollNumber(const RigidBody& b);
   static bool FollowsInBattle(const PhysicsEntry& e);
+  Resources& _resources;
 };

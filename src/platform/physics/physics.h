@@ -1,5 +1,5 @@
 #pragma once
-// Scene queries and world settings of the running engine's physics. Casts return the nearest hit
+// Scene queries and world settings of an engine's physics. Casts return the nearest hit
 // (an empty record when nothing was hit), see layer changes at once and skip triggers unless asked.
 #include <cstdint>
 #include <limits>
@@ -24,18 +24,5 @@ bool SphereCast(Engine& engine, const Ray& ray, float radius, RaycastHit& hit, f
 std::vector<Collider*> OverlapSphere(Engine& engine, const Vector3& centre, float radius, std::uint32_t layerMask = ALL_LAYERS,
                                      QueryTriggers triggers = QueryTriggers::Ignore);
 Vector3 Gravity(Engine& engine);
-
-bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
-             QueryTriggers triggers = QueryTriggers::Ignore);
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE, std::uint32_t layerMask = ALL_LAYERS);
-bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                float maxDistance = INFINITE_DISTANCE, std::uint32_t layerMask = ALL_LAYERS,
-                QueryTriggers triggers = QueryTriggers::Ignore);
-bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE,
-                std::uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::Ignore);
-std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask = ALL_LAYERS,
-                                     QueryTriggers triggers = QueryTriggers::Ignore);
-
-Vector3 Gravity();
-void SetGravity(const Vector3& gravity);
+void SetGravity(Engine& engine, const Vector3& gravity);
 }  // namespace Physics

@@ -42,7 +42,8 @@ std::uint8_t NoticesOf(const Collider& c, const RigidBody* body) {
 }
 }  // namespace
 
-PhysicsScene::PhysicsScene() : _bt(std::make_unique<Bullet>(_contacts)) {
+PhysicsScene::PhysicsScene(Engine& engine)
+    : _engine(engine), _bt(std::make_unique<Bullet>(_contacts, engine.GetResources())) {
   _bt->world.setGravity(ToBt(_gravity));
   // Bullet refreshes the bounds of awake objects only; whatever the layer moves itself (bodies,
   // standalone colliders) has its bounds refreshed where it is placed.

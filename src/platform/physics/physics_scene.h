@@ -35,10 +35,10 @@ class btVector3;
 
 class PhysicsScene {
  public:
-  PhysicsScene();
+  explicit PhysicsScene(Engine& engine);
   ~PhysicsScene();
 
-  static PhysicsScene& Get() { return PhysicsWorld::Get().Scene(); }
+  static PhysicsScene& Of(Engine& engine) { return PhysicsWorld::Of(engine).Scene(); }
 
   void Step(float dt);
   PhysicsStats Stats() const;
@@ -139,6 +139,7 @@ class PhysicsScene {
   static constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
   ContactTracker _contacts;  // before the Bullet world, whose narrow phase tells it trigger overlaps
+  Engine& _engine;
   std::unique_ptr<Bullet> _bt;
   Vector3 _gravity{0, -9.81f, 0};
   std::vector<RigidBody*> _bodies;     // each knows its index, for removal in constant time

@@ -12,7 +12,7 @@
 #include "platform/physics/physics_world.h"
 
 struct PhysicsScene::Bullet {
-  explicit Bullet(ContactTracker& contacts) : dispatcher(&config, contacts) {
+  Bullet(ContactTracker& contacts, Resources& resources) : dispatcher(&config, contacts), filter(resources) {
     pairs.setOverlapFilterCallback(&filter);
     // With Bullet's default of no reach, only a 5 cm margin, a running character's bones were moved
     // in the tree (and their pairs looked for) at every step.

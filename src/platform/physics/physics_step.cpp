@@ -86,7 +86,7 @@ void PhysicsScene::SyncFromTransforms() {
 // the scene follows what Bullet moved; the pairs that touch are compared with the last step's and
 // their notices handed out.
 void PhysicsScene::Step(float dt) {
-  if (Engine::Current().DestructionsPending()) RemoveDestroyed();
+  if (_engine.DestructionsPending()) RemoveDestroyed();
 
   _syncingForStep = true;
   SyncFromTransforms();

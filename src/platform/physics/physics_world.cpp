@@ -2,7 +2,7 @@
 
 #include "platform/physics/physics_scene.h"
 
-PhysicsWorld::PhysicsWorld() : _scene(std::make_unique<PhysicsScene>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : _scene(std::make_unique<PhysicsScene>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) { _scene->Step(dt); }

@@ -1,7 +1,7 @@
 #pragma once
 // The physics world of a run: a Bullet world stepped in fixed steps of game time (frame stage 2),
 // collision and trigger notices, and scene queries. Created on first use:
-// Engine::Current().Service<PhysicsWorld>(). The bodies, colliders and joints of the live scene
+// PhysicsWorld::Of(engine). The bodies, colliders and joints of the live scene
 // register themselves with its scene, which only the physics components see.
 #include <cstdint>
 #include <memory>
@@ -44,10 +44,10 @@ struct PhysicsStats {
 
 class PhysicsWorld final : public EngineModule {
  public:
-  PhysicsWorld();
+  explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 
-  static PhysicsWorld& Get() { return Engine::Current().Service<PhysicsWorld>(); }
+  static PhysicsWorld& Of(Engine& engine) { return engine.Service<PhysicsWorld>(); }
 
   ModuleSlot Slot() const override { return ModuleSlot::Physics; }
   void FixedStep(float dt) override;

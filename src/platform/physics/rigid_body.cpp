@@ -19,7 +19,7 @@ float DampingOf(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 RigidBody::RigidBody() = default;
 RigidBody::~RigidBody() = default;
 
-void RigidBody::OnEnable() { PhysicsScene::Get().AddBody(*this); }
+void RigidBody::OnEnable() { PhysicsScene::Of(GetEngine()).AddBody(*this); }
 
 void RigidBody::OnDisable() {
   if (_world) _world->RemoveBody(*this);

@@ -5,26 +5,27 @@
 #include "platform/render/texture.h"
 #include "platform/scene_object.h"
 
-Camera* Camera::Main() { return Main(Engine::Current()); }
-
 Camera* Camera::Main(Engine& engine) {
   const RenderRegistry* registry = engine.FindModule<RenderRegistry>();
-  if (!registry) return nullptr;
-  for (Camera* camera : registry->Cameras())
+  return registry ? Main(*registry) : nullptr;
+}
+
+Camera* Camera::Main(const RenderRegistry& registry) {
+  for (Camera* camera : registry.Cameras())
     if (camera->isMain && camera->IsAlive()) return camera;
   return nullptr;
 }
 
-void Camera::OnEnable() { RenderRegistry::Get().Add(*this); }
+void Camera::OnEnable() { RenderRegistry::Of(GetEngine()).Add(*this); }
 
 void Camera::OnDisable() {
-  if (RenderRegistry* registry = RenderRegistry::Find()) registry->Remove(*this);
+  if (RenderRegistry* registry = RenderRegistry::Find(GetEngine())) registry->Remove(*this);
 }
 
 Vector2 Camera::PixelSize() const {
   if (_targetTexture) return {float(_targetTexture->Width()), float(_targetTexture->Height())};
   if (_targetWidth > 0) return {float(_targetWidth), float(_targetHeight)};
-  const Engine& e = Engine::Current();
+  const Engine& e = GetEngine();
   return {float(e.ScreenWidth()), float(e.ScreenHeight())};
 }
 

@@ -13,6 +13,8 @@ enum class CameraClearFlags { SolidColor, Sky, Depth, Nothing };
 RS_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor}, {"Sky", CameraClearFlags::Sky},
               {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
 
+class RenderRegistry;
+
 class Camera : public Component {
   RS_REFLECT(Camera, Component)
 
@@ -29,8 +31,8 @@ class Camera : public Component {
   // widget or a screen quad) shows that texture: a picture nobody looks at costs nothing.
   bool drawOnlyWhileShown = false;
 
-  static Camera* Main();
   static Camera* Main(Engine& engine);
+  static Camera* Main(const RenderRegistry& registry);
 
   void OnEnable() override;
   void OnDisable() override;

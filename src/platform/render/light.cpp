@@ -2,8 +2,8 @@
 
 #include "platform/render/render_registry.h"
 
-void Light::OnEnable() { RenderRegistry::Get().Add(*this); }
+void Light::OnEnable() { RenderRegistry::Of(GetEngine()).Add(*this); }
 
 void Light::OnDisable() {
-  if (RenderRegistry* registry = RenderRegistry::Find()) registry->Remove(*this);
+  if (RenderRegistry* registry = RenderRegistry::Find(GetEngine())) registry->Remove(*this);
 }

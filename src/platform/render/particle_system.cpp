@@ -18,7 +18,7 @@ void ParticleSystem::Awake() {
 
 // Particles only show: with no renderer to draw them (a headless run without pictures) they are
 // neither born nor moved.
-bool ParticleSystem::Shown() { return SceneRenderer::Current() != nullptr; }
+bool ParticleSystem::Shown() const { return SceneRenderer::Of(GetEngine()) != nullptr; }
 
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
@@ -32,7 +32,7 @@ float ParticleSystem::Draw(float low, float high) { return std::uniform_real_dis
 ParticleSystem::Frame ParticleSystem::EmitterFrame() const {
   const Transform& t = GetTransform();
   if (followCamera)
-    if (const Camera* main = Camera::Main()) {
+    if (const Camera* main = Camera::Main(GetEngine())) {
       const Transform& view = main->GetTransform();
       const Vector3 ahead = view.Forward();
       const float yaw = (ahead.x == 0 && ahead.z == 0) ? 0.0f : std::atan2(ahead.x, ahead.z) * Math::Rad2Deg;
@@ -58,7 +58,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Update() {
   if (!Shown()) return;
-  const float dt = Engine::Current().GetClock().deltaTime;
+  const float dt = GetEngine().GetClock().deltaTime;
   if (rate > 0) {
     _owed += rate * dt;
     const int born = int(_owed);
@@ -94,7 +94,7 @@ Matrix4 ParticleSystem::MeshPose(const Particle& p, float size) const {
 }
 
 void ParticleSystem::CollectParts(std::vector<Part>& out) const {
-  const Camera* camera = Camera::Main();
+  const Camera* camera = Camera::Main(GetEngine());
   if (!camera || _alive == 0) return;
   const Transform& view = camera->GetTransform();
   const Vector3 right = view.Right(), up = view.Up(), forward = view.Forward();

@@ -70,7 +70,7 @@ class ParticleSystem : public Renderer {
   };
   // Where the emitter volume stands and how it is turned this frame.
   Frame EmitterFrame() const;
-  static bool Shown();
+  bool Shown() const;
   float Draw(float low, float high);
   // A particle's mesh at its place, turned to where it flies, its span at this moment of its beat.
   Matrix4 MeshPose(const Particle& p, float size) const;

@@ -13,9 +13,9 @@ class Renderer;
 
 class RenderRegistry final : public EngineModule {
  public:
-  static RenderRegistry& Get() { return Engine::Current().Service<RenderRegistry>(); }
-  // The registry of the running engine, or nullptr when nothing has registered yet.
-  static RenderRegistry* Find() { return Engine::Exists() ? Engine::Current().FindModule<RenderRegistry>() : nullptr; }
+  static RenderRegistry& Of(Engine& engine) { return engine.Service<RenderRegistry>(); }
+  // The engine's registry, or nullptr when nothing has registered yet.
+  static RenderRegistry* Find(const Engine& engine) { return engine.FindModule<RenderRegistry>(); }
 
   // Cameras and lights keep the order in which they were enabled.
   const std::vector<Camera*>& Cameras() const { return _cameras; }

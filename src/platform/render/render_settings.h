@@ -25,5 +25,5 @@ class RenderSettings : public EngineModule {
   float shadowStrength = 0.7f;  // 1: no light at all in the shadow
   int shadowMapSize = 1024;
 
-  static RenderSettings& Current() { return Engine::Current().Service<RenderSettings>(); }
+  static RenderSettings& Of(Engine& engine) { return engine.Service<RenderSettings>(); }
 };

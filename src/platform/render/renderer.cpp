@@ -4,10 +4,10 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene_object.h"
 
-void Renderer::OnEnable() { RenderRegistry::Get().Add(*this); }
+void Renderer::OnEnable() { RenderRegistry::Of(GetEngine()).Add(*this); }
 
 void Renderer::OnDisable() {
-  if (RenderRegistry* registry = RenderRegistry::Find()) registry->Remove(*this);
+  if (RenderRegistry* registry = RenderRegistry::Find(GetEngine())) registry->Remove(*this);
 }
 
 void MeshRenderer::CollectParts(std::vector<Part>& out) const {

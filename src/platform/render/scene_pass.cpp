@@ -103,7 +103,10 @@ void ScenePass::Gather(const RenderRegistry& registry, std::span<const Texture* 
   std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
 }
 
-void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen, std::span<const Texture* const> shown) {
+void ScenePass::Draw(const RenderRegistry& registry, const RenderSettings& settings, const RenderTarget& screen,
+                     std::span<const Texture* const> shown) {
+  _settings = &settings;
+  _main = Camera::Main(registry);
   _drawCalls = 0;
   _triangles = 0;
   _camerasDrawn = 0;
@@ -117,7 +120,7 @@ void ScenePass::Draw(const RenderRegistry& registry, const RenderTarget& screen,
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   _shadowLight = DrawShadows();
-  const Camera* main = Camera::Main();
+  const Camera* main = _main;
   for (const Camera* camera : _cameras) {
     const RenderTexture* targetTexture = camera->TargetTexture();
     const RenderTarget& target = targetTexture ? _cache.TargetOf(*targetTexture) : screen;
@@ -186,8 +189,8 @@ void ScenePass::SetInstanceAttributes(std::size_t firstInstance) const {
 }
 
 int ScenePass::DrawShadows() {
-  const RenderSettings& settings = RenderSettings::Current();
-  const Camera* main = Camera::Main();
+  const RenderSettings& settings = *_settings;
+  const Camera* main = _main;
   if (!settings.shadows || !main || main->TargetTexture()) return -1;
   int caster = -1;
   for (std::size_t i = 0; i < _lights.size() && caster < 0; ++i)
@@ -248,7 +251,7 @@ void ScenePass::SetLights(const LitUniforms& u) {
 void ScenePass::DrawSky(const Camera& camera) {
   // With fog the horizon takes the fog's colour, so far shapes melt into the sky, and the background
   // colour is overhead; without it the sky deepens from the background colour upward.
-  const RenderSettings& settings = RenderSettings::Current();
+  const RenderSettings& settings = *_settings;
   const Color& bg = camera.backgroundColor;
   const Color& fog = settings.fogColor;
   const Vector3 horizon = settings.fog ? Vector3(fog.r, fog.g, fog.b) : Vector3(bg.r, bg.g, bg.b);
@@ -288,7 +291,7 @@ void ScenePass::DrawCamera(const Camera& camera, const RenderTarget& target, boo
   const Vector3 eye = camera.GetTransform().Position();
   glUniform3fv(u.cameraPosition, 1, &eye.x);
   SetLights(u);
-  const RenderSettings& settings = RenderSettings::Current();
+  const RenderSettings& settings = *_settings;
   const Color& sky = settings.ambientLight;
   const Color ground = Multiply(sky, settings.ambientGroundTint);
   const Vector3 skyLinear = ColorSpace::ToLinear(sky), groundLinear = ColorSpace::ToLinear(ground);

@@ -15,6 +15,7 @@
 #include "platform/render/shadow_map.h"
 
 class Camera;
+class RenderSettings;
 class GpuCache;
 class Light;
 class RenderRegistry;
@@ -35,7 +36,8 @@ class ScenePass {
 
   // Draws every camera; counts into the frame's statistics. `shown`: the pictures the screen shows
   // this frame (a camera that draws only while its picture is shown looks there).
-  void Draw(const RenderRegistry& registry, const RenderTarget& screen, std::span<const Texture* const> shown);
+  void Draw(const RenderRegistry& registry, const RenderSettings& settings, const RenderTarget& screen,
+            std::span<const Texture* const> shown);
   int DrawCalls() const { return _drawCalls; }
   int Triangles() const { return _triangles; }
   int CamerasDrawn() const { return _camerasDrawn; }
@@ -94,6 +96,8 @@ class ScenePass {
   ShaderProgram _shadow;
   ShaderProgram _sky;
   LitUniforms _u{}, _uShadowed{};
+  const RenderSettings* _settings = nullptr;  // the frame's, while it is drawn
+  const Camera* _main = nullptr;              // the frame's main camera, while it is drawn
   GLint _shadowLightViewProjection = -1;
   GLint _skyInverseViewProjection = -1, _skyHorizon = -1, _skyZenith = -1;
   GLuint _skyVao = 0;

@@ -8,6 +8,7 @@
 #include "platform/render/gpu_cache.h"
 #include "platform/render/gpu_context.h"
 #include "platform/render/render_registry.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/screen_pass.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/ui_module.h"
 
 struct SceneRenderer::Impl {
+  explicit Impl(Engine& e) : engine(e) {}
+  Engine& engine;
   GpuCache cache;
   ScenePass scene{cache};
   ScreenQuads screenQuads;
@@ -41,7 +44,6 @@ struct SceneRenderer::Impl {
 
 void SceneRenderer::Impl::Frame() {
   const std::uint64_t glCallsBefore = GlCalls::count;
-  const Engine& engine = Engine::Current();
   screen.Resize(engine.ScreenWidth(), engine.ScreenHeight(), samples);
   cache.DropDead();
   // The interface is laid out first, so the scene knows which render textures the screen shows.
@@ -58,14 +60,14 @@ void SceneRenderer::Impl::Frame() {
   const int sceneHeight = std::max(1, int(std::lround(float(screen.height) * sceneScale)));
   if (screen.samples == 1 && (sceneWidth < screen.width || sceneHeight < screen.height)) {
     smallScene.Resize(sceneWidth, sceneHeight);
-    scene.Draw(RenderRegistry::Get(), smallScene, shown);
+    scene.Draw(RenderRegistry::Of(engine), RenderSettings::Of(engine), smallScene, shown);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, smallScene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.fbo);
     glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   } else {
     smallScene.Release();
-    scene.Draw(RenderRegistry::Get(), screen, shown);
+    scene.Draw(RenderRegistry::Of(engine), RenderSettings::Of(engine), screen, shown);
   }
   // Over the scene: the screen's own drawing.
   drawCalls = scene.DrawCalls() + DrawInterface(ui, list) + screenQuads.Draw(cache, screen);
@@ -80,35 +82,31 @@ int SceneRenderer::Impl::DrawInterface(UiModule* ui, const DrawList* list) {
   return interface.Draw(*list, screen.width, screen.height, &ui->Atlas().GetTexture(), lookUp, &cache);
 }
 
-std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(int samples) {
+std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(Engine& engine, int samples) {
   if (!GpuContext::MakeHeadlessCurrent()) return nullptr;
-  return CreateForCurrentContext(samples);
+  return CreateForCurrentContext(engine, samples);
 }
 
-std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext(int samples) {
+std::unique_ptr<SceneRenderer> SceneRenderer::CreateForCurrentContext(Engine& engine, int samples) {
   if (std::string error; !GlLibrary::Load(error)) {
     Log::Error("No renderer: " + error);
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>(engine);
   impl->samples = samples;
   if (!impl->Ok()) {
     Log::Error("The renderer's shaders do not build: " + impl->scene.Error() + impl->screenQuads.Error() + impl->interface.Error());
     return nullptr;
   }
-  return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(engine, std::move(impl)));
 }
 
 SceneRenderer* SceneRenderer::Of(Engine& engine) { return engine.FindModule<SceneRenderer>(); }
-SceneRenderer* SceneRenderer::Current() { return Engine::Exists() ? Engine::Current().FindModule<SceneRenderer>() : nullptr; }
-
-SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {
-  if (Engine::Exists()) Engine::Current().AddModule(this);
+SceneRenderer::SceneRenderer(Engine& engine, std::unique_ptr<Impl> impl) : _engine(engine), _impl(std::move(impl)) {
+  _engine.AddModule(this);
 }
 
-SceneRenderer::~SceneRenderer() {
-  if (Engine::Exists()) Engine::Current().RemoveModule(this);
-}
+SceneRenderer::~SceneRenderer() { _engine.RemoveModule(this); }
 
 void SceneRenderer::Render() {
   if (_drawing) _impl->Frame();

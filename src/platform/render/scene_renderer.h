@@ -17,13 +17,12 @@ class SceneRenderer : public EngineModule {
  public:
   static constexpr int MAX_LIGHTS = 8;
 
-  // On the headless GPU context; nullptr when there is none. `samples` per pixel smooth the edges
-  // of the screen (multisampling, as many as the context supports).
-  static std::unique_ptr<SceneRenderer> CreateHeadless(int samples = 1);
+  // The engine's renderer on the headless GPU context; nullptr when there is none. `samples` per
+  // pixel smooth the edges of the screen (multisampling, as many as the context supports). It
+  // draws the engine's frames while it lives, and must not outlive the engine.
+  static std::unique_ptr<SceneRenderer> CreateHeadless(Engine& engine, int samples = 1);
   // On the OpenGL ES context that is current (a window's).
-  static std::unique_ptr<SceneRenderer> CreateForCurrentContext(int samples = 1);
-  // The renderer of the running engine, or nullptr.
-  static SceneRenderer* Current();
+  static std::unique_ptr<SceneRenderer> CreateForCurrentContext(Engine& engine, int samples = 1);
   // The engine's renderer; nullptr when nothing renders (headless without pictures).
   static SceneRenderer* Of(Engine& engine);
 
@@ -64,7 +63,8 @@ class SceneRenderer : public EngineModule {
 
  private:
   struct Impl;
-  explicit SceneRenderer(std::unique_ptr<Impl> impl);
+  SceneRenderer(Engine& engine, std::unique_ptr<Impl> impl);
+  Engine& _engine;
   std::unique_ptr<Impl> _impl;
   bool _drawing = true;
 };

@@ -30,14 +30,4 @@ void SetInt(Engine& engine, std::string_view key, int value);
 void SetString(Engine& engine, std::string_view key, std::string_view value);
 void DeleteKey(Engine& engine, std::string_view key);
 
-// Replaces the current engine's store (the app calls this once, before the game reads settings).
-void Use(std::unique_ptr<SettingsStore> store);
-SettingsStore& Store();
-
-bool HasKey(std::string_view key);
-int GetInt(std::string_view key, int defaultValue = 0);
-std::string GetString(std::string_view key, std::string_view defaultValue = {});
-void SetInt(std::string_view key, int value);
-void SetString(std::string_view key, std::string_view value);
-void DeleteKey(std::string_view key);
 }  // namespace PlayerPrefs

@@ -12,7 +12,7 @@ float Canvas::ScaleFor(Vector2 screen) const {
 }
 
 void Canvas::RootLayout(Affine2& frame, UiRect& rect) const {
-  const Engine& engine = Engine::Current();
+  const Engine& engine = GetEngine();
   const Vector2 screen(float(engine.ScreenWidth()), float(engine.ScreenHeight()));
   const float scale = ScaleFor(screen);
   frame = Affine2::Scale(scale);
@@ -24,8 +24,8 @@ void Canvas::Awake() {
   GetTransform().Root().GetSceneObject().SetProcessMode(ProcessMode::Always);
 }
 
-void RectMask::OnEnable() { UiModule::LayoutChanged(); }
-void RectMask::OnDisable() { UiModule::LayoutChanged(); }
+void RectMask::OnEnable() { UiModule::LayoutChanged(*this); }
+void RectMask::OnDisable() { UiModule::LayoutChanged(*this); }
 
-void Canvas::OnEnable() { UiModule::Get().Register(this); }
-void Canvas::OnDisable() { UiModule::Get().Unregister(this); }
+void Canvas::OnEnable() { UiModule::Of(GetEngine()).Register(this); }
+void Canvas::OnDisable() { UiModule::Of(GetEngine()).Unregister(this); }

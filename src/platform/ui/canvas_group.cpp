@@ -2,5 +2,5 @@
 
 #include "platform/ui/ui_module.h"
 
-void CanvasGroup::OnEnable() { UiModule::LayoutChanged(); }
-void CanvasGroup::OnDisable() { UiModule::LayoutChanged(); }
+void CanvasGroup::OnEnable() { UiModule::LayoutChanged(*this); }
+void CanvasGroup::OnDisable() { UiModule::LayoutChanged(*this); }

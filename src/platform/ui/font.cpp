@@ -16,9 +16,9 @@
 namespace {
 constexpr const char* DEFAULT_FONT = "DejaVuSans-Bold.ttf";
 
-std::vector<std::filesystem::path> FontFolders() {
+std::vector<std::filesystem::path> FontFolders(const std::filesystem::path& contentDir) {
   std::vector<std::filesystem::path> folders;
-  if (Engine::Exists()) folders.push_back(Engine::Current().GetResources().ContentDir() / "fonts");
+  folders.push_back(contentDir / "fonts");
   // Where Debian's font packages put their files (fonts-dejavu-core).
   folders.emplace_back("/usr/share/fonts/truetype/dejavu");
   folders.emplace_back("/usr/share/fonts/truetype");
@@ -26,13 +26,13 @@ std::vector<std::filesystem::path> FontFolders() {
 }
 }  // namespace
 
-std::shared_ptr<const FontFace> LoadFontFace(const std::string& name, std::string& error) {
+std::shared_ptr<const FontFace> LoadFontFace(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
   // Only a plain file name: content names a font, never a place on the disk.
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
     error = "font file " + Quoted(name) + " must be a plain file name";
     return nullptr;
   }
-  for (const std::filesystem::path& folder : FontFolders()) {
+  for (const std::filesystem::path& folder : FontFolders(contentDir)) {
     const std::filesystem::path file = folder / name;
     std::ifstream in(file, std::ios::binary);
     if (!in) continue;
@@ -57,23 +57,26 @@ void FieldTraits<FontFile>::Read(FontFile& f, const ContentValue& v, LoadContext
   }
   f.name = v.AsString();
   std::string error;
-  f.face = LoadFontFace(f.name, error);
+  f.face = LoadFontFace(ctx.ContentDir(), f.name, error);
   if (!f.face) ctx.Error(error);
 }
 
-const Font* Font::Default() {
-  static std::shared_ptr<const FontFace> face;
-  static Font font;
-  if (!face) {
+namespace {
+// The engine's font for labels that name none, read once.
+struct DefaultFont {
+  explicit DefaultFont(Engine& engine) {
     std::string error;
-    face = LoadFontFace(DEFAULT_FONT, error);
+    std::shared_ptr<const FontFace> face = LoadFontFace(engine.GetResources().ContentDir(), DEFAULT_FONT, error);
     if (!face) {
-      static bool reported = false;
-      if (!reported) Log::Error(error);
-      reported = true;
-      return nullptr;
+      Log::Error(error);
+      return;
     }
-    font.file = {DEFAULT_FONT, face};
+    const ObjectTables::Making making(engine.ObjectTable());
+    font = std::make_unique<Font>();
+    font->file = {DEFAULT_FONT, face};
   }
-  return &font;
-}
+  std::unique_ptr<Font> font;
+};
+}  // namespace
+
+const Font* Font::Default(Engine& engine) { return engine.Session<DefaultFont>().font.get(); }

@@ -23,6 +23,8 @@ struct FieldTraits<FontFile> {
   static void Read(FontFile& f, const ContentValue& v, LoadContext& ctx);
 };
 
+class Engine;
+
 class Font : public Asset {
   RS_REFLECT(Font, Asset)
 
@@ -31,10 +33,10 @@ class Font : public Asset {
 
   const FontFace* Face() const { return file.face.get(); }
   // The font labels use when they name none (DejaVu Sans Bold), or nullptr when it is missing.
-  static const Font* Default();
+  static const Font* Default(Engine& engine);
 
   static void Reflect(TypeBuilder<Font>& t) { t.Field("file", &Font::file); }
 };
 
 // Loads a font file; nullptr with `error` set when it is missing or not a font.
-std::shared_ptr<const FontFace> LoadFontFace(const std::string& name, std::string& error);
+std::shared_ptr<const FontFace> LoadFontFace(const std::filesystem::path& contentDir, const std::string& name, std::string& error);

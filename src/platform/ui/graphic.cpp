@@ -2,8 +2,8 @@
 
 #include "platform/ui/ui_module.h"
 
-void Graphic::OnEnable() { UiModule::LayoutChanged(); }
-void Graphic::OnDisable() { UiModule::LayoutChanged(); }
+void Graphic::OnEnable() { UiModule::LayoutChanged(*this); }
+void Graphic::OnDisable() { UiModule::LayoutChanged(*this); }
 
 Color Graphic::DrawColor(float alpha) const {
   return Color(color.r * _tint.r, color.g * _tint.g, color.b * _tint.b, color.a * _tint.a * alpha);

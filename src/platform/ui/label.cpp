@@ -44,10 +44,10 @@ thread_local std::vector<Line> g_lines;
 
 void Label::Populate(DrawList& list, const GraphicContext& c) const {
   if (text.empty()) return;
-  const Font* f = font && font->Face() ? font : Font::Default();
+  const Font* f = font && font->Face() ? font : Font::Default(GetEngine());
   if (!f || !f->Face()) return;
   const FontFace& face = *f->Face();
-  UiAtlas& atlas = UiAtlas::Get();
+  UiAtlas& atlas = UiAtlas::Of(GetEngine());
   const float pixelsPerUnit = c.frame.UnitLength();
   if (pixelsPerUnit <= 0) return;
   const int pixelSize = std::max(1, int(std::lround(fontSize * pixelsPerUnit)));

@@ -87,7 +87,7 @@ void Picture::Populate(DrawList& list, const GraphicContext& c) const {
     look.uvMax = Vector2(uvRect.z, uvRect.w);
   } else {
     look.texture = nullptr;
-    look.uvMin = look.uvMax = UiAtlas::Get().WhiteUv();
+    look.uvMin = look.uvMax = UiAtlas::Of(GetEngine()).WhiteUv();
     if (cornerRadius > 0 || outlineWidth > 0) {
       const Vector2 half = r.size * 0.5f;
       look.shape = Vector4(half, std::min(cornerRadius, std::min(half.x, half.y)), outlineWidth);
@@ -138,6 +138,6 @@ void RawPicture::Populate(DrawList& list, const GraphicContext& c) const {
   const UiRect& r = c.rect;
   if (r.size.x <= 0 || r.size.y <= 0) return;
   Look look{texture, Vector2(uvRect.x, uvRect.y), Vector2(uvRect.z, uvRect.w), DrawColor(c.alpha), DrawColor(c.alpha), Vector4(0), r.Center()};
-  if (!texture) look.uvMin = look.uvMax = UiAtlas::Get().WhiteUv();
+  if (!texture) look.uvMin = look.uvMax = UiAtlas::Of(GetEngine()).WhiteUv();
   Quad(list, c, look, r.min, r.Max(), look.uvMin, look.uvMax);
 }

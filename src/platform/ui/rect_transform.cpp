@@ -19,11 +19,11 @@ Affine2 OwnTurnAndScale(const SceneObject& object, Vector2 at) {
 void RectTransform::Set(Vector2& field, Vector2 v) {
   if (field == v) return;
   field = v;
-  UiModule::LayoutChanged();
+  UiModule::LayoutChanged(*this);
 }
 
-void RectTransform::OnEnable() { UiModule::LayoutChanged(); }
-void RectTransform::OnDisable() { UiModule::LayoutChanged(); }
+void RectTransform::OnEnable() { UiModule::LayoutChanged(*this); }
+void RectTransform::OnDisable() { UiModule::LayoutChanged(*this); }
 
 void RectTransform::Layout(const Affine2& parentFrame, const UiRect& parentRect, Affine2& frame, UiRect& rect) const {
   const Vector2 aMin = parentRect.min + _anchorMin * parentRect.size;

@@ -13,7 +13,7 @@ constexpr int PADDING = 1;
 constexpr int WHITE_SIZE = 4;
 }  // namespace
 
-UiAtlas& UiAtlas::Get() { return Engine::Current().Service<UiModule>().Atlas(); }
+UiAtlas& UiAtlas::Of(Engine& engine) { return engine.Service<UiModule>().Atlas(); }
 
 UiAtlas::UiAtlas() : _pixels(std::size_t(WIDTH) * HEIGHT * 4, 0) {
   // White RGB everywhere: glyphs keep their coverage in alpha, and colour comes from the vertices.

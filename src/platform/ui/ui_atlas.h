@@ -21,14 +21,16 @@ struct FontMetrics {
   float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
 };
 
+class Engine;
+
 class UiAtlas {
  public:
   static constexpr int WIDTH = 2048;
   static constexpr int HEIGHT = 1024;
 
   UiAtlas();
-  // The atlas of the running engine's user interface.
-  static UiAtlas& Get();
+  // The atlas of the engine's user interface.
+  static UiAtlas& Of(Engine& engine);
 
   Texture& GetTexture() { return _texture; }
   // Where shapes sample plain white.

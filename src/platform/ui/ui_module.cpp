@@ -12,11 +12,14 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_atlas.h"
 
-UiModule::UiModule() = default;
+UiModule::UiModule(Engine& engine) : _engine(engine) {}
 UiModule::~UiModule() = default;
 
 UiAtlas& UiModule::Atlas() {
-  if (!_atlas) _atlas = std::make_unique<UiAtlas>();
+  if (!_atlas) {
+    const ObjectTables::Making making(_engine.ObjectTable());
+    _atlas = std::make_unique<UiAtlas>();
+  }
   return *_atlas;
 }
 
@@ -32,9 +35,9 @@ void UiModule::Unregister(Canvas* canvas) {
   _layoutDirty = true;
 }
 
-void UiModule::LayoutChanged() {
-  if (!Engine::Exists()) return;
-  if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->_layoutDirty = true;
+void UiModule::LayoutChanged(const Object& changed) {
+  if (const Engine* engine = ObjectTables::EngineOf(changed.Id()))
+    if (UiModule* ui = engine->FindModule<UiModule>()) ui->_layoutDirty = true;
 }
 
 namespace {
@@ -81,9 +84,8 @@ void UiModule::Walk(SceneObject& object, const Affine2& parentFrame, const UiRec
     if (!child->GetSceneObject().GetComponent<Canvas>()) Walk(child->GetSceneObject(), frame, rect, clip, group);
 }
 
-Vector2 UiModule::Screen() {
-  const Engine& engine = Engine::Current();
-  return {float(engine.ScreenWidth()), float(engine.ScreenHeight())};
+Vector2 UiModule::Screen() const {
+  return {float(_engine.ScreenWidth()), float(_engine.ScreenHeight())};
 }
 
 bool UiModule::LayoutIsCurrent() const {
@@ -180,7 +182,7 @@ Selectable* UiModule::SelectableAt(Vector2 screenPoint) {
 }
 
 void UiModule::PollInput() {
-  const std::span<PointerEvent> events = Input::PointerEventsToRoute();
+  const std::span<PointerEvent> events = Input::PointerEventsToRoute(_engine);
   if (events.empty() && !_gesture) return;
   EnsureLayout();
   for (PointerEvent& e : events) {

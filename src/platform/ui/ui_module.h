@@ -34,18 +34,18 @@ class UiAtlas;
 
 class UiModule final : public EngineModule {
  public:
-  UiModule();
+  explicit UiModule(Engine& engine);
   ~UiModule() override;
-  static UiModule& Get() { return Engine::Current().Service<UiModule>(); }
+  static UiModule& Of(Engine& engine) { return engine.Service<UiModule>(); }
 
   ModuleSlot Slot() const override { return ModuleSlot::UserInterface; }
   void PollInput() override;
 
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
-  // Something the layout depends on changed: the running engine's module lays out again at its
-  // next use (without a module nothing has been laid out).
-  static void LayoutChanged();
+  // Something the layout depends on changed: the module of its engine lays out again at its next
+  // use (without an engine or a module nothing has been laid out).
+  static void LayoutChanged(const Object& changed);
   // How many times the elements were laid out: it stands still while nothing changes.
   std::uint64_t Layouts() const { return _layouts; }
 
@@ -59,6 +59,7 @@ class UiModule final : public EngineModule {
   UiAtlas& Atlas();
 
  private:
+  Engine& _engine;
   // A canvas group with the nearest one above it (-1: none); its values are read at each use.
   struct Group {
     const CanvasGroup* group;
@@ -89,7 +90,7 @@ class UiModule final : public EngineModule {
     int sortingOrder;
     Vector2 referenceResolution;
   };
-  static Vector2 Screen();
+  Vector2 Screen() const;
   bool LayoutIsCurrent() const;
   void EnsureLayout();
   void Layout();

@@ -210,7 +210,7 @@ void ContextRestored(WebRun& run) {
   run.contextLostAt = -1;
   run.contextLossTold = false;
   if (emscripten_webgl_make_context_current(run.context) == EMSCRIPTEN_RESULT_SUCCESS)
-    run.renderer = SceneRenderer::CreateForCurrentContext();
+    run.renderer = SceneRenderer::CreateForCurrentContext(run.engine);
   if (!run.renderer) {
     PageNotice::Show("The browser gave the game's graphics back, but the game cannot draw with them. Reload the page "
                      "to play on: your coins and levels are kept.");
@@ -229,13 +229,13 @@ int RunFrames(Engine& engine, const RunOptions& options) {
     return 1;
   }
   FitCanvas(*run);
-  run->renderer = SceneRenderer::CreateForCurrentContext();
+  run->renderer = SceneRenderer::CreateForCurrentContext(engine);
   WebAudioDevice* sound = nullptr;
-  if (std::unique_ptr<WebAudioDevice> device = WebAudioDevice::Open()) {
+  if (std::unique_ptr<WebAudioDevice> device = WebAudioDevice::Open(engine)) {
     sound = device.get();
     run->audio = std::move(device);
   } else {
-    run->audio = std::make_unique<SilentAudioDevice>();
+    run->audio = std::make_unique<SilentAudioDevice>(engine);
   }
   run->events = std::make_unique<Html5Events>(engine, CANVAS);
   run->late = std::make_unique<LateContent>(engine.GetResources());

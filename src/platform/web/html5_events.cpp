@@ -75,12 +75,12 @@ EM_BOOL Html5Events::OnTouch(int type, const EmscriptenTouchEvent* e, void* self
     if (!t.isChanged) continue;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && me._finger < 0) {
       me._finger = t.identifier;
-      Input::QueuePointer(Kind::Press, me.ToScreen(t.targetX, t.targetY));
+      Input::QueuePointer(me._engine, Kind::Press, me.ToScreen(t.targetX, t.targetY));
     } else if (t.identifier == me._finger) {
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        Input::QueuePointer(Kind::Move, me.ToScreen(t.targetX, t.targetY));
+        Input::QueuePointer(me._engine, Kind::Move, me.ToScreen(t.targetX, t.targetY));
       } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        Input::QueuePointer(Kind::Release, me.ToScreen(t.targetX, t.targetY));
+        Input::QueuePointer(me._engine, Kind::Release, me.ToScreen(t.targetX, t.targetY));
         me._finger = -1;
       }
     }
@@ -95,15 +95,15 @@ EM_BOOL Html5Events::OnMouse(int type, const EmscriptenMouseEvent* e, void* self
   const Vector2 at = me.ToScreen(e->targetX, e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) {
     me._mouseDown = true;
-    Input::QueuePointer(Kind::Press, at);
+    Input::QueuePointer(me._engine, Kind::Press, at);
     return EM_TRUE;
   }
   if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && me._mouseDown) {
     me._mouseDown = false;
-    Input::QueuePointer(Kind::Release, at);
+    Input::QueuePointer(me._engine, Kind::Release, at);
     return EM_TRUE;
   }
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) Input::QueuePointer(Kind::Move, at);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) Input::QueuePointer(me._engine, Kind::Move, at);
   return EM_FALSE;
 }
 
@@ -112,7 +112,8 @@ EM_BOOL Html5Events::OnKey(int type, const EmscriptenKeyboardEvent* e, void* sel
   const KeyCode key = ToKeyCode(e->code);
   if (key == KeyCode::None) return EM_FALSE;
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  Input::QueueKey(key, down);
-  if (down && key == KeyCode::Escape) Application::HandleEscape(static_cast<Html5Events*>(self)->_engine);
+  Engine& engine = static_cast<Html5Events*>(self)->_engine;
+  Input::QueueKey(engine, key, down);
+  if (down && key == KeyCode::Escape) Application::HandleEscape(engine);
   return EM_TRUE;
 }

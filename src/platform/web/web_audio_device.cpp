@@ -121,17 +121,17 @@ EM_JS(void, CloseContext, (), {
 });
 }  // namespace
 
-std::unique_ptr<WebAudioDevice> WebAudioDevice::Open() {
+std::unique_ptr<WebAudioDevice> WebAudioDevice::Open(Engine& engine) {
   if (OpenContext() <= 0) {
     PageNotice::Show("This browser has no Web Audio: the game plays silently");
     return nullptr;
   }
-  return std::unique_ptr<WebAudioDevice>(new WebAudioDevice());
+  return std::unique_ptr<WebAudioDevice>(new WebAudioDevice(engine));
 }
 
 WebAudioDevice::~WebAudioDevice() { CloseContext(); }
 
-void WebAudioDevice::AdvanceSilently(AudioVoices& voices) { voices.Advance(Time::UnscaledDeltaTime()); }
+void WebAudioDevice::AdvanceSilently(AudioVoices& voices) { voices.Advance(Time::UnscaledDeltaTime(_engine)); }
 
 void WebAudioDevice::EndOfFrame() {
   AudioDevice::EndOfFrame();

@@ -17,7 +17,7 @@
 class WebAudioDevice : public AudioDevice {
  public:
   // The page's audio device, or nullptr (with a notice on the page) when the browser has no Web Audio.
-  static std::unique_ptr<WebAudioDevice> Open();
+  static std::unique_ptr<WebAudioDevice> Open(Engine& engine);
   ~WebAudioDevice() override;
 
   void EndOfFrame() override;
@@ -30,7 +30,7 @@ class WebAudioDevice : public AudioDevice {
   void AdvanceSilently(AudioVoices& voices) override;
 
  private:
-  WebAudioDevice() = default;
+  explicit WebAudioDevice(Engine& engine) : AudioDevice(engine) {}
   void TellMixer();
 
   struct Told {

@@ -75,8 +75,8 @@ bool Done(Engine& engine, const RunOptions& o, int frame) {
 int RunHeadless(Engine& engine, const RunOptions& o) {
   engine.SetScreenSize(o.width, o.height);
   // Without pictures to keep, a headless run draws nothing: it plays at many times real speed.
-  const std::unique_ptr<SceneRenderer> renderer = o.screenshots.empty() ? nullptr : SceneRenderer::CreateHeadless();
-  SilentAudioDevice audio;
+  const std::unique_ptr<SceneRenderer> renderer = o.screenshots.empty() ? nullptr : SceneRenderer::CreateHeadless(engine);
+  SilentAudioDevice audio(engine);
   FrameWriter writer(o);
   if (!writer.Ready()) return 1;
   const float frameTime = 1.0f / (o.fps > 0 ? o.fps : 60);
@@ -140,9 +140,9 @@ int RunWindow(Engine& engine, const RunOptions& o) {
   int status = 0;
   {
     // The window smooths its edges with 4 samples a pixel where the GPU has them.
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateForCurrentContext(4);
-    std::unique_ptr<AudioDevice> audio = SdlAudioDevice::Open();
-    if (!audio) audio = std::make_unique<SilentAudioDevice>();
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::CreateForCurrentContext(engine, 4);
+    std::unique_ptr<AudioDevice> audio = SdlAudioDevice::Open(engine);
+    if (!audio) audio = std::make_unique<SilentAudioDevice>(engine);
     SDL_GameController* controller = OpenRumbleController();
     if (controller) Device::SetRumble([controller] { return SDL_GameControllerRumble(controller, 0xC000, 0xC000, 200) == 0; });
     SdlEvents events(engine);

@@ -50,21 +50,21 @@ SdlEvents::Action SdlEvents::Handle(const SDL_Event& e, int windowWidth, int win
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; SDL's mouse copies of them would count twice.
       if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-      Input::QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, fromWindow(e.button.x, e.button.y));
+      Input::QueuePointer(_engine, e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, fromWindow(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueuePointer(Kind::Move, fromWindow(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueuePointer(_engine, Kind::Move, fromWindow(e.motion.x, e.motion.y));
       break;
-    case SDL_FINGERDOWN: Input::QueuePointer(Kind::Press, fromTouch(e.tfinger.x, e.tfinger.y)); break;
-    case SDL_FINGERMOTION: Input::QueuePointer(Kind::Move, fromTouch(e.tfinger.x, e.tfinger.y)); break;
-    case SDL_FINGERUP: Input::QueuePointer(Kind::Release, fromTouch(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERDOWN: Input::QueuePointer(_engine, Kind::Press, fromTouch(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERMOTION: Input::QueuePointer(_engine, Kind::Move, fromTouch(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERUP: Input::QueuePointer(_engine, Kind::Release, fromTouch(e.tfinger.x, e.tfinger.y)); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;
       const KeyCode key = ToKeyCode(e.key.keysym.sym);
       if (key == KeyCode::None) break;
       const bool down = e.type == SDL_KEYDOWN;
-      Input::QueueKey(key, down);
+      Input::QueueKey(_engine, key, down);
       if (down && key == KeyCode::Escape) Application::HandleEscape(_engine);
       if (down && key == KeyCode::F12) return Action::Screenshot;
       break;

@@ -18,8 +18,8 @@ struct NoticeLog {
   };
   std::vector<Notice> notices;
 
-  void Listen(TestAdNetwork& network) {
-    auto record = [this](std::string what) { notices.push_back({std::move(what), Time::RealtimeSinceStartup()}); };
+  void Listen(Engine& engine, TestAdNetwork& network) {
+    auto record = [this, &engine](std::string what) { notices.push_back({std::move(what), Time::RealtimeSinceStartup(engine)}); };
     auto as = [record](const char* what) { return [record, what](const auto&...) { record(what); }; };
     RewardedVideoNotices n;
     n.opened = as("opened");
@@ -49,7 +49,7 @@ class TestAdNetworkTest : public ::testing::Test, protected NoticeLog {
   void Start(TestAdNetworkSettings settings) {
     network = &engine.Get().Service<TestAdNetwork>();
     network->Configure(settings);
-    Listen(*network);
+    Listen(engine.Get(), *network);
     network->Init("key");
   }
 
@@ -70,12 +70,12 @@ TestAdNetworkSettings With(TestAdMode mode) {
 
 TEST_F(TestAdNetworkTest, PlaysAWatchedVideoOnRealTimeWhateverTheTimeScale) {
   Start(With(TestAdMode::Watch));
-  Time::SetTimeScale(0.25f);
+  Time::SetTimeScale(engine.Get(), 0.25f);
   engine.Advance(0.9f);
   EXPECT_FALSE(network->IsRewardedVideoAvailable());
   engine.Advance(0.2f);
   ASSERT_TRUE(network->IsRewardedVideoAvailable());
-  const double shownAt = Time::RealtimeSinceStartup();
+  const double shownAt = Time::RealtimeSinceStartup(engine.Get());
   network->ShowRewardedVideo();
   engine.Advance(5);
 
@@ -118,7 +118,7 @@ TEST(TestAdNetworkModes, DecideWhatARequestGets) {
     TestAdNetwork& net = caseEngine.Get().Service<TestAdNetwork>();
     net.Configure(With(c.mode));
     NoticeLog log;
-    log.Listen(net);
+    log.Listen(caseEngine.Get(), net);
     net.Init("key");
     caseEngine.Advance(1.1f);
     net.ShowRewardedVideo();
@@ -143,26 +143,29 @@ TEST_F(TestAdNetworkTest, APausedAppHoldsTheVideo) {
   network->OnApplicationPause(true);
   engine.Advance(10);
   EXPECT_TRUE(std::isnan(At("rewarded")));
-  const double resumedAt = Time::RealtimeSinceStartup();
+  const double resumedAt = Time::RealtimeSinceStartup(engine.Get());
   network->OnApplicationPause(false);
   engine.Advance(3);
   EXPECT_NEAR(At("rewarded"), resumedAt + 2, engine.FrameTime() + 1e-6);
 }
 
 TEST(ConfigureTestAdNetwork, TakesTheCommandLineWords) {
-  const TestAdNetworkSettings saved = TestAdNetwork::DefaultSettings();
   const std::pair<const char*, TestAdMode> words[] = {
       {"watch", TestAdMode::Watch}, {"skip", TestAdMode::Skip},     {"fail", TestAdMode::Fail},
       {"none", TestAdMode::None},   {"editor", TestAdMode::Editor},
   };
   for (const auto& [word, mode] : words) {
-    EXPECT_TRUE(ConfigureTestAdNetwork(word)) << word;
-    EXPECT_EQ(TestAdNetwork::DefaultSettings().mode, mode) << word;
     TestEngine engine;
+    EXPECT_TRUE(ConfigureTestAdNetwork(engine.Get(), word)) << word;
+    EXPECT_EQ(TestAdNetwork::DefaultSettings(engine.Get()).mode, mode) << word;
     EXPECT_EQ(engine.Get().Service<TestAdNetwork>().Settings().mode, mode) << word;
+    TestEngine next;
+    EXPECT_EQ(next.Get().Service<TestAdNetwork>().Settings().mode, TestAdNetworkSettings().mode)
+        << word << ": another engine keeps its own";
   }
-  EXPECT_FALSE(ConfigureTestAdNetwork("Watch"));
-  EXPECT_FALSE(ConfigureTestAdNetwork(""));
-  EXPECT_EQ(TestAdNetwork::DefaultSettings().mode, TestAdMode::Editor);
-  TestAdNetwork::SetDefaultSettings(saved);
+  TestEngine engine;
+  EXPECT_TRUE(ConfigureTestAdNetwork(engine.Get(), "editor"));
+  EXPECT_FALSE(ConfigureTestAdNetwork(engine.Get(), "Watch"));
+  EXPECT_FALSE(ConfigureTestAdNetwork(engine.Get(), ""));
+  EXPECT_EQ(TestAdNetwork::DefaultSettings(engine.Get()).mode, TestAdMode::Editor);
 }

@@ -22,12 +22,12 @@ struct Rig {
   Animator* animator;
 };
 
-Rig MakeRig(const std::string& name) {
-  SceneObject* root = SceneObject::Create(name);
-  SceneObject* arm = SceneObject::Create("Arm", &root->GetTransform());
-  SceneObject::Create("Hand", &arm->GetTransform());
+Rig MakeRig(Engine& engine, const std::string& name) {
+  SceneObject* root = SceneObject::Create(engine, name);
+  SceneObject* arm = SceneObject::Create(engine, "Arm", &root->GetTransform());
+  SceneObject::Create(engine, "Hand", &arm->GetTransform());
   auto* animator = root->AddComponent<Animator>();
-  animator->controller = Engine::Current().GetResources().LoadAsset<AnimatorController>("TestCharacterController");
+  animator->controller = engine.GetResources().LoadAsset<AnimatorController>("TestCharacterController");
   return {&arm->GetTransform(), animator};
 }
 
@@ -61,12 +61,12 @@ std::filesystem::path Content() { return TestEngine::Fixtures() / "animation"; }
 
 TEST(AnimationSystem, EachControllerIsPosedWithItsOwnStagesAroundIt) {
   TestEngine engine(Content());
-  const Rig a = MakeRig("A"), b = MakeRig("B");
+  const Rig a = MakeRig(engine.Get(), "A"), b = MakeRig(engine.Get(), "B");
   std::vector<std::string> log;
   Watcher free("free", nullptr, a, b, log), ofB("of B", b.animator, a, b, log), ofA("of A", a.animator, a, b, log);
   // The stage of no controller comes first and lifts both arms out of any pose.
   free.before = [&] { Unpose(a, b); };
-  AnimationSystem& animation = AnimationSystem::Get();
+  AnimationSystem& animation = AnimationSystem::Of(engine.Get());
   for (PoseStage* s : {static_cast<PoseStage*>(&free), static_cast<PoseStage*>(&ofB), static_cast<PoseStage*>(&ofA)})
     animation.Add(s);
   engine.Step();
@@ -80,10 +80,10 @@ TEST(AnimationSystem, EachControllerIsPosedWithItsOwnStagesAroundIt) {
 
 TEST(AnimationSystem, AStageRemovedByAHookIsPassedByAndOneAddedStartsNextFrame) {
   TestEngine engine(Content());
-  const Rig a = MakeRig("A"), b = MakeRig("B");
+  const Rig a = MakeRig(engine.Get(), "A"), b = MakeRig(engine.Get(), "B");
   std::vector<std::string> log;
   Watcher ofA("of A", a.animator, a, b, log), ofB("of B", b.animator, a, b, log), late("late", nullptr, a, b, log);
-  AnimationSystem& animation = AnimationSystem::Get();
+  AnimationSystem& animation = AnimationSystem::Of(engine.Get());
   animation.Add(&ofA);
   animation.Add(&ofB);
   ofA.before = [&] {

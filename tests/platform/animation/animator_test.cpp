@@ -12,12 +12,12 @@ struct Rig {
   Animator* animator;
 };
 
-Rig MakeRig() {
-  SceneObject* root = SceneObject::Create("Character");
-  SceneObject* arm = SceneObject::Create("Arm", &root->GetTransform());
-  SceneObject* hand = SceneObject::Create("Hand", &arm->GetTransform());
+Rig MakeRig(Engine& engine) {
+  SceneObject* root = SceneObject::Create(engine, "Character");
+  SceneObject* arm = SceneObject::Create(engine, "Arm", &root->GetTransform());
+  SceneObject* hand = SceneObject::Create(engine, "Hand", &arm->GetTransform());
   auto* animator = root->AddComponent<Animator>();
-  animator->controller = Engine::Current().GetResources().LoadAsset<AnimatorController>("TestCharacterController");
+  animator->controller = engine.GetResources().LoadAsset<AnimatorController>("TestCharacterController");
   return {root, &arm->GetTransform(), &hand->GetTransform(), animator};
 }
 
@@ -28,7 +28,7 @@ std::filesystem::path Content() { return TestEngine::Fixtures() / "animation"; }
 
 TEST(Animator, TheMovingBoolCrossFadesFromIdleToRunAndBack) {
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   ASSERT_NE(r.animator->controller, nullptr);
   engine.Step();
   EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
@@ -52,7 +52,7 @@ TEST(Animator, TheMovingBoolCrossFadesFromIdleToRunAndBack) {
 
 TEST(Animator, ATriggerPlaysItsClipOnceAndIsUsedUp) {
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   engine.Step();
   r.animator->SetTrigger("Hit");
   engine.Advance(0.25f);
@@ -65,7 +65,7 @@ TEST(Animator, ATriggerPlaysItsClipOnceAndIsUsedUp) {
 
 TEST(Animator, AnIntegerSelectsTheHandsPoseOnItsOwnLayer) {
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   r.animator->SetBool("Moving", true);
   r.animator->SetInteger("Weapon", 1);
   engine.Advance(1);
@@ -80,7 +80,7 @@ TEST(Animator, AnIntegerSelectsTheHandsPoseOnItsOwnLayer) {
 
 TEST(Animator, SpeedZeroFreezesAndParametersKeepTheirValues) {
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   engine.Step();
   r.animator->speed = 0;
   r.animator->SetTrigger("Hit");
@@ -98,7 +98,7 @@ TEST(Animator, SpeedZeroFreezesAndParametersKeepTheirValues) {
 
 TEST(Animator, UnknownParametersAreIgnoredWithOneWarning) {
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   for (int i = 0; i < 3; ++i) {
     r.animator->SetInteger("animationIndex", 4);
     r.animator->SetTrigger("dissolve");
@@ -109,7 +109,7 @@ TEST(Animator, UnknownParametersAreIgnoredWithOneWarning) {
   EXPECT_EQ(engine.Log().Matching("no parameter").size(), 2u);
 
   // Without a controller nothing happens either.
-  Animator* bare = SceneObject::Create("Bare")->AddComponent<Animator>();
+  Animator* bare = SceneObject::Create(engine.Get(), "Bare")->AddComponent<Animator>();
   bare->SetTrigger("Attack");
   engine.Step();
   EXPECT_EQ(bare->CurrentStateName(), "");
@@ -131,7 +131,7 @@ TEST(AnimationCurve, ASampleHoldsTheEndKeysAndBlendsBetweenThem) {
 TEST(Animator, TransitionsOnAParameterOrFromAStateTheControllerLacksNeverFire) {
   // The fixture leaves Idle for Hit when "Stumble" is not set, and from "Jump" at once: neither is there.
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   engine.Advance(0.5f);
   EXPECT_EQ(r.animator->CurrentStateName(), "Idle");
   EXPECT_FALSE(r.animator->IsInTransition());
@@ -158,14 +158,14 @@ TEST(Animator, ABoneDestroyedWhileItsClipPlaysIsNoLongerWritten) {
   // The animator keeps its bones' transforms between look-ups: once a bone is destroyed its clip
   // must leave it, and whatever takes its memory afterwards, alone.
   TestEngine engine(Content());
-  Rig r = MakeRig();
+  Rig r = MakeRig(engine.Get());
   r.animator->SetBool("Moving", true);
   engine.Advance(0.5f);
   ASSERT_GT(ArmAngle(r), 20);
   Destroy(&r.arm->GetSceneObject());
   engine.Step();
   std::vector<Transform*> fresh;
-  for (int i = 0; i < 4; ++i) fresh.push_back(&SceneObject::Create("Fresh")->GetTransform());
+  for (int i = 0; i < 4; ++i) fresh.push_back(&SceneObject::Create(engine.Get(), "Fresh")->GetTransform());
   engine.Advance(0.5f);
   for (Transform* t : fresh) EXPECT_EQ(t->LocalRotation(), Quaternion(1, 0, 0, 0));
   EXPECT_EQ(r.animator->CurrentStateName(), "Run");

@@ -15,11 +15,11 @@ struct Playing {
   AudioSource* source = nullptr;
 
   // A clip of `seconds` at a constant level, played through the mixer.
-  Playing(float level, float seconds, int channels = 1) {
+  Playing(Engine& engine, float level, float seconds, int channels = 1) {
     clip.sampleRate = 1000;
     clip.channels = channels;
     clip.SetSamples(std::vector<float>(std::size_t(seconds * 1000) * std::size_t(channels), level));
-    source = SceneObject::Create("Sound")->AddComponent<AudioSource>();
+    source = SceneObject::Create(engine, "Sound")->AddComponent<AudioSource>();
     source->clip = &clip;
     source->outputAudioMixerGroup = &mixer;
   }
@@ -78,7 +78,10 @@ TEST(AudioTest, WavSamplesBecomeFloatsAtTheirLevelsWhenFirstAskedFor) {
 
 namespace {
 // A device whose sources are heard (the sound card's, without one).
-class HeardDevice : public AudioDevice {};
+class HeardDevice : public AudioDevice {
+ public:
+  explicit HeardDevice(Engine& engine) : AudioDevice(engine) {}
+};
 }  // namespace
 
 TEST(AudioTest, OnlyADeviceThatIsHeardReadsAClipsSamples) {
@@ -91,15 +94,15 @@ TEST(AudioTest, OnlyADeviceThatIsHeardReadsAClipsSamples) {
   AudioClip* heard = engine.Get().GetResources().LoadAsset<AudioClip>("levels16");
   AudioClip* gone = engine.Get().GetResources().LoadAsset<AudioClip>("levels8");
   ASSERT_TRUE(heard && gone);
-  auto* source = SceneObject::Create("Sound")->AddComponent<AudioSource>();
+  auto* source = SceneObject::Create(engine.Get(), "Sound")->AddComponent<AudioSource>();
   source->clip = heard;
   {
-    SilentAudioDevice silent;
+    SilentAudioDevice silent(engine.Get());
     source->Play();
     EXPECT_FALSE(heard->Read()) << "a headless run never reads its sounds";
     source->Stop();
   }
-  HeardDevice device;
+  HeardDevice device(engine.Get());
   source->Play();
   EXPECT_TRUE(heard->Read());
   EXPECT_EQ(heard->Samples().size(), 6u);
@@ -115,7 +118,7 @@ TEST(AudioTest, OnlyADeviceThatIsHeardReadsAClipsSamples) {
 
 TEST(AudioTest, MixerVolumeInDecibelsScalesWhatIsHeard) {
   TestEngine engine;
-  Playing p(0.5f, 1);
+  Playing p(engine.Get(), 0.5f, 1);
   p.source->Play();
   AudioVoices voices;
   const struct {
@@ -139,7 +142,7 @@ TEST(AudioTest, MixerVolumeInDecibelsScalesWhatIsHeard) {
 
 TEST(AudioTest, VoicesAddUpAndEndWithTheirClip) {
   TestEngine engine;
-  Playing a(0.25f, 0.004f), b(0.5f, 1, 2);
+  Playing a(engine.Get(), 0.25f, 0.004f), b(engine.Get(), 0.5f, 1, 2);
   b.source->volume = 0.5f;
   a.source->Play();
   b.source->Play();
@@ -157,8 +160,8 @@ TEST(AudioTest, VoicesAddUpAndEndWithTheirClip) {
 
 TEST(AudioTest, SilentDeviceKeepsTimeAndEndsSources) {
   TestEngine engine;
-  SilentAudioDevice device;
-  Playing once(0.5f, 0.5f), looped(0.5f, 0.2f);
+  SilentAudioDevice device(engine.Get());
+  Playing once(engine.Get(), 0.5f, 0.5f), looped(engine.Get(), 0.5f, 0.2f);
   looped.source->loop = true;
   once.source->Play();
   looped.source->Play();
@@ -174,7 +177,7 @@ TEST(AudioTest, SilentDeviceKeepsTimeAndEndsSources) {
   looped.source->Stop();
   EXPECT_EQ(device.VoiceCount(), 0u);
   // A slowed game does not slow the sound.
-  Time::SetTimeScale(0.25f);
+  Time::SetTimeScale(engine.Get(), 0.25f);
   once.source->Play();
   engine.Advance(0.2f);
   EXPECT_NEAR(once.source->playbackTime, 0.2, 0.02);

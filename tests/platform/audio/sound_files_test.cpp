@@ -28,12 +28,12 @@ float Tone(std::size_t frame, int rate, float level) {
 // would, at the clip's own rate, and keeps the left channel.
 class SoundCard : public AudioDevice {
  public:
-  explicit SoundCard(int rate) : _rate(rate) {}
+  SoundCard(Engine& engine, int rate) : AudioDevice(engine), _rate(rate) {}
   const std::vector<float>& Played() const { return _played; }
 
  protected:
   void AdvanceSilently(AudioVoices& voices) override {
-    const int frames = int(std::lround(Time::UnscaledDeltaTime() * float(_rate)));
+    const int frames = int(std::lround(Time::UnscaledDeltaTime(_engine) * float(_rate)));
     _block.assign(2 * std::size_t(frames), 0);
     voices.Mix(_block.data(), frames, _rate);
     for (int i = 0; i < frames; ++i) _played.push_back(_block[2 * std::size_t(i)]);
@@ -109,8 +109,8 @@ TEST(SoundFilesTest, AHeardClipIsDecodedAheadOfItsVoiceAndNoFurther) {
   ASSERT_TRUE(whole) << error;
   const std::vector<float>& expected = whole->Samples();
 
-  SoundCard card(rate);
-  auto* source = SceneObject::Create("Music")->AddComponent<AudioSource>();
+  SoundCard card(engine.Get(), rate);
+  auto* source = SceneObject::Create(engine.Get(), "Music")->AddComponent<AudioSource>();
   source->clip = clip;
   source->Play();
   EXPECT_EQ(clip->Decoded(), std::size_t(AudioDevice::START_LEAD * rate)) << "a start decodes its lead only";
@@ -140,8 +140,8 @@ TEST(SoundFilesTest, ALateSoundIsASilentStandInUntilItArrivesThenPlaysFromItsSta
   EXPECT_EQ(resources.LoadAsset<AudioClip>("tone"), clip);
   EXPECT_EQ(asked, std::vector<std::string>{"sounds/tone.ogg"}) << "asked for once, when first wanted";
 
-  SoundCard card(8000);
-  auto* source = SceneObject::Create("Music")->AddComponent<AudioSource>();
+  SoundCard card(engine.Get(), 8000);
+  auto* source = SceneObject::Create(engine.Get(), "Music")->AddComponent<AudioSource>();
   source->clip = clip;
   source->loop = true;
   source->Play();

@@ -11,10 +11,10 @@ class ReleaseProbe : public Component {
   std::vector<Vector2> releases;
   bool queueTapInUpdate = false;
   void Update() override {
-    if (Input::GetMouseButtonUp(0)) releases.push_back(Input::MousePosition());
+    if (Input::GetMouseButtonUp(GetEngine(), 0)) releases.push_back(Input::MousePosition(GetEngine()));
     if (queueTapInUpdate) {
       queueTapInUpdate = false;
-      Input::QueueTap({5, 5});
+      Input::QueueTap(GetEngine(), {5, 5});
     }
   }
 };
@@ -22,21 +22,21 @@ class ReleaseProbe : public Component {
 
 TEST(InputTest, TapIsPressAndReleaseInTheNextFrameOnly) {
   TestEngine engine;
-  Input::QueueTap({120, 40});
-  EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "queued events wait for the next frame";
+  Input::QueueTap(engine.Get(), {120, 40});
+  EXPECT_FALSE(Input::GetMouseButtonUp(engine.Get(), 0)) << "queued events wait for the next frame";
   engine.Step();
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_FALSE(Input::GetMouseButton(0));
-  EXPECT_EQ(Input::MousePosition(), Vector2(120, 40));
-  ASSERT_EQ(Input::PointerEvents().size(), 2u);
-  EXPECT_EQ(Input::PointerEvents()[0].kind, PointerEvent::Kind::Press);
-  EXPECT_FALSE(Input::GetMouseButtonDown(1)) << "only the primary pointer exists";
+  EXPECT_TRUE(Input::GetMouseButtonDown(engine.Get(), 0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(engine.Get(), 0));
+  EXPECT_FALSE(Input::GetMouseButton(engine.Get(), 0));
+  EXPECT_EQ(Input::MousePosition(engine.Get()), Vector2(120, 40));
+  ASSERT_EQ(Input::PointerEvents(engine.Get()).size(), 2u);
+  EXPECT_EQ(Input::PointerEvents(engine.Get())[0].kind, PointerEvent::Kind::Press);
+  EXPECT_FALSE(Input::GetMouseButtonDown(engine.Get(), 1)) << "only the primary pointer exists";
   engine.Step();
-  EXPECT_FALSE(Input::GetMouseButtonDown(0));
-  EXPECT_FALSE(Input::GetMouseButtonUp(0));
-  EXPECT_TRUE(Input::PointerEvents().empty());
-  EXPECT_EQ(Input::MousePosition(), Vector2(120, 40)) << "the position stays where the pointer left";
+  EXPECT_FALSE(Input::GetMouseButtonDown(engine.Get(), 0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(engine.Get(), 0));
+  EXPECT_TRUE(Input::PointerEvents(engine.Get()).empty());
+  EXPECT_EQ(Input::MousePosition(engine.Get()), Vector2(120, 40)) << "the position stays where the pointer left";
 }
 
 TEST(InputTest, DragAcrossFramesHoldsThenReleasesWhereItEnds) {
@@ -52,19 +52,19 @@ TEST(InputTest, DragAcrossFramesHoldsThenReleasesWhereItEnds) {
                         {PointerEvent::Kind::Release, {40, 60}, false, false, true},
                         {PointerEvent::Kind::Release, {40, 60}, false, false, false}};
   for (const Step& s : steps) {
-    Input::QueuePointer(s.kind, s.at);
+    Input::QueuePointer(engine.Get(), s.kind, s.at);
     engine.Step();
-    EXPECT_EQ(Input::GetMouseButtonDown(0), s.down);
-    EXPECT_EQ(Input::GetMouseButton(0), s.held);
-    EXPECT_EQ(Input::GetMouseButtonUp(0), s.up);
-    EXPECT_EQ(Input::MousePosition(), s.at);
+    EXPECT_EQ(Input::GetMouseButtonDown(engine.Get(), 0), s.down);
+    EXPECT_EQ(Input::GetMouseButton(engine.Get(), 0), s.held);
+    EXPECT_EQ(Input::GetMouseButtonUp(engine.Get(), 0), s.up);
+    EXPECT_EQ(Input::MousePosition(engine.Get()), s.at);
   }
 }
 
 TEST(InputTest, ComponentsSeeTapsQueuedDuringAFrameInTheNextOne) {
   TestEngine engine;
-  auto* probe = SceneObject::Create("Probe")->AddComponent<ReleaseProbe>();
-  Input::QueueTap({200, 300});
+  auto* probe = SceneObject::Create(engine.Get(), "Probe")->AddComponent<ReleaseProbe>();
+  Input::QueueTap(engine.Get(), {200, 300});
   engine.Step();
   ASSERT_EQ(probe->releases.size(), 1u);
   EXPECT_EQ(probe->releases[0], Vector2(200, 300));
@@ -78,33 +78,35 @@ TEST(InputTest, ComponentsSeeTapsQueuedDuringAFrameInTheNextOne) {
 
 TEST(InputTest, KeysGoDownStayHeldAndComeUp) {
   TestEngine engine;
-  Input::QueueKey(KeyCode::F12, true);
+  Input::QueueKey(engine.Get(), KeyCode::F12, true);
   engine.Step();
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F12));
-  EXPECT_TRUE(Input::GetKey(KeyCode::F12));
-  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(engine.Get(), KeyCode::F12));
+  EXPECT_TRUE(Input::GetKey(engine.Get(), KeyCode::F12));
+  EXPECT_FALSE(Input::GetKeyDown(engine.Get(), KeyCode::Escape));
   engine.Step();
-  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F12));
-  EXPECT_TRUE(Input::GetKey(KeyCode::F12));
-  Input::QueueKey(KeyCode::F12, false);
+  EXPECT_FALSE(Input::GetKeyDown(engine.Get(), KeyCode::F12));
+  EXPECT_TRUE(Input::GetKey(engine.Get(), KeyCode::F12));
+  Input::QueueKey(engine.Get(), KeyCode::F12, false);
   engine.Step();
-  EXPECT_TRUE(Input::GetKeyUp(KeyCode::F12));
-  EXPECT_FALSE(Input::GetKey(KeyCode::F12));
+  EXPECT_TRUE(Input::GetKeyUp(engine.Get(), KeyCode::F12));
+  EXPECT_FALSE(Input::GetKey(engine.Get(), KeyCode::F12));
 }
 
 namespace {
 // Stands for the user interface: takes every gesture that starts on the left half of the screen.
 class LeftHalfTaker : public EngineModule {
  public:
+  explicit LeftHalfTaker(Engine& engine) : _engine(engine) {}
   ModuleSlot Slot() const override { return ModuleSlot::UserInterface; }
   void PollInput() override {
-    for (PointerEvent& e : Input::PointerEventsToRoute()) {
+    for (PointerEvent& e : Input::PointerEventsToRoute(_engine)) {
       if (e.kind == PointerEvent::Kind::Press) _taken = e.position.x < 100;
       e.handled = _taken;
     }
   }
 
  private:
+  Engine& _engine;
   bool _taken = false;
 };
 
@@ -112,25 +114,25 @@ class UnhandledProbe : public Component {
  public:
   std::vector<Vector2> taps;
   void Update() override {
-    if (Vector2 p; Input::GetUnhandledPointerUp(&p)) taps.push_back(p);
+    if (Vector2 p; Input::GetUnhandledPointerUp(GetEngine(), &p)) taps.push_back(p);
   }
 };
 }  // namespace
 
 TEST(InputTest, GameplaySeesOnlyTheTapsTheInterfaceLeft) {
   TestEngine engine;
-  LeftHalfTaker taker;
+  LeftHalfTaker taker(engine.Get());
   engine.Get().AddModule(&taker);
-  auto* probe = SceneObject::Create("Probe")->AddComponent<UnhandledProbe>();
-  Input::QueueTap({40, 10});
+  auto* probe = SceneObject::Create(engine.Get(), "Probe")->AddComponent<UnhandledProbe>();
+  Input::QueueTap(engine.Get(), {40, 10});
   engine.Step();
-  Input::QueueTap({150, 10});
+  Input::QueueTap(engine.Get(), {150, 10});
   engine.Step();
   // A gesture that began on the interface stays its own, wherever it is released.
-  Input::QueuePointer(PointerEvent::Kind::Press, {40, 10});
-  Input::QueuePointer(PointerEvent::Kind::Release, {160, 10});
+  Input::QueuePointer(engine.Get(), PointerEvent::Kind::Press, {40, 10});
+  Input::QueuePointer(engine.Get(), PointerEvent::Kind::Release, {160, 10});
   engine.Step();
   EXPECT_EQ(probe->taps, (std::vector<Vector2>{{150, 10}}));
-  EXPECT_TRUE(Input::GetMouseButtonUp(0)) << "the raw pointer still reports every release";
+  EXPECT_TRUE(Input::GetMouseButtonUp(engine.Get(), 0)) << "the raw pointer still reports every release";
   engine.Get().RemoveModule(&taker);
 }

@@ -62,15 +62,15 @@ TEST(SdlEventsTest, MouseAndTouchBecomeThePrimaryPointerFromTheBottomLeft) {
   for (const auto& c : cases) {
     EXPECT_EQ(events.Handle(c.event, c.windowW, c.windowH), SdlEvents::Action::None);
     engine.Step();
-    EXPECT_EQ(Input::GetMouseButtonDown(0), c.press);
-    EXPECT_EQ(Input::GetMouseButtonUp(0), !c.press);
-    EXPECT_EQ(Input::MousePosition(), c.expected);
+    EXPECT_EQ(Input::GetMouseButtonDown(engine.Get(), 0), c.press);
+    EXPECT_EQ(Input::GetMouseButtonUp(engine.Get(), 0), !c.press);
+    EXPECT_EQ(Input::MousePosition(engine.Get()), c.expected);
   }
   // SDL's mouse copies of touches and other buttons are no pointer events.
   events.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), 540, 960);
   events.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), 540, 960);
   engine.Step();
-  EXPECT_TRUE(Input::PointerEvents().empty());
+  EXPECT_TRUE(Input::PointerEvents(engine.Get()).empty());
 }
 
 TEST(SdlEventsTest, KeysReachInputEscapeAndScreenshot) {

@@ -18,8 +18,8 @@ struct Humanoid {
   Transform& Bone(const char* path) const { return *root->GetTransform().Find(path); }
 };
 
-Humanoid Spawn(TestEngine&, const Vector3& at = Vector3(0)) {
-  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+Humanoid Spawn(TestEngine& engine, const Vector3& at = Vector3(0)) {
+  SceneObject* prototype = engine.Get().GetResources().LoadTemplate("RagdollHumanoid");
   SceneObject* root = Instantiate(*prototype);
   root->GetTransform().SetPosition(at);
   return {root, root->GetComponent<ActiveRagdoll>()};
@@ -31,7 +31,7 @@ constexpr const char* BONES[] = {"Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/
 
 TEST(ActiveRagdoll, TheHumanoidHasElevenJointedBodiesHipsFirst) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   engine.Step(2);
   const std::vector<RigidBody*> bodies = h.ragdoll->Bodies();
@@ -45,7 +45,7 @@ TEST(ActiveRagdoll, TheHumanoidHasElevenJointedBodiesHipsFirst) {
 
 TEST(ActiveRagdoll, ADeadRagdollCollapsesWithinItsJointLimits) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.ragdoll->SetMappingWeight(1);
   engine.Step();
@@ -61,7 +61,7 @@ TEST(ActiveRagdoll, ADeadRagdollCollapsesWithinItsJointLimits) {
 
 TEST(ActiveRagdoll, AnAliveRagdollAtFullPinHoldsItsPose) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.ragdoll->SetMappingWeight(1);
   std::vector<Vector3> start;
@@ -78,7 +78,7 @@ TEST(ActiveRagdoll, AnAliveRagdollAtFullPinHoldsItsPose) {
 
 TEST(ActiveRagdoll, MappingWeightBlendsWhatIsSeenBetweenAnimationAndBodies) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   const Vector3 animatedHead = h.Bone("Hips/Spine/Head").Position();
   h.ragdoll->SetState(RagdollState::Dead);
@@ -99,7 +99,7 @@ TEST(ActiveRagdoll, MappingWeightBlendsWhatIsSeenBetweenAnimationAndBodies) {
 
 TEST(ActiveRagdoll, ARagdollSetAliveAfterAFallStandsUpInTheAnimatedPoseAgain) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.ragdoll->SetMappingWeight(1);
   const Vector3 animatedHead = h.Bone("Hips/Spine/Head").Position();
@@ -120,7 +120,7 @@ TEST(ActiveRagdoll, ARagdollSetAliveAfterAFallStandsUpInTheAnimatedPoseAgain) {
 
 TEST(ActiveRagdoll, ADisabledRagdollIsPurelyAnimatedAndItsBodiesFollowTheBones) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.ragdoll->SetMode(RagdollMode::Disabled);
   h.ragdoll->SetState(RagdollState::Dead);
@@ -131,7 +131,7 @@ TEST(ActiveRagdoll, ADisabledRagdollIsPurelyAnimatedAndItsBodiesFollowTheBones) 
   h.root->GetTransform().SetPosition(Vector3(3, 0, 0));
   engine.Step(2);
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(3, 1.67f, -2), Vector3(0, 0, 1)}, 5, Physics::ALL_LAYERS, hit));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(3, 1.67f, -2), Vector3(0, 0, 1)}, 5, Physics::ALL_LAYERS, hit));
   EXPECT_EQ(&hit.collider->GetTransform(), &h.Bone("Hips/Spine/Head"));
 
   // Made active, the same bodies drop.
@@ -142,7 +142,7 @@ TEST(ActiveRagdoll, ADisabledRagdollIsPurelyAnimatedAndItsBodiesFollowTheBones) 
 
 TEST(ActiveRagdoll, PlacingABoneOfAnActiveRagdollMovesItsBody) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.ragdoll->SetMappingWeight(1);
   h.ragdoll->SetState(RagdollState::Dead);
@@ -160,7 +160,7 @@ TEST(ActiveRagdoll, PlacingABoneOfAnActiveRagdollMovesItsBody) {
 
 TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   std::vector<Humanoid> fallen;
   for (int i = 0; i < 3; ++i) fallen.push_back(Spawn(engine, Vector3(i * 3.0f, 0, 0)));
   engine.Step(3);
@@ -195,7 +195,7 @@ TEST(ActiveRagdoll, DeadRagdollsComeToRestAndSleepSoonAfter) {
 
 TEST(ActiveRagdoll, AnAsleepDeadRagdollStillShowsItsBodiesWhenTheObjectAboveThemMoves) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.ragdoll->SetMappingWeight(1);
   h.ragdoll->SetState(RagdollState::Dead);
@@ -222,8 +222,8 @@ TEST(ActiveRagdoll, APinnedUnshownRagdollsBodiesTakeTheLatestAnimatedPoseAtEachS
   for (const float fps : {150.0f, 20.0f}) {
     SCOPED_TRACE(fps);
     TestEngine engine(RAILSHOT_CONTENT_DIR, fps);
-    MakeGround();
-    MakeBall("Ball", Vector3(1.5f, 0.5f, 1));
+    MakeGround(engine.Get());
+    MakeBall(engine.Get(), "Ball", Vector3(1.5f, 0.5f, 1));
     Humanoid h = Spawn(engine);
     h.ragdoll->SetMappingWeight(0);
     ASSERT_TRUE(h.ragdoll->FollowsAnimation());
@@ -233,10 +233,10 @@ TEST(ActiveRagdoll, APinnedUnshownRagdollsBodiesTakeTheLatestAnimatedPoseAtEachS
     int stepped = 0;
     for (int f = 1; f <= 30; ++f) {
       const Vector3 shownBefore = h.Bone("Hips/Spine/Head").Position();  // the pose the next steps take
-      const int steps = PhysicsWorld::Get().Stats().steps;
+      const int steps = PhysicsWorld::Of(engine.Get()).Stats().steps;
       h.root->GetTransform().SetPosition(Vector3(0.1f * f, 0, 0));
       engine.Step();
-      if (PhysicsWorld::Get().Stats().steps == steps) continue;
+      if (PhysicsWorld::Of(engine.Get()).Stats().steps == steps) continue;
       ++stepped;
       EXPECT_LT(Math::Distance(head.Position(), shownBefore), 1e-4f) << "frame " << f;
     }
@@ -249,7 +249,7 @@ TEST(ActiveRagdoll, ShownBonesSitOnTheirBodiesUnderAScaledTurnedCharacter) {
   // A bone below a shown bone takes its local pose from its parent's shown pose: the scale and the
   // turn above must come out of it as they do through the matrices.
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine);
   h.root->GetTransform().SetLocalScale(Vector3(1.5f));
   h.root->GetTransform().SetLocalEulerAngles({0, 40, 0});
@@ -269,16 +269,16 @@ TEST(ActiveRagdoll, ShownBonesSitOnTheirBodiesUnderAScaledTurnedCharacter) {
 
 TEST(ActiveRagdoll, ItsBonesMeetOnlyOtherBodiesUntilItLetsThemGo) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Spawn(engine, Vector3(0, 0.2f, 0));
   h.ragdoll->SetState(RagdollState::Dead);
   engine.Advance(1);
   // Neighbouring bones overlap where they join, but their ragdoll keeps them apart: only the ground.
-  const int withRagdoll = PhysicsWorld::Get().Stats().pairs;
+  const int withRagdoll = PhysicsWorld::Of(engine.Get()).Stats().pairs;
   EXPECT_LE(withRagdoll, 11);
   h.ragdoll->SetEnabled(false);  // lets its bodies go
-  engine.Advance(Time::FixedDeltaTime());  // the next step finds their pairs
-  EXPECT_GT(PhysicsWorld::Get().Stats().pairs, withRagdoll) << "bodies no ragdoll holds meet each other";
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));  // the next step finds their pairs
+  EXPECT_GT(PhysicsWorld::Of(engine.Get()).Stats().pairs, withRagdoll) << "bodies no ragdoll holds meet each other";
 }
 
 TEST(ActiveRagdoll, HeldOnItsAnimationItMeetsTheStaticWorldOnlyInBattle) {
@@ -286,11 +286,11 @@ TEST(ActiveRagdoll, HeldOnItsAnimationItMeetsTheStaticWorldOnlyInBattle) {
   for (RagdollMode mode : {RagdollMode::Active, RagdollMode::Disabled}) {
     SCOPED_TRACE(mode == RagdollMode::Active ? "in battle" : "switched off");
     TestEngine engine;
-    auto* onGround = MakeGround()->AddComponent<NoticeRecorder>();
+    auto* onGround = MakeGround(engine.Get())->AddComponent<NoticeRecorder>();
     Humanoid h = Spawn(engine, Vector3(0, -0.1f, 0));
     h.ragdoll->SetMappingWeight(0);
     h.ragdoll->SetMode(mode);
-    SceneObject* ball = MakeBall("Ball", Vector3(3, 0.4f, 0));
+    SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(3, 0.4f, 0));
     ball->GetComponent<RigidBody>()->SetIsKinematic(true);
     engine.Advance(0.5f);
     ASSERT_TRUE(h.ragdoll->FollowsAnimation());
@@ -313,15 +313,15 @@ TEST(ActiveRagdoll, HeldOnItsAnimationItTouchesTheStaticWorldOnlyWhereAComponent
   for (const Case& c : {Case{"on the ground", true}, Case{"on a lower leg", false}}) {
     SCOPED_TRACE(c.listener);
     TestEngine engine;
-    SceneObject* ground = MakeGround();
+    SceneObject* ground = MakeGround(engine.Get());
     Humanoid h = Spawn(engine, Vector3(0, -0.1f, 0));
     h.ragdoll->SetMappingWeight(0);
     engine.Advance(0.5f);
     ASSERT_TRUE(h.ragdoll->FollowsAnimation());
-    EXPECT_EQ(PhysicsWorld::Get().Stats().manifolds, 0) << "no contact that nobody hears";
+    EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().manifolds, 0) << "no contact that nobody hears";
     SceneObject& leg = h.Bone("Hips/LeftUpperLeg/LeftLowerLeg").GetSceneObject();
     auto* recorder = (c.onGround ? ground : &leg)->AddComponent<NoticeRecorder>();
-    engine.Advance(Time::FixedDeltaTime());
+    engine.Advance(Time::FixedDeltaTime(engine.Get()));
     SceneObject* expected = c.onGround ? &leg : ground;
     EXPECT_TRUE(std::any_of(recorder->collisions.begin(), recorder->collisions.end(),
                             [&](const NoticeRecorder::Contact& n) { return n.otherObject == expected; }))
@@ -335,7 +335,7 @@ TEST(ActiveRagdoll, ABoneWhoseBodyIsDestroyedIsLeftAloneFromThenOn) {
   for (const bool withObject : {false, true}) {
     SCOPED_TRACE(withObject ? "the bone's object destroyed" : "the body alone destroyed");
     TestEngine engine;
-    MakeGround();
+    MakeGround(engine.Get());
     Humanoid h = Spawn(engine);
     h.ragdoll->SetMappingWeight(1);
     h.ragdoll->SetState(RagdollState::Dead);
@@ -374,7 +374,7 @@ Humanoid Runner(TestEngine& engine, int frames, float stride = 0.05f) {
 
 TEST(ActiveRagdoll, AloneItsFollowingBodiesAreParkedYetEveryQuerySeesThemWhereTheBonesAreNow) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Runner(engine, 90);
   ASSERT_TRUE(h.ragdoll->BodiesParked()) << "nothing near it for a second and a half";
   Collider* head = h.Bone("Hips/Spine/Head").GetSceneObject().GetComponent<Collider>();
@@ -382,23 +382,23 @@ TEST(ActiveRagdoll, AloneItsFollowingBodiesAreParkedYetEveryQuerySeesThemWhereTh
   ASSERT_GT(at.x, 4) << "it ran on after its bodies were parked";
   struct Query {
     const char* name;
-    Collider* (*cast)(const Vector3& at);
+    Collider* (*cast)(Engine& engine, const Vector3& at);
   };
   const Query queries[] = {
-      {"ray", [](const Vector3& p) {
+      {"ray", [](Engine& engine, const Vector3& p) {
          RaycastHit hit;
-         return Physics::Raycast(Ray{p + Vector3(0, 0, -5), Vector3(0, 0, 1)}, hit) ? hit.collider : nullptr;
+         return Physics::Raycast(engine, Ray{p + Vector3(0, 0, -5), Vector3(0, 0, 1)}, hit) ? hit.collider : nullptr;
        }},
-      {"sphere cast", [](const Vector3& p) {
+      {"sphere cast", [](Engine& engine, const Vector3& p) {
          RaycastHit hit;
-         return Physics::SphereCast(p + Vector3(0, 0, -5), 0.05f, Vector3(0, 0, 1), hit) ? hit.collider : nullptr;
+         return Physics::SphereCast(engine, Ray{p + Vector3(0, 0, -5), Vector3(0, 0, 1)}, 0.05f, hit) ? hit.collider : nullptr;
        }},
-      {"overlap", [](const Vector3& p) {
-         const std::vector<Collider*> found = Physics::OverlapSphere(p, 0.02f);
+      {"overlap", [](Engine& engine, const Vector3& p) {
+         const std::vector<Collider*> found = Physics::OverlapSphere(engine, p, 0.02f);
          return found.size() == 1 ? found[0] : nullptr;
        }},
   };
-  for (const Query& q : queries) EXPECT_EQ(q.cast(at), head) << q.name;
+  for (const Query& q : queries) EXPECT_EQ(q.cast(engine.Get(), at), head) << q.name;
   EXPECT_FALSE(h.ragdoll->Bodies()[2]->IsSleeping()) << "a parked body is not asleep to its readers";
   EXPECT_LT(Math::Distance(h.ragdoll->Bodies()[0]->Position(), h.Bone("Hips").Position()), 1e-4f);
 }
@@ -406,11 +406,11 @@ TEST(ActiveRagdoll, AloneItsFollowingBodiesAreParkedYetEveryQuerySeesThemWhereTh
 TEST(ActiveRagdoll, AParkedRunnersBodiesAreInPlaceForWhatComesFastAtIt) {
   // A ball thrown at 60 m/s from 15 m, aimed where the head is now, meets the head.
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Runner(engine, 90);
   ASSERT_TRUE(h.ragdoll->BodiesParked());
   const Vector3 at = h.Bone("Hips/Spine/Head").GetSceneObject().GetComponent<Collider>()->WorldCenter();
-  SceneObject* ball = MakeBall("Ball", at + Vector3(0, 0, -15), 0.1f);
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", at + Vector3(0, 0, -15), 0.1f);
   auto* recorder = ball->AddComponent<NoticeRecorder>();
   RigidBody* body = ball->GetComponent<RigidBody>();
   body->SetUseGravity(false);
@@ -424,7 +424,7 @@ TEST(ActiveRagdoll, AParkedRunnersBodiesAreInPlaceForWhatComesFastAtIt) {
 
 TEST(ActiveRagdoll, AParkedRunnerThrownDownFallsFromWhereItIsNow) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   Humanoid h = Runner(engine, 90);
   ASSERT_TRUE(h.ragdoll->BodiesParked());
   const Vector3 hips = h.Bone("Hips").Position();

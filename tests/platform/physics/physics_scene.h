@@ -25,18 +25,18 @@ class NoticeRecorder : public Component {
   void OnTriggerExit(Collider& other) override { triggerLog.push_back("exit " + other.GetSceneObject().Name()); }
 };
 
-inline SceneObject* MakeBox(const std::string& name, const Vector3& position, const Vector3& size, int layer = 0) {
-  SceneObject* o = SceneObject::Create(name);
+inline SceneObject* MakeBox(Engine& engine, const std::string& name, const Vector3& position, const Vector3& size, int layer = 0) {
+  SceneObject* o = SceneObject::Create(engine, name);
   o->SetLayer(layer);
   o->GetTransform().SetPosition(position);
   o->AddComponent<BoxCollider>()->SetSize(size);
   return o;
 }
 
-inline SceneObject* MakeGround(int layer = 0) { return MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), layer); }
+inline SceneObject* MakeGround(Engine& engine, int layer = 0) { return MakeBox(engine, "Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), layer); }
 
-inline SceneObject* MakeBall(const std::string& name, const Vector3& position, float radius = 0.5f, int layer = 0) {
-  SceneObject* o = SceneObject::Create(name);
+inline SceneObject* MakeBall(Engine& engine, const std::string& name, const Vector3& position, float radius = 0.5f, int layer = 0) {
+  SceneObject* o = SceneObject::Create(engine, name);
   o->SetLayer(layer);
   o->GetTransform().SetPosition(position);
   o->AddComponent<SphereCollider>()->SetRadius(radius);

@@ -12,13 +12,13 @@
 #include "support/test_engine.h"
 
 namespace {
-int LayerOf(const char* name) { return PhysicsLayers::NameToLayer(name); }
+int LayerOf(Engine& engine, const char* name) { return PhysicsLayers::NameToLayer(engine, name); }
 }  // namespace
 
 TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheGround) {
   TestEngine engine;
-  MakeGround();
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 5, 0));
+  MakeGround(engine.Get());
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 5, 0));
   auto* body = ball->GetComponent<RigidBody>();
 
   engine.Advance(0.5f);
@@ -33,9 +33,9 @@ TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheGround) {
 
 TEST(PhysicsWorld, ABodyAtRestSleepsAlsoAfterASpellAsKinematic) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   for (bool wasKinematic : {false, true}) {
-    SceneObject* ball = MakeBall(wasKinematic ? "Held" : "Free", Vector3(wasKinematic ? 3 : -3, 2, 0));
+    SceneObject* ball = MakeBall(engine.Get(), wasKinematic ? "Held" : "Free", Vector3(wasKinematic ? 3 : -3, 2, 0));
     auto* body = ball->GetComponent<RigidBody>();
     if (wasKinematic) {
       body->SetIsKinematic(true);
@@ -68,11 +68,11 @@ TEST(PhysicsWorld, ASleepingBodyThatLosesWhatItLiesOnFalls) {
     for (const Way& way : ways) {
       const std::string name = std::string(kindName) + ", " + way.name;
       TestEngine engine;
-      MakeGround();
-      SceneObject* ball = SceneObject::Create("Ball");
+      MakeGround(engine.Get());
+      SceneObject* ball = SceneObject::Create(engine.Get(), "Ball");
       ball->GetTransform().SetPosition(Vector3(0, 1.5f, 0));
       ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
-      SceneObject* block = SceneObject::Create("Block");
+      SceneObject* block = SceneObject::Create(engine.Get(), "Block");
       if (kind == Block::OfTheBallsBody) block->GetTransform().SetParent(&ball->GetTransform());
       block->GetTransform().SetPosition(Vector3(0, 0.5f, 0));
       block->AddComponent<BoxCollider>()->SetSize(Vector3(1));
@@ -92,26 +92,26 @@ TEST(PhysicsWorld, ABodyAsleepKeepsNoPairsThatItsBoundsFoundWhileItMoved) {
   // A ball dropped beside one at rest: as it falls, its bounds reach ahead of it and over the other
   // ball. Both asleep, 20 cm apart, each meets the ground alone.
   TestEngine engine;
-  MakeGround();
-  SceneObject* resting = MakeBall("Resting", Vector3(0, 0.5f, 0));
-  SceneObject* dropped = MakeBall("Dropped", Vector3(-1.2f, 3, 0));
+  MakeGround(engine.Get());
+  SceneObject* resting = MakeBall(engine.Get(), "Resting", Vector3(0, 0.5f, 0));
+  SceneObject* dropped = MakeBall(engine.Get(), "Dropped", Vector3(-1.2f, 3, 0));
   int most = 0;
   for (int frame = 0; frame < 60; ++frame) {
     engine.Step();
-    most = std::max(most, PhysicsWorld::Get().Stats().pairs);
+    most = std::max(most, PhysicsWorld::Of(engine.Get()).Stats().pairs);
   }
   ASSERT_EQ(most, 3) << "falling, the dropped ball's bounds reach the other";
   engine.Advance(4);
   ASSERT_TRUE(resting->GetComponent<RigidBody>()->IsSleeping());
   ASSERT_TRUE(dropped->GetComponent<RigidBody>()->IsSleeping());
   EXPECT_NEAR(dropped->GetTransform().Position().y, 0.5f, 0.01f);
-  EXPECT_EQ(PhysicsWorld::Get().Stats().pairs, 2);
+  EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().pairs, 2);
 }
 
 TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
   TestEngine engine;
-  SceneObject* ground = MakeGround();
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 2, 0));
+  SceneObject* ground = MakeGround(engine.Get());
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 2, 0));
   auto* onBall = ball->AddComponent<NoticeRecorder>();
   auto* onGround = ground->AddComponent<NoticeRecorder>();
 
@@ -132,9 +132,9 @@ TEST(PhysicsWorld, CollisionEnterComesOnceWithContactAndOtherCollider) {
 
 TEST(PhysicsWorld, EachSideOfACollisionHearsItsVelocityAgainstTheOtherFromBeforeTheStep) {
   TestEngine engine;
-  MakeGround();
-  auto launch = [](const char* name, const Vector3& at, const Vector3& velocity) {
-    SceneObject* ball = MakeBall(name, at, 0.25f);
+  MakeGround(engine.Get());
+  auto launch = [&engine](const char* name, const Vector3& at, const Vector3& velocity) {
+    SceneObject* ball = MakeBall(engine.Get(), name, at, 0.25f);
     auto* body = ball->GetComponent<RigidBody>();
     body->SetUseGravity(false);
     body->SetVelocity(velocity);
@@ -144,7 +144,7 @@ TEST(PhysicsWorld, EachSideOfACollisionHearsItsVelocityAgainstTheOtherFromBefore
   NoticeRecorder* left = launch("Left", Vector3(-2, 3, 0), Vector3(3, 0, 0));
   NoticeRecorder* right = launch("Right", Vector3(2, 3, 0), Vector3(-2, 0, 0));
   launch("Elsewhere", Vector3(0, 3, 8), Vector3(0, 0, 4));
-  SceneObject* dropped = MakeBall("Dropped", Vector3(6, 1.25f, 0), 0.25f);
+  SceneObject* dropped = MakeBall(engine.Get(), "Dropped", Vector3(6, 1.25f, 0), 0.25f);
   auto* onDropped = dropped->AddComponent<NoticeRecorder>();
 
   engine.Advance(1.0f);
@@ -161,10 +161,10 @@ TEST(PhysicsWorld, EachSideOfACollisionHearsItsVelocityAgainstTheOtherFromBefore
 
 TEST(PhysicsWorld, AStaticColliderMovedOntoASleepingBodyTouchesIt) {
   TestEngine engine;
-  MakeGround();
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 0.5f, 0));
+  MakeGround(engine.Get());
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 0.5f, 0));
   auto* onBall = ball->AddComponent<NoticeRecorder>();
-  SceneObject* wall = MakeBox("Wall", Vector3(5, 0.5f, 0), Vector3(1));
+  SceneObject* wall = MakeBox(engine.Get(), "Wall", Vector3(5, 0.5f, 0), Vector3(1));
   engine.Advance(4);
   ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());
   onBall->collisions.clear();
@@ -177,10 +177,10 @@ TEST(PhysicsWorld, AStaticColliderMovedOntoASleepingBodyTouchesIt) {
 
 TEST(PhysicsWorld, NoticesOfAChildColliderAlsoReachTheBodysObject) {
   TestEngine engine;
-  MakeGround();
-  SceneObject* root = SceneObject::Create("Root");
+  MakeGround(engine.Get());
+  SceneObject* root = SceneObject::Create(engine.Get(), "Root");
   root->GetTransform().SetPosition(Vector3(0, 2, 0));
-  SceneObject* part = SceneObject::Create("Part", &root->GetTransform());
+  SceneObject* part = SceneObject::Create(engine.Get(), "Part", &root->GetTransform());
   part->GetTransform().SetLocalPosition(Vector3(0, -0.5f, 0));
   part->AddComponent<SphereCollider>()->SetRadius(0.25f);
   root->AddComponent<RigidBody>();
@@ -200,10 +200,10 @@ TEST(PhysicsWorld, TriggerEnterAndLeaveComeOnceEach) {
   for (Leave leave : {Leave::MovesOut, Leave::ColliderDisabled, Leave::ObjectDeactivated, Leave::ObjectDestroyed}) {
     SCOPED_TRACE(static_cast<int>(leave));
     TestEngine engine;
-    SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 5), Vector3(2, 2, 2));
+    SceneObject* zone = MakeBox(engine.Get(), "Zone", Vector3(0, 0, 5), Vector3(2, 2, 2));
     zone->GetComponent<Collider>()->SetIsTrigger(true);
     auto* inZone = zone->AddComponent<NoticeRecorder>();
-    SceneObject* ball = MakeBall("Ball", Vector3(0, 0, 0), 0.25f);
+    SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 0, 0), 0.25f);
     auto* onBall = ball->AddComponent<NoticeRecorder>();
     auto* body = ball->GetComponent<RigidBody>();
     body->SetUseGravity(false);
@@ -226,17 +226,17 @@ TEST(PhysicsWorld, TriggerEnterAndLeaveComeOnceEach) {
 
 TEST(PhysicsWorld, TriggerTakesNoPartInCollisionsAndCastsSkipItUnlessAsked) {
   TestEngine engine;
-  MakeGround();
-  SceneObject* zone = MakeBox("Zone", Vector3(0, 2, 0), Vector3(2, 1, 2));
+  MakeGround(engine.Get());
+  SceneObject* zone = MakeBox(engine.Get(), "Zone", Vector3(0, 2, 0), Vector3(2, 1, 2));
   zone->GetComponent<Collider>()->SetIsTrigger(true);
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 4, 0), 0.25f);
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 4, 0), 0.25f);
   engine.Advance(2);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.05f);  // fell through the zone
 
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(3, 2, 0), Vector3(-1, 0, 0)}, 10, Physics::ALL_LAYERS, hit, QueryTriggers::Collide));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(3, 2, 0), Vector3(-1, 0, 0)}, 10, Physics::ALL_LAYERS, hit, QueryTriggers::Collide));
   EXPECT_EQ(hit.collider, zone->GetComponent<Collider>());
-  EXPECT_FALSE(Physics::Raycast(Ray{Vector3(3, 2, 0), Vector3(-1, 0, 0)}, 10, Physics::ALL_LAYERS, hit));
+  EXPECT_FALSE(Physics::Raycast(engine.Get(), Ray{Vector3(3, 2, 0), Vector3(-1, 0, 0)}, 10, Physics::ALL_LAYERS, hit));
   EXPECT_FALSE(hit);
 }
 
@@ -253,53 +253,53 @@ TEST(PhysicsWorld, ATriggerOverlapsOnlyWhereAComponentHearsItFromTheStepAfterOne
   for (const bool onZone : {true, false}) {
     SCOPED_TRACE(onZone ? "a listener on the zone" : "a listener on the ball");
     TestEngine engine;
-    SceneObject* zone = MakeBox("Zone", Vector3(0, 2, 0), Vector3(2, 1, 2));
+    SceneObject* zone = MakeBox(engine.Get(), "Zone", Vector3(0, 2, 0), Vector3(2, 1, 2));
     zone->GetComponent<Collider>()->SetIsTrigger(true);
-    SceneObject* ball = MakeBall("Ball", Vector3(0, 2, 0), 0.25f);
+    SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 2, 0), 0.25f);
     ball->GetComponent<RigidBody>()->SetIsKinematic(true);
     engine.Advance(0.2f);
-    EXPECT_EQ(PhysicsWorld::Get().Stats().triggerPairs, 0) << "no overlap that nobody hears";
+    EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().triggerPairs, 0) << "no overlap that nobody hears";
     auto* log = (onZone ? zone : ball)->AddComponent<EnterLog>();
-    engine.Advance(Time::FixedDeltaTime());
+    engine.Advance(Time::FixedDeltaTime(engine.Get()));
     EXPECT_EQ(log->entered, std::vector<std::string>{onZone ? "Ball" : "Zone"});
   }
 }
 
 TEST(PhysicsWorld, CastsRespectTheMaskAndSeeALayerChangeAtOnce) {
   TestEngine engine;
-  const int enemy = LayerOf("Enemy"), hitEnemy = LayerOf("HitEnemy");
-  SceneObject* near = MakeBox("Near", Vector3(0, 0, 5), Vector3(1), enemy);
-  SceneObject* far = MakeBox("Far", Vector3(0, 0, 10), Vector3(1), hitEnemy);
+  const int enemy = LayerOf(engine.Get(), "Enemy"), hitEnemy = LayerOf(engine.Get(), "HitEnemy");
+  SceneObject* near = MakeBox(engine.Get(), "Near", Vector3(0, 0, 5), Vector3(1), enemy);
+  SceneObject* far = MakeBox(engine.Get(), "Far", Vector3(0, 0, 10), Vector3(1), hitEnemy);
   engine.Step();
   const Ray ray{Vector3(0, 0, 0), Vector3(0, 0, 1)};
   RaycastHit hit;
 
-  ASSERT_TRUE(Physics::Raycast(ray, 100, Physics::ALL_LAYERS, hit));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), ray, 100, Physics::ALL_LAYERS, hit));
   EXPECT_EQ(hit.transform, &near->GetTransform());
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
   EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
   EXPECT_EQ(hit.rigidbody, nullptr);
 
-  ASSERT_TRUE(Physics::Raycast(ray, 100, 1u << hitEnemy, hit));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), ray, 100, 1u << hitEnemy, hit));
   EXPECT_EQ(hit.transform, &far->GetTransform());
-  EXPECT_FALSE(Physics::Raycast(ray, 8, 1u << hitEnemy, hit));  // beyond the maximum distance
+  EXPECT_FALSE(Physics::Raycast(engine.Get(), ray, 8, 1u << hitEnemy, hit));  // beyond the maximum distance
 
   near->SetLayer(hitEnemy);
-  ASSERT_TRUE(Physics::SphereCast(ray.origin, 0.05f, ray.direction, hit, 100, 1u << hitEnemy));
+  ASSERT_TRUE(Physics::SphereCast(engine.Get(), ray, 0.05f, hit, 100, 1u << hitEnemy));
   EXPECT_EQ(hit.transform, &near->GetTransform());
   EXPECT_NEAR(hit.distance, 4.45f, 0.02f);
   near->SetLayer(enemy);
-  ASSERT_TRUE(Physics::SphereCast(ray.origin, 0.05f, ray.direction, hit, 100, 1u << hitEnemy));
+  ASSERT_TRUE(Physics::SphereCast(engine.Get(), ray, 0.05f, hit, 100, 1u << hitEnemy));
   EXPECT_EQ(hit.transform, &far->GetTransform());
-  EXPECT_FALSE(Physics::SphereCast(ray.origin, 0.05f, -ray.direction, hit, 100));
+  EXPECT_FALSE(Physics::SphereCast(engine.Get(), Ray{ray.origin, -ray.direction}, 0.05f, hit, 100));
 }
 
 TEST(PhysicsWorld, LayerMatrixDecidesWhatCollidesAndALayerChangeCountsFromTheNextStep) {
   TestEngine engine;
-  const int bullet = LayerOf("Bullet");
-  MakeGround(bullet);
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 1, 0), 0.25f, bullet);  // Bullet does not meet Bullet
+  const int bullet = LayerOf(engine.Get(), "Bullet");
+  MakeGround(engine.Get(), bullet);
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 1, 0), 0.25f, bullet);  // Bullet does not meet Bullet
   engine.Advance(0.6f);
   EXPECT_LT(ball->GetTransform().Position().y, 0);
 
@@ -318,9 +318,9 @@ TEST(PhysicsWorld, ContinuousDetectionKeepsAFastSmallSphereFromPassingAThinWall)
     SCOPED_TRACE(std::string(heldWall ? "a kinematic wall, mode " : "a static wall, mode ") +
                  std::to_string(static_cast<int>(mode)));
     TestEngine engine;
-    SceneObject* wall = MakeBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    SceneObject* wall = MakeBox(engine.Get(), "Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
     if (heldWall) wall->AddComponent<RigidBody>()->SetIsKinematic(true);
-    SceneObject* shot = MakeBall("Shot", Vector3(0, 0, 0), 0.05f);
+    SceneObject* shot = MakeBall(engine.Get(), "Shot", Vector3(0, 0, 0), 0.05f);
     auto* body = shot->GetComponent<RigidBody>();
     body->SetMass(0.001f);
     body->SetUseGravity(false);
@@ -335,10 +335,10 @@ TEST(PhysicsWorld, ContinuousDetectionKeepsAFastSmallSphereFromPassingAThinWall)
 TEST(PhysicsWorld, ExplosionPushesPiecesOutwardFallingOffWithDistance) {
   TestEngine engine;
   const Vector3 centre(0, 0, 0);
-  SceneObject* close = MakeBall("Close", Vector3(0.5f, 0, 0), 0.1f);
-  SceneObject* farther = MakeBall("Farther", Vector3(0, 0, -1.5f), 0.1f);
-  SceneObject* outside = MakeBall("Outside", Vector3(0, 0, 3), 0.1f);
-  SceneObject* lifted = MakeBall("Lifted", Vector3(-1, 0, 0), 0.1f);
+  SceneObject* close = MakeBall(engine.Get(), "Close", Vector3(0.5f, 0, 0), 0.1f);
+  SceneObject* farther = MakeBall(engine.Get(), "Farther", Vector3(0, 0, -1.5f), 0.1f);
+  SceneObject* outside = MakeBall(engine.Get(), "Outside", Vector3(0, 0, 3), 0.1f);
+  SceneObject* lifted = MakeBall(engine.Get(), "Lifted", Vector3(-1, 0, 0), 0.1f);
   for (SceneObject* o : {close, farther, outside, lifted}) o->GetComponent<RigidBody>()->SetUseGravity(false);
   engine.Step();
 
@@ -355,18 +355,18 @@ TEST(PhysicsWorld, ExplosionPushesPiecesOutwardFallingOffWithDistance) {
   EXPECT_GT(vLifted.y, 0);
 
   // In force mode the push is spread over the step.
-  SceneObject* piece = MakeBall("Piece", Vector3(1, 0, 0), 0.1f);
+  SceneObject* piece = MakeBall(engine.Get(), "Piece", Vector3(1, 0, 0), 0.1f);
   auto* body = piece->GetComponent<RigidBody>();
   body->SetUseGravity(false);
   engine.Step();
   body->AddExplosionForce(300, centre, 2, 0, ForceMode::Force);
-  engine.Advance(Time::FixedDeltaTime());
-  EXPECT_NEAR(body->Velocity().x, 150 * Time::FixedDeltaTime(), 0.05f);
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));
+  EXPECT_NEAR(body->Velocity().x, 150 * Time::FixedDeltaTime(engine.Get()), 0.05f);
 }
 
 TEST(PhysicsWorld, ForceModesChangeVelocityAsTheirNamesSay) {
   TestEngine engine;
-  SceneObject* o = MakeBall("Ball", Vector3(0), 0.5f);
+  SceneObject* o = MakeBall(engine.Get(), "Ball", Vector3(0), 0.5f);
   auto* body = o->GetComponent<RigidBody>();
   body->SetUseGravity(false);
   body->SetMass(2);
@@ -377,14 +377,14 @@ TEST(PhysicsWorld, ForceModesChangeVelocityAsTheirNamesSay) {
   EXPECT_NEAR(body->Velocity().x, 3, 1e-4f);
   body->SetVelocity(Vector3(0));
   body->AddForce(Vector3(0, 10, 0), ForceMode::Acceleration);
-  engine.Advance(Time::FixedDeltaTime());
-  EXPECT_NEAR(body->Velocity().y, 10 * Time::FixedDeltaTime(), 1e-3f);
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));
+  EXPECT_NEAR(body->Velocity().y, 10 * Time::FixedDeltaTime(engine.Get()), 1e-3f);
 }
 
 TEST(PhysicsWorld, DragSlowsWhatMovesAndLeavesWhatRestsAtRest) {
   TestEngine engine;
-  RigidBody* moving = MakeBall("Moving", Vector3(0), 0.5f)->GetComponent<RigidBody>();
-  RigidBody* resting = MakeBall("Resting", Vector3(0, 0, 5), 0.5f)->GetComponent<RigidBody>();
+  RigidBody* moving = MakeBall(engine.Get(), "Moving", Vector3(0), 0.5f)->GetComponent<RigidBody>();
+  RigidBody* resting = MakeBall(engine.Get(), "Resting", Vector3(0, 0, 5), 0.5f)->GetComponent<RigidBody>();
   for (RigidBody* b : {moving, resting}) {
     b->SetUseGravity(false);
     b->SetDrag(0.5f);
@@ -403,51 +403,53 @@ TEST(PhysicsWorld, DragSlowsWhatMovesAndLeavesWhatRestsAtRest) {
 
 TEST(PhysicsWorld, TransformsTeleportBodiesAndCarryKinematicAndStaticColliders) {
   TestEngine engine;
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 10, 0), 0.5f);
-  SceneObject* mover = MakeBall("Mover", Vector3(5, 0, 0), 0.5f);
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 10, 0), 0.5f);
+  SceneObject* mover = MakeBall(engine.Get(), "Mover", Vector3(5, 0, 0), 0.5f);
   mover->GetComponent<RigidBody>()->SetIsKinematic(true);
-  SceneObject* parent = SceneObject::Create("Parent");
-  SceneObject* post = MakeBox("Post", Vector3(0), Vector3(1));
+  SceneObject* parent = SceneObject::Create(engine.Get(), "Parent");
+  SceneObject* post = MakeBox(engine.Get(), "Post", Vector3(0), Vector3(1));
   post->GetTransform().SetParent(&parent->GetTransform(), false);
   engine.Step();
 
   ball->GetTransform().SetPosition(Vector3(0, 50, 0));
   mover->GetTransform().SetPosition(Vector3(-5, 0, 0));
   parent->GetTransform().SetPosition(Vector3(0, 0, 20));
-  engine.Advance(Time::FixedDeltaTime());
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));
   EXPECT_GT(ball->GetTransform().Position().y, 49.9f);
   EXPECT_EQ(mover->GetTransform().Position(), Vector3(-5, 0, 0));  // kinematic: not moved by gravity
 
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(-5, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(-5, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
   EXPECT_EQ(hit.rigidbody, mover->GetComponent<RigidBody>());
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(0, 5, 20), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(0, 5, 20), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, post->GetComponent<Collider>());
-  EXPECT_FALSE(Physics::Raycast(Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  EXPECT_FALSE(Physics::Raycast(engine.Get(), Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
 }
 
 TEST(PhysicsWorld, AStepListenersQueriesSeeWhatTheTransformsMovedBeforeTheStep) {
   TestEngine engine;
-  SceneObject* mover = MakeBall("Mover", Vector3(5, 0, 0), 0.5f);
+  SceneObject* mover = MakeBall(engine.Get(), "Mover", Vector3(5, 0, 0), 0.5f);
   mover->GetComponent<RigidBody>()->SetIsKinematic(true);
-  SceneObject* post = MakeBox("Post", Vector3(0, 0, 5), Vector3(1));
-  engine.Advance(Time::FixedDeltaTime());  // both in the world where they were made
+  SceneObject* post = MakeBox(engine.Get(), "Post", Vector3(0, 0, 5), Vector3(1));
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));  // both in the world where they were made
   // Looks straight down at where each was moved, and where it was.
   struct Looker : PhysicsStepListener {
+    explicit Looker(Engine& engine) : engine(engine) {}
+    Engine& engine;
     std::vector<Collider*> seen;
     void BeforePhysicsStep(float) override {
       if (!seen.empty()) return;  // the first step only
       for (const Vector3& at : {Vector3(-5, 5, 0), Vector3(5, 5, 0), Vector3(0, 5, -5), Vector3(0, 5, 5)}) {
         RaycastHit hit;
-        seen.push_back(Physics::Raycast(Ray{at, Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit) ? hit.collider : nullptr);
+        seen.push_back(Physics::Raycast(engine, Ray{at, Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit) ? hit.collider : nullptr);
       }
     }
-  } looker;
-  PhysicsWorld::Get().AddStepListener(&looker);
+  } looker(engine.Get());
+  PhysicsWorld::Of(engine.Get()).AddStepListener(&looker);
   mover->GetTransform().SetPosition(Vector3(-5, 0, 0));
   post->GetTransform().SetPosition(Vector3(0, 0, -5));
-  engine.Advance(Time::FixedDeltaTime());
-  PhysicsWorld::Get().RemoveStepListener(&looker);
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));
+  PhysicsWorld::Of(engine.Get()).RemoveStepListener(&looker);
   const std::vector<Collider*> expected{mover->GetComponent<Collider>(), nullptr, post->GetComponent<Collider>(), nullptr};
   EXPECT_EQ(looker.seen, expected);
 }
@@ -455,10 +457,10 @@ TEST(PhysicsWorld, AStepListenersQueriesSeeWhatTheTransformsMovedBeforeTheStep) 
 TEST(PhysicsWorld, TheSameSceneSteppedTwiceGivesIdenticalPositions) {
   auto run = [] {
     TestEngine engine;
-    MakeGround();
+    MakeGround(engine.Get());
     std::vector<SceneObject*> balls;
     for (int i = 0; i < 12; ++i)
-      balls.push_back(MakeBall("Ball", Vector3(0.3f * (i % 3), 1 + 1.1f * i, 0.2f * (i % 4)), 0.5f));
+      balls.push_back(MakeBall(engine.Get(), "Ball", Vector3(0.3f * (i % 3), 1 + 1.1f * i, 0.2f * (i % 4)), 0.5f));
     engine.Advance(3);
     std::vector<Vector3> out;
     for (SceneObject* b : balls) out.push_back(b->GetTransform().Position());
@@ -471,8 +473,8 @@ TEST(PhysicsWorld, TheSameSceneSteppedTwiceGivesIdenticalPositions) {
 TEST(PhysicsWorld, LoweredTimeScaleSlowsTheFall) {
   auto fallAfterOneSecond = [](float timeScale) {
     TestEngine engine;
-    SceneObject* ball = MakeBall("Ball", Vector3(0, 100, 0));
-    Time::SetTimeScale(timeScale);
+    SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 100, 0));
+    Time::SetTimeScale(engine.Get(), timeScale);
     engine.Advance(1);
     return 100 - ball->GetTransform().Position().y;
   };
@@ -484,9 +486,9 @@ TEST(PhysicsWorld, LoweredTimeScaleSlowsTheFall) {
 
 TEST(PhysicsWorld, GravityCanBeReadAndChanged) {
   TestEngine engine;
-  EXPECT_EQ(Physics::Gravity(), Vector3(0, -9.81f, 0));
-  SceneObject* ball = MakeBall("Ball", Vector3(0));
-  Physics::SetGravity(Vector3(0, 0, 5));
+  EXPECT_EQ(Physics::Gravity(engine.Get()), Vector3(0, -9.81f, 0));
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0));
+  Physics::SetGravity(engine.Get(), Vector3(0, 0, 5));
   engine.Advance(1);
   EXPECT_NEAR(ball->GetComponent<RigidBody>()->Velocity().z, 5, 0.1f);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0, 1e-4f);
@@ -494,7 +496,7 @@ TEST(PhysicsWorld, GravityCanBeReadAndChanged) {
 
 TEST(PhysicsWorld, CollidersAreAuthoredInContent) {
   TestEngine engine;
-  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+  SceneObject* prototype = engine.Get().GetResources().LoadTemplate("RagdollHumanoid");
   ASSERT_NE(prototype, nullptr);
   auto* capsule = prototype->GetTransform().Find("Hips/Spine")->GetSceneObject().GetComponent<CapsuleCollider>();
   ASSERT_NE(capsule, nullptr);
@@ -508,8 +510,8 @@ TEST(PhysicsWorld, CollidersAreAuthoredInContent) {
 
 namespace {
 // A 20 by 20 floor around (4, 0, 0): the plane mesh's 10 by 10 at twice the scale.
-SceneObject* MakePlaneFloor() {
-  SceneObject* floor = SceneObject::Create("Floor");
+SceneObject* MakePlaneFloor(Engine& engine) {
+  SceneObject* floor = SceneObject::Create(engine, "Floor");
   floor->GetTransform().SetPosition(Vector3(4, 0, 0));
   floor->GetTransform().SetLocalScale(Vector3(2, 1, 2));
   floor->AddComponent<PlaneCollider>();
@@ -519,7 +521,7 @@ SceneObject* MakePlaneFloor() {
 
 TEST(PhysicsWorld, APlaneFloorHoldsEveryShapeUpOverItAndNothingBeyondItsEdges) {
   TestEngine engine;
-  MakePlaneFloor();
+  MakePlaneFloor(engine.Get());
   struct Case {
     const char* name;
     Vector3 start;
@@ -533,7 +535,7 @@ TEST(PhysicsWorld, APlaneFloorHoldsEveryShapeUpOverItAndNothingBeyondItsEdges) {
   };
   std::vector<RigidBody*> bodies;
   for (const Case& c : cases) {
-    SceneObject* o = SceneObject::Create(c.name);
+    SceneObject* o = SceneObject::Create(engine.Get(), c.name);
     o->GetTransform().SetPosition(c.start);
     if (std::string(c.name) == "standing capsule") o->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
     else if (std::string(c.name) == "box") o->AddComponent<BoxCollider>();
@@ -554,31 +556,31 @@ TEST(PhysicsWorld, APlaneFloorHoldsEveryShapeUpOverItAndNothingBeyondItsEdges) {
 
 TEST(PhysicsWorld, CastsHitAPlaneFloorFromAboveOverItOnly) {
   TestEngine engine;
-  SceneObject* floor = MakePlaneFloor();
+  SceneObject* floor = MakePlaneFloor(engine.Get());
   engine.Step();
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(10, 5, 7), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(10, 5, 7), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, floor->GetComponent<Collider>());
   EXPECT_NEAR(hit.point.y, 0, 1e-3f);
   EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
   EXPECT_NEAR(hit.distance, 5, 1e-3f);
-  ASSERT_TRUE(Physics::SphereCast(Vector3(-3, 5, 0), 0.5f, Vector3(0, -1, 0), hit, 10));
+  ASSERT_TRUE(Physics::SphereCast(engine.Get(), Ray{Vector3(-3, 5, 0), Vector3(0, -1, 0)}, 0.5f, hit, 10));
   EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
-  EXPECT_FALSE(Physics::Raycast(Ray{Vector3(15, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit))
+  EXPECT_FALSE(Physics::Raycast(engine.Get(), Ray{Vector3(15, 5, 0), Vector3(0, -1, 0)}, 10, Physics::ALL_LAYERS, hit))
       << "past the floor's edge";
 }
 
 TEST(PhysicsWorld, APlaneFloorBelowABodyStaysStaticAndSaysSo) {
   TestEngine engine;
   LogCapture log;
-  SceneObject* cart = SceneObject::Create("Cart");
+  SceneObject* cart = SceneObject::Create(engine.Get(), "Cart");
   cart->AddComponent<RigidBody>()->SetIsKinematic(true);
-  SceneObject* deck = SceneObject::Create("Deck");
+  SceneObject* deck = SceneObject::Create(engine.Get(), "Deck");
   deck->GetTransform().SetParent(&cart->GetTransform(), false);
   deck->AddComponent<PlaneCollider>();
   EXPECT_TRUE(log.Contains("a PlaneCollider on \"Deck\" cannot be part of the body on \"Cart\"; it stays static"));
   EXPECT_EQ(deck->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
-  SceneObject* ball = MakeBall("Ball", Vector3(1, 3, 0));
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(1, 3, 0));
   engine.Advance(3);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << "the plane still holds what falls on it";
 }
@@ -589,15 +591,15 @@ TEST(PhysicsWorld, BodiesAndJointsTakenOutInAnyOrderLeaveTheRestAsTheyWere) {
   std::vector<SceneObject*> anchors, hanging;
   std::vector<CharacterJoint*> joints;
   for (int i = 0; i < 8; ++i) {
-    anchors.push_back(MakeBall("Anchor", Vector3(3.0f * i, 10, 0), 0.25f));
+    anchors.push_back(MakeBall(engine.Get(), "Anchor", Vector3(3.0f * i, 10, 0), 0.25f));
     anchors.back()->GetComponent<RigidBody>()->SetIsKinematic(true);
-    hanging.push_back(MakeBall("Hanging", Vector3(3.0f * i, 9.4f, 0), 0.25f));
+    hanging.push_back(MakeBall(engine.Get(), "Hanging", Vector3(3.0f * i, 9.4f, 0), 0.25f));
     auto* joint = hanging.back()->AddComponent<CharacterJoint>();
     joint->connectedBody = anchors.back()->GetComponent<RigidBody>();
     joint->anchor = Vector3(0, 0.6f, 0);
     joints.push_back(joint);
   }
-  engine.Advance(Time::FixedDeltaTime());
+  engine.Advance(Time::FixedDeltaTime(engine.Get()));
   // Out of the world: the first pair, the last and one between them, and the joints of two more.
   for (int i : {0, 7, 4}) {
     Destroy(hanging[i]);

@@ -34,11 +34,11 @@ struct Pivot {
 
 std::vector<Fall> FallAndSettle(int solverIterations) {
   TestEngine engine;
-  if (solverIterations) PhysicsWorld::Get().SetSolverIterations(solverIterations);
-  SceneObject* ground = SceneObject::Create("Ground");
+  if (solverIterations) PhysicsWorld::Of(engine.Get()).SetSolverIterations(solverIterations);
+  SceneObject* ground = SceneObject::Create(engine.Get(), "Ground");
   ground->GetTransform().SetLocalScale(Vector3(6, 1, 6));
   ground->AddComponent<PlaneCollider>();
-  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+  SceneObject* prototype = engine.Get().GetResources().LoadTemplate("RagdollHumanoid");
   std::vector<ActiveRagdoll*> ragdolls;
   for (int i = 0; i < FALLS; ++i) {
     SceneObject* r = Instantiate(*prototype);

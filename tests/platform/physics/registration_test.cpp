@@ -12,9 +12,9 @@
 
 TEST(PhysicsRegistration, CollidersBelongToTheNearestBodyAboveAsBodiesComeAndGo) {
   TestEngine engine;
-  SceneObject* top = SceneObject::Create("Top");
-  SceneObject* middle = SceneObject::Create("Middle", &top->GetTransform());
-  SceneObject* leaf = SceneObject::Create("Leaf", &middle->GetTransform());
+  SceneObject* top = SceneObject::Create(engine.Get(), "Top");
+  SceneObject* middle = SceneObject::Create(engine.Get(), "Middle", &top->GetTransform());
+  SceneObject* leaf = SceneObject::Create(engine.Get(), "Leaf", &middle->GetTransform());
   leaf->GetTransform().SetLocalPosition(Vector3(0, 0, 1));
   auto* leafCollider = leaf->AddComponent<SphereCollider>();
   auto* middleCollider = middle->AddComponent<BoxCollider>();
@@ -37,7 +37,7 @@ TEST(PhysicsRegistration, CollidersBelongToTheNearestBodyAboveAsBodiesComeAndGo)
   EXPECT_EQ(topBody->Velocity(), Vector3(0));
 
   // The compound body falls as one, its shape made of both colliders.
-  MakeGround();
+  MakeGround(engine.Get());
   top->GetTransform().SetPosition(Vector3(0, 3, 0));
   engine.Advance(2);
   EXPECT_NEAR(leaf->GetTransform().Position().y, 0.5f, 0.05f) << "the leaf's sphere rests on the ground";
@@ -45,16 +45,16 @@ TEST(PhysicsRegistration, CollidersBelongToTheNearestBodyAboveAsBodiesComeAndGo)
 
 TEST(PhysicsRegistration, ObjectsMadeAndPlacedInOneFrameEnterWhereTheyWerePlaced) {
   TestEngine engine;
-  MakeGround();
+  MakeGround(engine.Get());
   // A crowd made at one spot and spread out before the physics saw it: nobody is pushed apart.
   std::vector<SceneObject*> balls;
   for (int i = 0; i < 20; ++i) {
-    SceneObject* b = MakeBall("Ball" + std::to_string(i), Vector3(0, 0.5f, 0));
+    SceneObject* b = MakeBall(engine.Get(), "Ball" + std::to_string(i), Vector3(0, 0.5f, 0));
     b->GetTransform().SetPosition(Vector3(i * 2.0f - 20, 0.5f, 10));
     balls.push_back(b);
   }
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(-20, 5, 10), Vector3(0, -1, 0)}, hit)) << "a query sees them at once";
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(-20, 5, 10), Vector3(0, -1, 0)}, hit)) << "a query sees them at once";
   EXPECT_EQ(hit.collider->GetSceneObject().Name(), "Ball0");
   EXPECT_NEAR(hit.point.y, 1, 0.01f);
   engine.Step();
@@ -65,9 +65,9 @@ TEST(PhysicsRegistration, ObjectsMadeAndPlacedInOneFrameEnterWhereTheyWerePlaced
   }
 
   // A ragdoll that takes over at once, moved away before the first step, falls where it was put.
-  SceneObject* prototype = Engine::Current().GetResources().LoadTemplate("RagdollHumanoid");
+  SceneObject* prototype = engine.Get().GetResources().LoadTemplate("RagdollHumanoid");
   SceneObject* root = Instantiate(*prototype);
-  ASSERT_TRUE(Physics::Raycast(Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, hit)) << "its bodies are in the world";
+  ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(0, 5, 0), Vector3(0, -1, 0)}, hit)) << "its bodies are in the world";
   auto* ragdoll = root->GetComponent<ActiveRagdoll>();
   ragdoll->SetState(RagdollState::Dead);
   ragdoll->SetMappingWeight(1);
@@ -88,11 +88,11 @@ TEST(PhysicsRegistration, APairEndedByOneSideGoingAwayIsToldToTheOtherAndStartsA
       SceneObject* zone = nullptr;
       SceneObject* ball = nullptr;
       auto makeZone = [&] {
-        zone = MakeBox("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+        zone = MakeBox(engine.Get(), "Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
         zone->GetComponent<Collider>()->SetIsTrigger(true);
       };
       auto makeBall = [&] {
-        ball = MakeBall("Ball", Vector3(0, 0, 0), 0.25f);
+        ball = MakeBall(engine.Get(), "Ball", Vector3(0, 0, 0), 0.25f);
         ball->GetComponent<RigidBody>()->SetUseGravity(false);
       };
       if (zoneFirst) makeZone(), makeBall();
@@ -117,9 +117,9 @@ TEST(PhysicsRegistration, APairEndedByOneSideGoingAwayIsToldToTheOtherAndStartsA
 
 TEST(PhysicsRegistration, ATriggerMeetsTheColliderABodyHasNow) {
   TestEngine engine;
-  SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+  SceneObject* zone = MakeBox(engine.Get(), "Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
   zone->GetComponent<Collider>()->SetIsTrigger(true);
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 0, 0), 0.25f);
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 0, 0), 0.25f);
   ball->GetComponent<RigidBody>()->SetUseGravity(false);
   auto* onBall = ball->AddComponent<NoticeRecorder>();
   engine.Step(2);
@@ -136,8 +136,8 @@ TEST(PhysicsRegistration, ATriggerMeetsTheColliderABodyHasNow) {
 
 TEST(PhysicsRegistration, ACollisionSwitchedOffAndOnInOneFrameIsANewContact) {
   TestEngine engine;
-  MakeGround();
-  SceneObject* ball = MakeBall("Ball", Vector3(0, 0.6f, 0));
+  MakeGround(engine.Get());
+  SceneObject* ball = MakeBall(engine.Get(), "Ball", Vector3(0, 0.6f, 0));
   auto* recorder = ball->AddComponent<NoticeRecorder>();
   engine.Advance(0.5f);
   ASSERT_EQ(recorder->collisions.size(), 1u);
@@ -162,10 +162,10 @@ TEST(PhysicsRegistration, TriggersTellOverlapFromAGapForEveryShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.shape)) + " gap " + std::to_string(c.gap));
     TestEngine engine;
-    SceneObject* zone = MakeBox("Zone", Vector3(0), Vector3(2, 2, 2));
+    SceneObject* zone = MakeBox(engine.Get(), "Zone", Vector3(0), Vector3(2, 2, 2));
     zone->GetComponent<Collider>()->SetIsTrigger(true);
     auto* inZone = zone->AddComponent<NoticeRecorder>();
-    SceneObject* o = SceneObject::Create("Visitor");
+    SceneObject* o = SceneObject::Create(engine.Get(), "Visitor");
     constexpr float HALF = 0.3f;  // the visitor's half width along x
     o->GetTransform().SetPosition(Vector3(1 + c.gap + HALF, 0, 0));
     switch (c.shape) {
@@ -205,7 +205,7 @@ TEST(PhysicsRegistration, RoundTriggersTellOverlapFromAGapAlongAndAcrossCapsules
     for (float gap : {0.05f, -0.05f}) {
       SCOPED_TRACE(std::string(c.name) + " gap " + std::to_string(gap));
       TestEngine engine;
-      SceneObject* zone = SceneObject::Create("Zone");
+      SceneObject* zone = SceneObject::Create(engine.Get(), "Zone");
       if (c.capsuleTrigger) {
         auto* capsule = zone->AddComponent<CapsuleCollider>();
         capsule->SetRadius(0.5f);
@@ -216,7 +216,7 @@ TEST(PhysicsRegistration, RoundTriggersTellOverlapFromAGapAlongAndAcrossCapsules
         zone->AddComponent<SphereCollider>()->SetIsTrigger(true);
       }
       auto* inZone = zone->AddComponent<NoticeRecorder>();
-      SceneObject* o = SceneObject::Create("Visitor");
+      SceneObject* o = SceneObject::Create(engine.Get(), "Visitor");
       o->GetTransform().SetPosition(c.at + c.away * gap);
       auto* capsule = o->AddComponent<CapsuleCollider>();
       capsule->SetRadius(0.2f);
@@ -246,10 +246,10 @@ TEST(PhysicsRegistration, ARoundTriggerTellsOverlapFromAGapAtATurnedBoxsFaceEdge
     for (float gap : {0.05f, -0.05f}) {
       SCOPED_TRACE(std::string(c.name) + " gap " + std::to_string(gap));
       TestEngine engine;
-      SceneObject* box = MakeBox("Box", Vector3(0), Vector3(1));
+      SceneObject* box = MakeBox(engine.Get(), "Box", Vector3(0), Vector3(1));
       box->GetTransform().SetRotation(turn);
       box->AddComponent<RigidBody>()->SetIsKinematic(true);
-      SceneObject* zone = SceneObject::Create("Zone");
+      SceneObject* zone = SceneObject::Create(engine.Get(), "Zone");
       zone->GetTransform().SetPosition(turn * (c.onBox + c.away * (0.25f + gap)));
       auto* sphere = zone->AddComponent<SphereCollider>();
       sphere->SetRadius(0.25f);
@@ -263,15 +263,15 @@ TEST(PhysicsRegistration, ARoundTriggerTellsOverlapFromAGapAtATurnedBoxsFaceEdge
 
 TEST(PhysicsRegistration, ATriggerNamesTheColliderOfACompoundBodyThatIsInside) {
   TestEngine engine;
-  SceneObject* zone = MakeBox("Zone", Vector3(0, 0, 3), Vector3(1, 1, 1));
+  SceneObject* zone = MakeBox(engine.Get(), "Zone", Vector3(0, 0, 3), Vector3(1, 1, 1));
   zone->GetComponent<Collider>()->SetIsTrigger(true);
   auto* inZone = zone->AddComponent<NoticeRecorder>();
-  SceneObject* cart = SceneObject::Create("Cart");
+  SceneObject* cart = SceneObject::Create(engine.Get(), "Cart");
   cart->AddComponent<RigidBody>()->SetUseGravity(false);
-  SceneObject* front = SceneObject::Create("Front", &cart->GetTransform());
+  SceneObject* front = SceneObject::Create(engine.Get(), "Front", &cart->GetTransform());
   front->GetTransform().SetLocalPosition(Vector3(0, 0, 3));
   front->AddComponent<SphereCollider>()->SetRadius(0.3f);
-  SceneObject* back = SceneObject::Create("Back", &cart->GetTransform());
+  SceneObject* back = SceneObject::Create(engine.Get(), "Back", &cart->GetTransform());
   back->AddComponent<SphereCollider>()->SetRadius(0.3f);
   engine.Step(2);
   EXPECT_EQ(inZone->triggerLog, std::vector<std::string>{"enter Front"});
@@ -302,14 +302,14 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
-    SceneObject* ground = MakeGround();
+    SceneObject* ground = MakeGround(engine.Get());
     std::vector<SceneObject*> walkers;
     for (int i = 0; i < WALKERS; ++i) {
-      SceneObject* w = MakeBall("Walker" + std::to_string(i), Vector3(i * SPACING - 14, 2.0f, 0), 0.25f);
-      SceneObject* box = SceneObject::Create("Box", &w->GetTransform());
+      SceneObject* w = MakeBall(engine.Get(), "Walker" + std::to_string(i), Vector3(i * SPACING - 14, 2.0f, 0), 0.25f);
+      SceneObject* box = SceneObject::Create(engine.Get(), "Box", &w->GetTransform());
       box->GetTransform().SetLocalPosition(Vector3(0, -1, 0));
       box->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f, 1.5f, 0.5f));
-      SceneObject* sense = SceneObject::Create("Sense", &w->GetTransform());
+      SceneObject* sense = SceneObject::Create(engine.Get(), "Sense", &w->GetTransform());
       sense->GetTransform().SetLocalPosition(Vector3(0, -1.5f, 0));
       auto* trigger = sense->AddComponent<SphereCollider>();
       trigger->SetRadius(0.5f);
@@ -318,7 +318,7 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
       walkers.push_back(w);
     }
     engine.Advance(1.5f);
-    ASSERT_EQ(PhysicsWorld::Get().Stats().pairs, 2 * WALKERS);
+    ASSERT_EQ(PhysicsWorld::Of(engine.Get()).Stats().pairs, 2 * WALKERS);
     const float restingY = walkers[0]->GetTransform().Position().y;
     ASSERT_NEAR(restingY, 1.75f, 0.05f) << "the box stands on the ground";
 
@@ -347,7 +347,7 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
       SceneObject* w = walkers[static_cast<std::size_t>(i)];
       const float x = i * SPACING - 14;
       RaycastHit hit;
-      ASSERT_TRUE(Physics::Raycast(Ray{Vector3(x, 5, 0), Vector3(0, -1, 0)}, hit));
+      ASSERT_TRUE(Physics::Raycast(engine.Get(), Ray{Vector3(x, 5, 0), Vector3(0, -1, 0)}, hit));
       if (!went) {
         pairs += 2;
         EXPECT_NEAR(w->GetTransform().Position().y, restingY, 0.01f) << "walker " << i << " still stands";
@@ -367,7 +367,7 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
         case Goes::Box: {
           // The body is its ball alone now, woken to fall on it; its trigger stays on it.
           RaycastHit side;
-          EXPECT_FALSE(Physics::Raycast(Ray{Vector3(x - 2, 1, 0), Vector3(1, 0, 0)}, side, 3))
+          EXPECT_FALSE(Physics::Raycast(engine.Get(), Ray{Vector3(x - 2, 1, 0), Vector3(1, 0, 0)}, side, 3))
               << "walker " << i << "'s box is gone";
           EXPECT_NEAR(w->GetTransform().Position().y, 0.25f, 0.01f) << "walker " << i << "'s ball lies on the ground";
           EXPECT_NEAR(hit.point.y, 0.5f, 0.01f) << "walker " << i << "'s ball is all that is left of it";
@@ -376,17 +376,17 @@ TEST(PhysicsRegistration, BodiesAndCollidersTakenOutInAnyOrderLeaveTheRestAndIts
         }
       }
     }
-    EXPECT_EQ(PhysicsWorld::Get().Stats().pairs, pairs);
+    EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().pairs, pairs);
 
     // The ground, the partner of all of them, takes every pair it has with it; then nothing is left.
     Destroy(ground);
     engine.Step();
-    EXPECT_EQ(PhysicsWorld::Get().Stats().pairs, 0);
+    EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().pairs, 0);
     for (int i = 0; i < WALKERS; ++i)
       if (c.what != Goes::Walker || std::find(c.going.begin(), c.going.end(), i) == c.going.end())
         Destroy(walkers[static_cast<std::size_t>(i)]);
     engine.Step();
-    EXPECT_EQ(PhysicsWorld::Get().Stats().bodies, 0);
-    EXPECT_EQ(PhysicsWorld::Get().Stats().colliders, 0);
+    EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().bodies, 0);
+    EXPECT_EQ(PhysicsWorld::Of(engine.Get()).Stats().colliders, 0);
   }
 }

@@ -15,7 +15,7 @@ float DistanceToRay(const Ray& ray, const Vector3& p) {
 TEST(CameraTest, WorldPointProjectedAndCastBackLandsOnItself) {
   TestEngine engine;
   engine.Get().SetScreenSize(540, 960);
-  SceneObject* o = SceneObject::Create("Camera");
+  SceneObject* o = SceneObject::Create(engine.Get(), "Camera");
   o->GetTransform().SetPosition({1, 4, -6});
   o->GetTransform().SetEulerAngles({20, 15, 5});
   auto* camera = o->AddComponent<Camera>();
@@ -40,7 +40,7 @@ TEST(CameraTest, WorldPointProjectedAndCastBackLandsOnItself) {
 TEST(CameraTest, RenderTargetSizeSetsTheAspect) {
   TestEngine engine;
   engine.Get().SetScreenSize(540, 960);
-  auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  auto* camera = SceneObject::Create(engine.Get(), "Camera")->AddComponent<Camera>();
   EXPECT_FLOAT_EQ(camera->Aspect(), 540.0f / 960.0f);
   RenderTexture target(256, 128);
   camera->SetTargetTexture(&target);

@@ -4,8 +4,8 @@
 #include "render_fixture.h"
 
 namespace {
-ParticleSystem* AddBurst(Vector3 at, Material* material, int count) {
-  SceneObject* o = SceneObject::Create("Sparks");
+ParticleSystem* AddBurst(Engine& engine, Vector3 at, Material* material, int count) {
+  SceneObject* o = SceneObject::Create(engine, "Sparks");
   o->GetTransform().SetPosition(at);
   o->SetActive(false);
   auto* p = o->AddComponent<ParticleSystem>();
@@ -22,15 +22,15 @@ ParticleSystem* AddBurst(Vector3 at, Material* material, int count) {
 }  // namespace
 
 TEST_F(RenderTest, ParticleBurstsDrawInOneCallPerMaterialAndEndWithTheirLife) {
-  RenderSettings::Current().shadows = false;
+  RenderSettings::Of(engine->Get()).shadows = false;
   AddCamera({0, 0, -5}, Color(0, 0, 0))->GetTransform().SetForward({0, 0, 1});
   Material* red = NewMaterial(Color(1, 0, 0));
   red->unlit = true;
-  ParticleSystem* left = AddBurst({-1, 0, 0}, red, 10);
-  ParticleSystem* right = AddBurst({1, 0, 0}, red, 50);
+  ParticleSystem* left = AddBurst(engine->Get(), {-1, 0, 0}, red, 10);
+  ParticleSystem* right = AddBurst(engine->Get(), {1, 0, 0}, red, 50);
   EXPECT_EQ(left->AliveCount(), 10);
   EXPECT_EQ(right->AliveCount(), 32) << "no more than the pool holds";
-  const Vector3 leftPx = Camera::Main()->WorldToScreenPoint({-1, 0, 0});
+  const Vector3 leftPx = Camera::Main(engine->Get())->WorldToScreenPoint({-1, 0, 0});
   const Image image = Frame();
   ExpectColorNear(image.At(int(leftPx.x), int(leftPx.y)), Color(1, 0, 0));
   EXPECT_EQ(renderer->DrawCalls(), 1) << "42 particles of one material";
@@ -46,7 +46,7 @@ TEST_F(RenderTest, ParticleBurstsDrawInOneCallPerMaterialAndEndWithTheirLife) {
 
 TEST_F(RenderTest, ParticlesFallWithGravityAndASteadyRateKeepsThemComing) {
   AddCamera({0, 0, -5}, Color(0, 0, 0));
-  SceneObject* o = SceneObject::Create("Snow");
+  SceneObject* o = SceneObject::Create(engine->Get(), "Snow");
   auto* snow = o->AddComponent<ParticleSystem>();
   snow->maxParticles = 200;
   snow->rate = 60;
@@ -69,7 +69,7 @@ TEST_F(RenderTest, ParticlesFallWithGravityAndASteadyRateKeepsThemComing) {
 
 TEST_F(RenderTest, WeatherFollowingTheCameraEmitsAboveAndAheadOfTheViewWhereverItTurns) {
   Camera* camera = AddCamera({10, 1.5f, 0}, Color(0, 0, 0));
-  SceneObject* o = SceneObject::Create("Rain");
+  SceneObject* o = SceneObject::Create(engine->Get(), "Rain");
   o->GetTransform().SetLocalPosition({0, 5, 8});  // 5 m up, 8 m ahead of the view
   o->GetTransform().SetLocalEulerAngles({90, 0, 0});  // falling
   auto* rain = o->AddComponent<ParticleSystem>();
@@ -101,12 +101,12 @@ TEST_F(RenderTest, WeatherFollowingTheCameraEmitsAboveAndAheadOfTheViewWhereverI
 }
 
 TEST_F(RenderTest, MeshParticlesFaceWhereTheyFlyAndBeatTheirWingsInOneCall) {
-  RenderSettings::Current().shadows = false;
+  RenderSettings::Of(engine->Get()).shadows = false;
   AddCamera({0, 0, -5}, Color(0, 0, 0))->GetTransform().SetForward({0, 0, 1});
   Mesh wing(BuildPrimitive(PrimitiveType::Box));
   Material* paint = NewMaterial(Color(1, 0.8f, 0.2f));
   auto flock = [&](const char* name, Vector3 heading, float flap) {
-    SceneObject* o = SceneObject::Create(name);
+    SceneObject* o = SceneObject::Create(engine->Get(), name);
     o->GetTransform().SetForward(heading);
     o->SetActive(false);
     auto* p = o->AddComponent<ParticleSystem>();
@@ -161,8 +161,8 @@ TEST_F(RenderTest, MeshParticlesFaceWhereTheyFlyAndBeatTheirWingsInOneCall) {
 TEST_F(RenderTest, ParticlesRestWhileNothingCanDrawThem) {
   AddCamera({0, 0, -5}, Color(0, 0, 0));
   auto makeSystems = [&] {
-    ParticleSystem* burst = AddBurst({0, 0, 0}, NewMaterial(Color(1, 0, 0)), 10);
-    SceneObject* o = SceneObject::Create("Snow");
+    ParticleSystem* burst = AddBurst(engine->Get(), {0, 0, 0}, NewMaterial(Color(1, 0, 0)), 10);
+    SceneObject* o = SceneObject::Create(engine->Get(), "Snow");
     auto* steady = o->AddComponent<ParticleSystem>();
     steady->maxParticles = 100;
     steady->rate = 50;
@@ -176,7 +176,7 @@ TEST_F(RenderTest, ParticlesRestWhileNothingCanDrawThem) {
   EXPECT_EQ(unseenBurst->AliveCount(), 0);
   EXPECT_EQ(unseenSteady->AliveCount(), 0);
 
-  renderer = SceneRenderer::CreateHeadless();
+  renderer = SceneRenderer::CreateHeadless(engine->Get());
   ASSERT_NE(renderer, nullptr);
   const auto [burst, steady] = makeSystems();
   EXPECT_EQ(burst->AliveCount(), 10);

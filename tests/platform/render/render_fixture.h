@@ -18,7 +18,7 @@ class RenderTest : public ::testing::Test {
   void SetUp() override {
     engine = std::make_unique<TestEngine>(TestEngine::Fixtures() / "render");
     engine->Get().SetScreenSize(SIZE, SIZE);
-    renderer = SceneRenderer::CreateHeadless();
+    renderer = SceneRenderer::CreateHeadless(engine->Get());
     if (!renderer) GTEST_SKIP() << "no GPU driver for offscreen rendering (Mesa EGL surfaceless)";
   }
   void TearDown() override {
@@ -33,7 +33,7 @@ class RenderTest : public ::testing::Test {
 
   // A camera at `position` looking at the origin.
   Camera* AddCamera(Vector3 position, Color background, Transform* parent = nullptr) {
-    SceneObject* o = SceneObject::Create("Camera", parent);
+    SceneObject* o = SceneObject::Create(engine->Get(), "Camera", parent);
     o->GetTransform().SetPosition(position);
     o->GetTransform().LookAt(Vector3(0));
     auto* c = o->AddComponent<Camera>();
@@ -42,14 +42,14 @@ class RenderTest : public ::testing::Test {
     return c;
   }
   Light* AddDirectionalLight(Vector3 shiningToward, Color color) {
-    SceneObject* o = SceneObject::Create("Light");
+    SceneObject* o = SceneObject::Create(engine->Get(), "Light");
     o->GetTransform().SetForward(shiningToward);
     auto* l = o->AddComponent<Light>();
     l->color = color;
     return l;
   }
   MeshRenderer* AddShape(PrimitiveType mesh, Vector3 position, Material* material, Vector3 scale = Vector3(1)) {
-    SceneObject* o = SceneObject::Create("Shape");
+    SceneObject* o = SceneObject::Create(engine->Get(), "Shape");
     o->GetTransform().SetPosition(position);
     o->GetTransform().SetLocalScale(scale);
     auto* r = o->AddComponent<MeshRenderer>();

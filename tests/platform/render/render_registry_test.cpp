@@ -14,14 +14,14 @@ TEST_F(RenderTest, CamerasLightsAndRenderersAreListedOnlyWhileEnabledAndActive) 
   Camera* second = AddCamera({0, 0, -6}, Color(0, 0, 0));
   Light* light = AddDirectionalLight({0, 0, 1}, Color(1, 1, 1));
   MeshRenderer* box = AddShape(PrimitiveType::Box, {0, 0, 0}, nullptr);
-  const RenderRegistry& registry = RenderRegistry::Get();
+  const RenderRegistry& registry = RenderRegistry::Of(engine->Get());
   auto listed = [](const auto& list, const auto* item) { return std::find(list.begin(), list.end(), item) != list.end(); };
-  EXPECT_EQ(Camera::Main(), first);
+  EXPECT_EQ(Camera::Main(engine->Get()), first);
 
   first->SetEnabled(false);
   light->GetSceneObject().SetActive(false);
   box->SetEnabled(false);
-  EXPECT_EQ(Camera::Main(), second) << "the next camera marked main";
+  EXPECT_EQ(Camera::Main(engine->Get()), second) << "the next camera marked main";
   EXPECT_FALSE(listed(registry.Cameras(), first));
   EXPECT_FALSE(listed(registry.Lights(), light));
   EXPECT_FALSE(listed(registry.Renderers(), box));
@@ -31,12 +31,12 @@ TEST_F(RenderTest, CamerasLightsAndRenderersAreListedOnlyWhileEnabledAndActive) 
   box->SetEnabled(true);
   EXPECT_TRUE(listed(registry.Lights(), light));
   EXPECT_TRUE(listed(registry.Renderers(), box));
-  EXPECT_EQ(Camera::Main(), second) << "cameras keep the order in which they were enabled";
+  EXPECT_EQ(Camera::Main(engine->Get()), second) << "cameras keep the order in which they were enabled";
 
   Destroy(&second->GetSceneObject());
   Destroy(box);
   engine->Step();
-  EXPECT_EQ(Camera::Main(), first);
+  EXPECT_EQ(Camera::Main(engine->Get()), first);
   EXPECT_FALSE(listed(registry.Renderers(), box));
 }
 
@@ -44,7 +44,7 @@ TEST_F(RenderTest, RenderersLeavingInAnyOrderLeaveTheOthersListed) {
   std::vector<MeshRenderer*> boxes;
   for (int i = 0; i < 6; ++i) boxes.push_back(AddShape(PrimitiveType::Box, {float(i), 0, 0}, nullptr));
   for (int i : {0, 5, 2}) boxes[std::size_t(i)]->SetEnabled(false);
-  const std::vector<Renderer*>& listed = RenderRegistry::Get().Renderers();
+  const std::vector<Renderer*>& listed = RenderRegistry::Of(engine->Get()).Renderers();
   ASSERT_EQ(listed.size(), 3u);
   for (int i : {1, 3, 4}) EXPECT_NE(std::find(listed.begin(), listed.end(), boxes[std::size_t(i)]), listed.end()) << i;
 }
@@ -98,9 +98,9 @@ TEST_F(RenderTest, ACameraThatDrawsOnlyWhileShownWaitsForItsPictureOnTheScreen) 
   preview->GetTransform().SetForward({0, 0, 1});
   preview->SetTargetTexture(&target);
   preview->drawOnlyWhileShown = true;
-  SceneObject* canvas = SceneObject::Create("Canvas");
+  SceneObject* canvas = SceneObject::Create(engine->Get(), "Canvas");
   canvas->AddComponent<Canvas>();
-  SceneObject* shown = SceneObject::Create("Preview", &canvas->GetTransform());
+  SceneObject* shown = SceneObject::Create(engine->Get(), "Preview", &canvas->GetTransform());
   shown->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
   shown->AddComponent<RawPicture>()->texture = &target;
   shown->SetActive(false);

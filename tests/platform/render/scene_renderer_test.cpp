@@ -37,7 +37,7 @@ TEST_F(RenderTest, BoxSideFacingTheLightIsBrighter) {
 TEST_F(RenderTest, DirectionalLightColourTintsTheSurface) {
   AddCamera({0, 0, -5}, Color(0, 0, 0));
   Light* sun = AddDirectionalLight({0, 0, 1}, Color(1, 1, 1));
-  RenderSettings::Current().ambientLight = Color(0, 0, 0);
+  RenderSettings::Of(engine->Get()).ambientLight = Color(0, 0, 0);
   AddShape(PrimitiveType::Box, {0, 0, 0}, NewMaterial(Color(1, 1, 1)));
   const struct {
     Color light;
@@ -59,7 +59,7 @@ TEST_F(RenderTest, LightAddsUpInLinearLightAndReachesTheScreenThroughTheSrgbCurv
 
   AddCamera({0, 0, -5}, Color(0, 0, 0));
   Light* sun = AddDirectionalLight({0, 0, 1}, Color(1, 1, 1));  // straight onto the face the camera sees
-  RenderSettings::Current().ambientLight = Color(0, 0, 0);
+  RenderSettings::Of(engine->Get()).ambientLight = Color(0, 0, 0);
   Material* material = NewMaterial(Color(1, 1, 1));
   AddShape(PrimitiveType::Box, {0, 0, 0}, material);
   // A square and its root would give 0.71 and 0.45 for the first two.
@@ -82,9 +82,9 @@ TEST_F(RenderTest, LightAddsUpInLinearLightAndReachesTheScreenThroughTheSrgbCurv
 
 TEST_F(RenderTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
   AddCamera({0, 0, -5}, Color(0, 0, 0));
-  RenderSettings::Current().ambientLight = Color(0, 0, 0);
+  RenderSettings::Of(engine->Get()).ambientLight = Color(0, 0, 0);
   AddShape(PrimitiveType::Box, {0, 0, 0}, NewMaterial(Color(1, 1, 1)), {4, 4, 0.2f});
-  SceneObject* lamp = SceneObject::Create("Lamp");
+  SceneObject* lamp = SceneObject::Create(engine->Get(), "Lamp");
   auto* light = lamp->AddComponent<Light>();
   light->range = 3;
   for (LightType type : {LightType::Point, LightType::Spot}) {
@@ -103,7 +103,7 @@ TEST_F(RenderTest, FogThickensTowardTheFarPlane) {
   Camera* camera = AddCamera({0, 2, 0}, Color(0, 0, 0));
   camera->GetTransform().SetEulerAngles({10, 0, 0});
   camera->farClipPlane = 100;
-  RenderSettings& settings = RenderSettings::Current();
+  RenderSettings& settings = RenderSettings::Of(engine->Get());
   settings.fog = true;
   settings.fogColor = Color(0.2f, 0.4f, 1.0f);
   settings.fogStartDistance = 2;
@@ -143,7 +143,7 @@ TEST_F(RenderTest, SwappingTheSharedMaterialRecoloursTheWholeCharacter) {
   SceneObject* character = Instantiate(*prototype);
   auto* body = character->GetComponent<SkinnedMeshRenderer>();
   ASSERT_NE(body, nullptr);
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(engine->Get());
   const Vector3 head = character->GetTransform().Find("Hips/Spine/Head")->Position() + Vector3(0, 0.12f, 0);
   const Vector3 leg = character->GetTransform().Find("Hips/LegL")->Position() + Vector3(0, -0.45f, 0);
   const Vector3 headPx = camera->WorldToScreenPoint(head), legPx = camera->WorldToScreenPoint(leg);
@@ -297,18 +297,18 @@ TEST_F(RenderTest, SunShadowDarkensTheGroundUnderABoxUntilShadowsAreOff) {
   AddShape(PrimitiveType::Box, {2, 1.5f, 0}, NewMaterial(Color(0.8f, 0.8f, 0.8f)), {2, 0.2f, 2});
   // The ground right under the floating slab, and ground as far off that nothing covers.
   const Vector3 under = camera->WorldToScreenPoint({2, 0, 0}), open = camera->WorldToScreenPoint({-2, 0, 0});
-  RenderSettings::Current().shadowStrength = 0.7f;
+  RenderSettings::Of(engine->Get()).shadowStrength = 0.7f;
   Image image = Frame();
   const float shade = Brightness(image.At(int(under.x), int(under.y)));
   const float sun = Brightness(image.At(int(open.x), int(open.y)));
   EXPECT_LT(shade, sun * 0.8f) << "the slab's shadow";
-  RenderSettings::Current().shadows = false;
+  RenderSettings::Of(engine->Get()).shadows = false;
   image = Frame();
   EXPECT_NEAR(Brightness(image.At(int(under.x), int(under.y))), sun, 0.03f);
 }
 
 TEST_F(RenderTest, ShapesOutsideTheViewCostNoDrawing) {
-  RenderSettings::Current().shadows = false;
+  RenderSettings::Of(engine->Get()).shadows = false;
   AddCamera({0, 0, -5}, Color(0, 0, 0))->GetTransform().SetForward({0, 0, 1});
   MeshRenderer* box = AddShape(PrimitiveType::Box, {0, 0, 0}, NewMaterial(Color(1, 1, 1)));
   Frame();
@@ -340,7 +340,7 @@ TEST_F(RenderTest, MultisampledScreenSmoothsEdges) {
   };
   EXPECT_EQ(partlyCovered(Frame()), 0) << "one sample a pixel: every pixel in or out";
   renderer.reset();
-  renderer = SceneRenderer::CreateHeadless(4);
+  renderer = SceneRenderer::CreateHeadless(engine->Get(), 4);
   ASSERT_NE(renderer, nullptr);
   EXPECT_GT(partlyCovered(Frame()), 20) << "the slanted edges blend";
 }

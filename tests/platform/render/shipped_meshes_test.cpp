@@ -22,7 +22,7 @@ TEST_F(RenderTest, ShippedPropsLoadAndStandWherePlaced) {
   engine.reset();
   engine = std::make_unique<TestEngine>();  // the shipped content
   engine->Get().SetScreenSize(960, 480);
-  renderer = SceneRenderer::CreateHeadless();
+  renderer = SceneRenderer::CreateHeadless(engine->Get());
   ASSERT_NE(renderer, nullptr);
   const Color sky(0.5f, 0.75f, 0.95f);
   Camera* camera = AddCamera({0, 9, -16}, sky);

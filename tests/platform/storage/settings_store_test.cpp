@@ -237,30 +237,30 @@ TEST(SettingsStore, DefaultDataDirFollowsXdgDataHome) {
 
 TEST(PlayerPrefs, UsesTheStoreTheEngineWasGiven) {
   TestEngine engine;
-  PlayerPrefs::SetInt("coins", 2);
-  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2);
+  PlayerPrefs::SetInt(engine.Get(), "coins", 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(engine.Get(), "coins"), 2);
 
   TempDir dir;
   std::string error;
   auto store = SettingsStore::OpenFolder(dir.Path(), error);
   ASSERT_TRUE(store) << error;
   SettingsStore* raw = store.get();
-  PlayerPrefs::Use(std::move(store));
-  EXPECT_EQ(&PlayerPrefs::Store(), raw);
-  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
-  PlayerPrefs::SetString("name", "Axe");
+  PlayerPrefs::Use(engine.Get(), std::move(store));
+  EXPECT_EQ(&PlayerPrefs::Store(engine.Get()), raw);
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), "coins"));
+  PlayerPrefs::SetString(engine.Get(), "name", "Axe");
   EXPECT_EQ(raw->GetString("name"), "Axe");
-  PlayerPrefs::DeleteKey("name");
+  PlayerPrefs::DeleteKey(engine.Get(), "name");
   EXPECT_FALSE(raw->HasKey("name"));
 }
 
 TEST(PlayerPrefs, EveryEngineStartsWithAnEmptyStore) {
   {
     TestEngine engine;
-    PlayerPrefs::SetInt("coins", 2);
+    PlayerPrefs::SetInt(engine.Get(), "coins", 2);
   }
   TestEngine engine;
-  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  EXPECT_FALSE(PlayerPrefs::HasKey(engine.Get(), "coins"));
 }
 
 namespace {

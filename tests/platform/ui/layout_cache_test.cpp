@@ -17,7 +17,7 @@
 
 namespace {
 SceneObject* Element(const char* name, SceneObject* parent, Vector2 size, Vector2 pos = {0, 0}) {
-  SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
+  SceneObject* o = SceneObject::Create(parent->GetEngine(), name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
   r->SetSizeDelta(size);
   r->SetAnchoredPosition(pos);
@@ -27,7 +27,7 @@ SceneObject* Element(const char* name, SceneObject* parent, Vector2 size, Vector
 class LayoutCacheTest : public ::testing::Test {
  public:
   void SetUp() override {
-    canvas = SceneObject::Create("Canvas");
+    canvas = SceneObject::Create(engine.Get(), "Canvas");
     canvas->AddComponent<Canvas>();
     panel = Element("Panel", canvas, {1080, 1920});
     SceneObject* b = Element("Button", panel, {400, 200});
@@ -35,10 +35,10 @@ class LayoutCacheTest : public ::testing::Test {
     button = b->AddComponent<Button>();
     ui().BuildDrawList();
   }
-  UiModule& ui() { return UiModule::Get(); }
+  UiModule& ui() { return UiModule::Of(engine.Get()); }
   // A frame as the game has it: a tap routed to the widgets, the updates, the draw list.
   void Frame() {
-    Input::QueueTap({20, 20});
+    Input::QueueTap(engine.Get(), {20, 20});
     engine.Step();
     ui().BuildDrawList();
   }
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"PlainChildReplaced",
                    [](LayoutCacheTest& t) {
                      Destroy(&t.panel->GetTransform().Find("Empty")->GetSceneObject());
-                     SceneObject::Create("Other", &t.panel->GetTransform());
+                     SceneObject::Create(t.panel->GetEngine(), "Other", &t.panel->GetTransform());
                    },
-                   CENTRE, true, true, [](LayoutCacheTest& t) { SceneObject::Create("Empty", &t.panel->GetTransform()); }},
+                   CENTRE, true, true, [](LayoutCacheTest& t) { SceneObject::Create(t.panel->GetEngine(), "Empty", &t.panel->GetTransform()); }},
         ChangeCase{"MovedUnderAnotherParent",
                    [](LayoutCacheTest& t) {
                      t.button->GetTransform().SetParent(&t.canvas->GetTransform().Find("Side")->GetSceneObject().GetTransform(), false);
@@ -160,7 +160,7 @@ TEST_F(LayoutCacheTest, AGroupsAlphaAndFlagsAreReadEachTimeWithoutALayout) {
 }
 
 TEST_F(LayoutCacheTest, ACanvasOfAHigherOrderIsSeenOnTopOnceItsOrderChanges) {
-  SceneObject* over = SceneObject::Create("Over");
+  SceneObject* over = SceneObject::Create(engine.Get(), "Over");
   auto* overCanvas = over->AddComponent<Canvas>();
   overCanvas->sortingOrder = -1;
   Element("Sheet", over, {2000, 2000})->AddComponent<Picture>();

@@ -18,12 +18,12 @@ class GameTaps : public Component {
  public:
   int taps = 0;
   void Update() override {
-    if (Input::GetUnhandledPointerUp()) ++taps;
+    if (Input::GetUnhandledPointerUp(GetEngine())) ++taps;
   }
 };
 
 SceneObject* Element(const char* name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 pos = {0, 0}) {
-  SceneObject* o = SceneObject::Create(name, &parent->GetTransform());
+  SceneObject* o = SceneObject::Create(parent->GetEngine(), name, &parent->GetTransform());
   auto* r = o->AddComponent<RectTransform>();
   r->SetAnchors(anchor, anchor);
   r->SetSizeDelta(size);
@@ -34,16 +34,16 @@ SceneObject* Element(const char* name, SceneObject* parent, Vector2 anchor, Vect
 class WidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    canvas = SceneObject::Create("Canvas");
+    canvas = SceneObject::Create(engine.Get(), "Canvas");
     canvas->AddComponent<Canvas>();
     SceneObject* b = Element("Button", canvas, {0.5f, 0.5f}, {400, 200});
     b->AddComponent<Picture>();
     button = b->AddComponent<Button>();
     button->AddClickAction([this] { ++clicks; });
-    game = SceneObject::Create("Game")->AddComponent<GameTaps>();
+    game = SceneObject::Create(engine.Get(), "Game")->AddComponent<GameTaps>();
   }
   void Tap(Vector2 at) {
-    Input::QueueTap(at);
+    Input::QueueTap(engine.Get(), at);
     engine.Step();
   }
   TestEngine engine;  // 540x960: half the reference size
@@ -116,9 +116,9 @@ TEST_F(WidgetsTest, AClickIsAReleaseOnTheButtonThePressBeganOn) {
   };
   for (const auto& c : cases) {
     clicks = game->taps = 0;
-    Input::QueuePointer(PointerEvent::Kind::Press, c.press);
+    Input::QueuePointer(engine.Get(), PointerEvent::Kind::Press, c.press);
     engine.Step();
-    Input::QueuePointer(PointerEvent::Kind::Release, c.release);
+    Input::QueuePointer(engine.Get(), PointerEvent::Kind::Release, c.release);
     engine.Step();
     EXPECT_EQ(clicks, c.clicks) << c.name;
     EXPECT_EQ(game->taps, c.gameTaps) << c.name;
@@ -141,7 +141,7 @@ TEST_F(WidgetsTest, TheTopmostWidgetTakesTheTapAndGroupsDecide) {
   EXPECT_EQ(game->taps, 0) << "but still keeps the tap from the game";
   button->interactable = true;
   canvas->GetComponent<Canvas>()->sortingOrder = 0;
-  SceneObject* over = SceneObject::Create("Over");
+  SceneObject* over = SceneObject::Create(engine.Get(), "Over");
   over->AddComponent<Canvas>()->sortingOrder = 5;
   Element("Sheet", over, {0.5f, 0.5f}, {2000, 2000})->AddComponent<Picture>();
   Tap({270, 480});
@@ -153,8 +153,8 @@ TEST_F(WidgetsTest, TheTopmostWidgetTakesTheTapAndGroupsDecide) {
 
 TEST_F(WidgetsTest, ATurnedButtonIsHitWhereItIsDrawn) {
   button->GetTransform().SetLocalEulerAngles({0, 0, 90});  // now 100 wide and 200 tall on screen
-  EXPECT_EQ(UiModule::Get().SelectableAt({270, 560}), button);
-  EXPECT_EQ(UiModule::Get().SelectableAt({330, 480}), nullptr);
+  EXPECT_EQ(UiModule::Of(engine.Get()).SelectableAt({270, 560}), button);
+  EXPECT_EQ(UiModule::Of(engine.Get()).SelectableAt({330, 480}), nullptr);
 }
 
 TEST_F(WidgetsTest, AToggleFlipsOnATapShowsItsGraphicAndReportsChanges) {
@@ -175,7 +175,7 @@ TEST_F(WidgetsTest, AToggleFlipsOnATapShowsItsGraphicAndReportsChanges) {
 
 TEST(PictureFill, TheAmountIsClampedAndAnInfiniteQuotientShowsFull) {
   TestEngine engine;
-  auto* p = SceneObject::Create("P")->AddComponent<Picture>();
+  auto* p = SceneObject::Create(engine.Get(), "P")->AddComponent<Picture>();
   const struct {
     float given, shown;
   } cases[] = {{0.25f, 0.25f}, {-1, 0}, {3, 1}, {1.0f / 0.0f, 1}, {0.0f / 0.0f, 0}};
@@ -193,9 +193,9 @@ TEST(Fonts, AMissingOrUnsafeFontFileIsAClearError) {
   } cases[] = {{"NoSuchFont.ttf", "is not in the content's fonts folder"}, {"../../etc/passwd", "must be a plain file name"}};
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(LoadFontFace(c.name, error), nullptr) << c.name;
+    EXPECT_EQ(LoadFontFace(RAILSHOT_CONTENT_DIR, c.name, error), nullptr) << c.name;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_NE(LoadFontFace("DejaVuSans-Bold.ttf", error), nullptr) << error;
+  EXPECT_NE(LoadFontFace(RAILSHOT_CONTENT_DIR, "DejaVuSans-Bold.ttf", error), nullptr) << error;
 }
