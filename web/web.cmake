@@ -128,7 +128,7 @@ include(cmake/benchmark.cmake)
 add_executable(frame_bench EXCLUDE_FROM_ALL
   bench/frame_bench.cpp bench/battle_scene.cpp bench/bullet_mirror.cpp bench/alloc_counter.cpp)
 target_include_directories(frame_bench PRIVATE bench)
-target_link_libraries(frame_bench PRIVATE game platform bullet benchmark)
+target_link_libraries(frame_bench PRIVATE app game platform bullet benchmark)
 target_link_options(frame_bench PRIVATE ${WEB_COMPILE_OPTIONS}
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
