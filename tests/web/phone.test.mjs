@@ -191,9 +191,9 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
       await tapOn(game, main, [0.2, 0.85, 0.8, 0.97], orange, "the store button");
       await waitFrames(game, 15);
       const store = await screenshot(game, "phone-store");
-      assert.ok(share(store, [0.1, 0.1, 0.9, 0.16], orange) > 0.6, "the store's orange head is at the top");
+      assert.ok(share(store, [0.1, 0.15, 0.9, 0.2], orange) > 0.6, "the store's orange head is at the top, clear of the status bar");
       assert.ok(share(store, MIDDLE, targetRed) < 0.005, "over the main screen");
-      await tapOn(game, store, [0.7, 0.16, 1, 0.26], closeRed, "the store's close button");
+      await tapOn(game, store, [0.7, 0.2, 1, 0.3], closeRed, "the store's close button");
       await waitFrames(game, 15);
       assertMainScreen(await screenshot(game, "phone-store-closed"));
 
