@@ -67,7 +67,10 @@ void WeaponModel::Shoot(Vector3 point, const RaycastHit& hit) {
   AimedPart aimed;
   if (hit.collider) {
     SceneObject& part = hit.collider->GetSceneObject();
-    if (part.GetComponentInParent<EnemyInfo>()) aimed = {Handle<SceneObject>(&part), part.GetTransform().InverseTransformPoint(hit.point)};
+    // A projectile goes for the middle of the part, where a small error still hits it; an instant
+    // shot for the point tapped.
+    const Vector3 at = _instantShot ? hit.point : hit.collider->WorldCenter();
+    if (part.GetComponentInParent<EnemyInfo>()) aimed = {Handle<SceneObject>(&part), part.GetTransform().InverseTransformPoint(at)};
   }
   Handle<WeaponModel> self(this);
   Coroutines::Wait(GetEngine(), _attackAnimationDelay, [self, point, hit, aimed] {
@@ -162,12 +165,26 @@ void WeaponModel::TryInstantShoot(Vector3 point, Transform* bullet) {
   for (int i = 0; i < pellets; ++i) {
     const Vector3 direction = pellets > 1 ? Spread(GetEngine(), d / length, _traits.spreadDegrees) : d / length;
     RaycastHit rayHit;
-    if (!Physics::Raycast(GetEngine(), Ray{origin, direction}, 2 * length, mask, rayHit)) continue;
+    if (!FirstLivingHit(origin, direction, 2 * length, mask, rayHit)) continue;
     if (bullet)
       if (FlyingBullet* flying = bullet->GetSceneObject().GetComponent<FlyingBullet>()) flying->BulletHit(rayHit);
     bullet = nullptr;
     BulletHitObject(rayHit.collider->GetSceneObject(), rayHit.point);
   }
+}
+
+bool WeaponModel::FirstLivingHit(Vector3 origin, Vector3 direction, float reach, std::uint32_t mask, RaycastHit& hit) const {
+  // The dead, lying or frozen where they fell, do not stop a shot: it goes on to whoever is behind.
+  for (float flown = 0; flown < reach;) {
+    if (!Physics::Raycast(GetEngine(), Ray{origin + direction * flown, direction}, reach - flown, mask, hit)) return false;
+    const EnemyInfo* who = hit.collider->GetSceneObject().GetComponentInParent<EnemyInfo>();
+    if (!who || who->HitPoints() > 0) {
+      hit.distance += flown;
+      return true;
+    }
+    flown += hit.distance + PIERCE_STEP;
+  }
+  return false;
 }
 
 void WeaponModel::TryToThrow(Vector3 point, const RaycastHit& hit) {

@@ -1,6 +1,7 @@
 #pragma once
 // The root of every weapon: turns a shot event into an instant ray hit, a launched projectile or a
 // throw of a copy of itself, and applies what a hit does (damage, head multiplier, push, effects).
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -82,6 +83,8 @@ class WeaponModel : public Component {
   Vector3 AimPoint(Vector3 point, const AimedPart& aimed) const;
   // Seconds a projectile of this weapon takes to reach the point from the muzzle.
   float FlightTime(Vector3 point) const;
+  // The nearest collider of the mask along the ray that is no dead character's.
+  bool FirstLivingHit(Vector3 origin, Vector3 direction, float reach, std::uint32_t mask, RaycastHit& hit) const;
   // Damage, push and hit effects on one character part, the shot flying along `direction`.
   void HitCharacter(SceneObject& target, Vector3 hitPoint, Vector3 direction);
   // The characters behind a hit character, along the shot, that a piercing shot goes on through.

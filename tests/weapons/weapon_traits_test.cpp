@@ -103,6 +103,18 @@ TEST_F(WeaponTraitsTest, APiercingHitGoesOnThroughTheEnemiesBehindButNotToAFrien
   EXPECT_EQ(HitsOn(friendBehind), 0);
 }
 
+TEST_F(WeaponTraitsTest, AnInstantShotGoesOnPastTheDeadStillStandingToTheLivingBehind) {
+  // Killed this very moment, the one in front still stands in the line of fire.
+  EnemyInfo& dead = scene.Character("Enemy", Vector3(30, 0, 10));
+  dead.DamageEnemy(100, false, nullptr);
+  EnemyInfo& behind = scene.Character("Enemy", Vector3(30, 0, 12));
+  Held("Pistol", Vector3(30, 1.4f, 0), {});
+  g_hits.clear();
+  ShootAt(WeaponScene::Part(behind, SPINE));
+  EXPECT_EQ(HitsOn(behind), 1);
+  EXPECT_EQ(HitsOn(dead), 0);
+}
+
 TEST_F(WeaponTraitsTest, ABlastHitsEveryEnemyNearWhereTheShotLandsEvenOnTheGround) {
   EnemyInfo& near = scene.Character("Enemy", Vector3(1.5f, 0, 10));
   EnemyInfo& alsoNear = scene.Character("Enemy", Vector3(-1.5f, 0, 11));
