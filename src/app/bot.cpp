@@ -74,6 +74,7 @@ void Bot::LevelStarted() {
   _continues = 0;
   _underway = false;
   _sightings.clear();
+  _trapsTried.clear();
 }
 
 void Bot::LevelFinished() {
@@ -266,11 +267,13 @@ void Bot::Look() {
   }
 }
 
-bool Bot::TrapToSpring(const Camera& camera, Vector3& screenPoint) const {
+bool Bot::TrapToSpring(const Camera& camera, Vector3& screenPoint) {
   const Vector2 screen = camera.PixelSize();
-  for (const SceneObjectBeh* trap : FindObjectsOfType<SceneObjectBeh>(GetEngine())) {
+  for (SceneObjectBeh* trap : FindObjectsOfType<SceneObjectBeh>(GetEngine())) {
     const SphereCollider* target = trap->GetComponent<SphereCollider>();
-    if (trap->Activated() || !target) continue;
+    // One try each: a person who missed a trap's target turns back to the enemies.
+    const bool tried = std::any_of(_trapsTried.begin(), _trapsTried.end(), [trap](const Handle<SceneObjectBeh>& t) { return t.Get() == trap; });
+    if (trap->Activated() || !target || tried) continue;
     const Transform& t = trap->GetTransform();
     const Vector3 p = camera.WorldToScreenPoint(t.TransformPoint(target->Center()));
     if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
@@ -280,6 +283,7 @@ bool Bot::TrapToSpring(const Camera& camera, Vector3& screenPoint) const {
       const Vector3 d = e->GetTransform().Position() - t.Position();
       if (glm::length(Vector3(d.x, 0, d.z)) < TRAP_REACH) {
         screenPoint = p;
+        _trapsTried.emplace_back(trap);
         return true;
       }
     }

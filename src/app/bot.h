@@ -69,7 +69,7 @@ class Bot {
   };
   void Aim();
   // A hanging log with an enemy about to pass under it: where its target is on the screen.
-  bool TrapToSpring(const class Camera& camera, Vector3& screenPoint) const;
+  bool TrapToSpring(const class Camera& camera, Vector3& screenPoint);
   // Brings the sightings up to date: enemies that came into view, those that left it or died.
   void Look();
   void OnWindows(WindowBase& top);
@@ -115,6 +115,7 @@ class Bot {
   std::vector<std::string> _available;  // the weapons seen Available, in the order they became so
   int _storePresses = 0;     // presses in the store this visit
   std::vector<Sighting> _sightings;
+  std::vector<Handle<class SceneObjectBeh>> _trapsTried;  // the traps the bot shot at in this level
   double _nextTapAt = 0;     // real time before which the thumb is not ready again
   double _lastTap = -1e9;    // real time of the last tap in battle
   Subscriptions _subscriptions;
