@@ -86,11 +86,11 @@ void EnemyInfo::FreezeModel(float duration) {
 void EnemyInfo::Unfreeze() {
   if (::AnimationHandler* a = _animationHandler.Get()) a->UnFreeze();
   if (_hitPoints > 0) {
-    if (HumanConverter* e = _entity.Get()) e->IsPaused = false;
-  } else if (RagDollController* c = _controller.Get()) {
-    c->ActivateRagDoll(nullptr, nullptr);
+    ModelStoodUp();
+    return;
   }
-  ModelStoodUp();
+  // The dead fall where they stood, and stay among the hit: nothing takes them for a runner again.
+  if (RagDollController* c = _controller.Get()) c->ActivateRagDoll(nullptr, nullptr);
 }
 
 void EnemyInfo::ModelStoodUp() {

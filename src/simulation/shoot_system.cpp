@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "progression/game_data_manager.h"
 #include "progression/game_progress.h"
+#include "simulation/enemy_info.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -26,7 +27,7 @@ void ShootSystem::OnUpdate() {
 
 void ShootSystem::CreateBullet(const Ray& ray) {
   RaycastHit hit;
-  const bool landed = Physics::SphereCast(GetEngine(), ray, SphereCastRadius, hit, MAX_DISTANCE, static_cast<std::uint32_t>(LayerMaskStruct::ShootMask(GetEngine())));
+  const bool landed = CastPastTheDead(ray, SphereCastRadius, MAX_DISTANCE, static_cast<std::uint32_t>(LayerMaskStruct::ShootMask(GetEngine())), hit);
   if (landed && hit.collider->GetSceneObject().Layer() != LayerMaskStruct::Default(GetEngine())) {
     GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(hit.point, hit);
     return;
@@ -35,7 +36,7 @@ void ShootSystem::CreateBullet(const Ray& ray) {
   // finger just missed. A friend found so is left alone: only a tap on it hits it.
   const std::uint32_t characters = (1u << LayerMaskStruct::Enemy(GetEngine())) | (1u << LayerMaskStruct::HitEnemy(GetEngine())) | (1u << LayerMaskStruct::Friend(GetEngine()));
   RaycastHit near;
-  if (Physics::SphereCast(GetEngine(), ray, TAP_ASSIST_RADIUS, near, landed ? hit.distance + TAP_ASSIST_RADIUS : MAX_DISTANCE, characters) &&
+  if (CastPastTheDead(ray, TAP_ASSIST_RADIUS, landed ? hit.distance + TAP_ASSIST_RADIUS : MAX_DISTANCE, characters, near) &&
       near.collider->GetSceneObject().Layer() != LayerMaskStruct::Friend(GetEngine())) {
     GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(near.point, near);
     return;
@@ -45,4 +46,17 @@ void ShootSystem::CreateBullet(const Ray& ray) {
     return;
   }
   GlobalEvents::Of(GetEngine()).OnShootInPoint.Raise(ray.GetPoint(MISS_DISTANCE), RaycastHit{});
+}
+
+bool ShootSystem::CastPastTheDead(const Ray& ray, float radius, float reach, std::uint32_t mask, RaycastHit& hit) {
+  for (float flown = 0; flown < reach;) {
+    if (!Physics::SphereCast(GetEngine(), Ray{ray.GetPoint(flown), ray.direction}, radius, hit, reach - flown, mask)) return false;
+    const EnemyInfo* who = hit.collider->GetSceneObject().GetComponentInParent<EnemyInfo>();
+    if (!who || who->HitPoints() > 0) {
+      hit.distance += flown;
+      return true;
+    }
+    flown += hit.distance + PAST_THE_DEAD_STEP;
+  }
+  return false;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Turns a released tap into an aim point and announces the shot, at most once per attack delay
 // of real time (the weapon in hand may have its own).
+#include <cstdint>
+
 #include "platform/math.h"
 #include "simulation/component_system.h"
+
+struct RaycastHit;
 
 class ShootSystem : public ComponentSystem {
  public:
@@ -14,9 +18,16 @@ class ShootSystem : public ComponentSystem {
   // world units, of the ray) aims at that enemy.
   static inline const float TAP_ASSIST_RADIUS = 0.35f;
 
+  // How far past a dead character's part a cast starts again.
+  static inline const float PAST_THE_DEAD_STEP = 0.05f;
+
   void OnUpdate() override;
   void CreateBullet(const Ray& ray);
 
  private:
+  // The first collider of the mask along the ray that is no dead character's: a tap on someone
+  // behind a body still falling (or frozen where it stood) is meant for the one behind.
+  bool CastPastTheDead(const Ray& ray, float radius, float reach, std::uint32_t mask, RaycastHit& hit);
+
   double _lastAttackTime = 0;
 };

@@ -221,4 +221,6 @@ TEST_F(CharacterTest, FreezesNeverShortenAndAKillWhileFrozenCollapsesAtTheThaw) 
   EXPECT_NE(other.Controller()->Ragdoll()->State(), RagdollState::Dead) << "stays upright while frozen";
   engine.Advance(1.2f);
   EXPECT_EQ(other.Controller()->Ragdoll()->State(), RagdollState::Dead) << "collapses when the freeze ends";
+  EXPECT_TRUE(other.Entity()->IsPaused) << "the dead do not run again at the thaw";
+  EXPECT_EQ(other.GetTransform().Children().front()->GetSceneObject().Layer(), LayerMaskStruct::HitEnemy(engine.Get())) << "nor stand among the living";
 }

@@ -158,6 +158,23 @@ TEST_F(WorldTest, ATapOnACharacterHitsIt) {
   EXPECT_LT(glm::length(g_shots[0].first - head), 0.3f);
 }
 
+TEST_F(WorldTest, ATapThroughOneJustKilledAndStillStandingHitsTheLivingBehind) {
+  Camera& camera = MainCamera({0, 1.6f, -5});
+  EntityManager::Init(engine.Get());
+  SceneObject* front = Spawn("Enemy", {0, 0, 3}, 180);
+  SceneObject* behind = Spawn("Enemy", {0, 0, 5}, 180);
+  engine.Step(2);
+  engine.Advance(1);
+  front->GetComponent<EnemyInfo>()->DamageEnemy(100, false, nullptr);
+  const Vector3 head = behind->GetComponentInChildren<EnemyConverter>()->GetHeadTransform().Position();
+  const Vector3 screen = camera.WorldToScreenPoint(head);
+  Input::QueueTap(engine.Get(), {screen.x, screen.y});
+  engine.Step();
+  ASSERT_EQ(g_shots.size(), 1u);
+  EXPECT_TRUE(g_shots[0].second);
+  EXPECT_LT(glm::length(g_shots[0].first - head), 0.3f) << "the shot goes at the one behind";
+}
+
 TEST_F(WorldTest, ATapJustBesideAnEnemyAimsAtItButOneBesideAFriendDoesNot) {
   Camera& camera = MainCamera({0, 1.6f, -5});
   EntityManager::Init(engine.Get());
