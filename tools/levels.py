@@ -3,7 +3,8 @@
 Weathers set the look of a chapter: the weather asset, the name of the group of weather-only
 objects, and the materials and props of its theme.
 
-A level: weather, seed (for the scattered props), and stops. A stop:
+A level: weather, seed (for the scattered props), pressure (1 by default; a stop may have its own:
+more of its enemies, closer together and faster, see make_levels.py), and stops. A stop:
   walk, turn, side   the leg to it: so far ahead after turning so many degrees, shifted sideways;
                      a walk of 0 makes the stop the next wave of the battle where the player stands
   y                  its height (a jump up or down when it differs from the previous stop)
@@ -94,7 +95,7 @@ LEVELS = [
                                                 S(9, "rrhrr", 14, 10, y=0, turn=-20, traps=[("log", 0, 0.7)]), S(9)]},
     {"weather": "rain", "seed": 117, "stops": [S(6, "rrsrr", 14, 10), S(10, "ss", 13, 5, far=[(15, -4), (17, 0), (15, 4)]),
                                                 S(10, "hrsrh", 14, 10, turn=25, traps=[("fire", 4, 0.7)]), S(9, "sssrr", 13, 10), S(9)]},
-    {"weather": "rain", "seed": 118, "stops": [S(6, "rsrsr", 14, 10, friends=[(12, 0)]), S(9, "hshs", 14, 9, traps=[("spikes", 0, 0.8), ("spikes", 3, 0.7)]),
+    {"weather": "rain", "seed": 118, "stops": [S(6, "rsrsr", 14, 10, friends=[(12, 0)]), S(9, "hshs", 14, 9, traps=[("spikes", 3, 0.7)]),
                                                 S(10, "srsrs", 13, 10, turn=-25, friends=[(9, 3.4)]), S(9, "hhrhh", 15, 10), S(9)], "safe_side": -1},
 
     # --- Canyon at dusk: giants, six and seven at a time --------------------------------------
@@ -115,14 +116,14 @@ LEVELS = [
     # --- Marsh in the fog: they come out of the mist closer and faster -------------------------
     {"weather": "fog", "seed": 125, "stops": [S(6, "rsrsrs", 12, 11), S(9, "gshg", 12, 9, crates=[(6, -2), (6, 2)]), S(10, "srsrsrsr", 12, 13, turn=20),
                                                S(9, "hhghh", 12, 11), S(9, "ssssss", 11, 12), S(8)]},
-    {"weather": "fog", "seed": 126, "stops": [S(6, "srsrsr", 12, 11, traps=[("spikes", 0, 0.7), ("spikes", 5, 0.7)]), S(9, "ghg", 11, 7, y=1.5),
-                                               S(9, "rsrsrsr", 11, 12, y=0, turn=-20, traps=[("log", 0, 0.7)]), S(9, "gshshg", 12, 12), S(9)]},
+    {"weather": "fog", "seed": 126, "stops": [S(6, "srsrsr", 12, 11, traps=[("spikes", 0, 0.8), ("spikes", 5, 0.8)]), S(9, "ghg", 11, 7, y=1.5),
+                                               S(9, "rsrsrsr", 11, 12, y=0, turn=-20, traps=[("log", 0, 0.8)]), S(9, "gshshg", 12, 12), S(9)]},
     {"weather": "fog", "seed": 127, "stops": [S(6, "rsrsrsr", 12, 12, friends=[(4, 4)]), S(9, "gsgsg", 12, 11), S(10, "ssrssrss", 11, 13, turn=25),
                                                S(9, "hhgghh", 12, 12, friends=[(4, -4)]), S(9)], "safe_side": 1},
     {"weather": "fog", "seed": 128, "stops": [S(6, "srsrsrs", 12, 12), S(8, "ghg", 9, 5, y=3.0, cliff=(15, 4.5)), S(9, "sssss", 9, 7, y=3.0, cliff=(15, 5)),
-                                               S(9, "gsrsrsg", 12, 13, y=0, turn=-20, traps=[("fire", 0, 0.7), ("fire", 6, 0.7)]), S(9, "hhhhhh", 12, 12), S(8)]},
+                                               S(9, "gsrsrsg", 12, 13, y=0, turn=-20, traps=[("fire", 0, 0.8), ("fire", 6, 0.8)]), S(9, "hhhhhh", 12, 12), S(8)]},
     {"weather": "fog", "seed": 129, "stops": [S(6, "rsrsrsrs", 12, 13), S(10, "ggg", 12, 7, far=[(14, -5), (16, -2), (16, 2), (14, 5)]),
-                                               S(10, "hsrsrsrh", 12, 13, turn=20, traps=[("log", 0, 0.7), ("log", 7, 0.7)]), S(9, "gsgsgs", 12, 12), S(9)]},
+                                               S(10, "hsrsrsrh", 12, 13, turn=20, traps=[("log", 0, 0.8), ("log", 7, 0.8)]), S(9, "gsgsgs", 12, 12), S(9)]},
     {"weather": "fog", "seed": 130, "stops": [S(6, "srsrsrsr", 12, 13, friends=[(11, 0)]), S(9, "ghghg", 13, 12, traps=[("spikes", 4, 0.7)], crates=[(7, -3), (7, 3)]),
                                                S(10, "ssssssss", 13, 14, turn=-25, friends=[(11, 2)]), S(9, "gghhgg", 13, 12),
                                                S(9, "rsgsgsr", 12, 13), S(8)], "safe_side": -1},
@@ -132,3 +133,9 @@ LEVELS = [
 # Near certain while the basics are learnt, then falling steadily (a point and a half a level) to a
 # clear challenge by the last level; the continue after an advert is there to save most of the rest.
 TARGET_FIRST_TRY = [100.0 if n <= 3 else round(100 - (n - 3) * 1.6, 1) for n in range(1, len(LEVELS) + 1)]
+
+# Each level's pressure: what brings the level, as it is made, onto the target curve for the casual
+# bot (tools/calibrate_pressure.py measures and writes this table).
+PRESSURE = [1.00, 1.00, 1.00, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 1.98, 2.18, 1.78, 1.98, 2.03, 2.13, 2.18, 1.98, 1.87, 1.37, 1.89, 1.70, 1.87, 1.70, 1.76, 1.28, 1.70, 1.59]
+for _level, _pressure in zip(LEVELS, PRESSURE):
+    _level.setdefault("pressure", _pressure)

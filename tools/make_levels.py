@@ -31,6 +31,51 @@ KINDS = {
 }
 
 
+# A level's pressure scales its battles as they are authored: at a pressure of 2 each battle has
+# PRESSURE_CROWD (half) again as many enemies, standing PRESSURE_CLOSER (15%) closer, its ranks half
+# as far apart, and they run PRESSURE_SPEED (30%) faster.
+PRESSURE_CROWD = 0.5
+PRESSURE_CLOSER = 0.15
+PRESSURE_SPEED = 0.3
+# Enemies of a faster pace run and turn quicker than their kind: tuning assets of their own, written
+# beside the kinds' assets (characters/paced/), named after the kind and the pace in thousandths.
+CHARACTERS = ROOT / "content" / "assets" / "characters"
+PACED = {}
+
+
+def crowd(enemies, pressure):
+    """The battle's enemies at this pressure: the authored ones, and more of the same mix."""
+    if not enemies:
+        return enemies
+    n = max(1, round(len(enemies) * (1 + PRESSURE_CROWD * (pressure - 1))))
+    return [enemies[i % len(enemies)] for i in range(n)]
+
+
+def paced(config, pressure):
+    # In steps of 2.5%, so that a few assets serve every level.
+    pace = round((1 + PRESSURE_SPEED * (pressure - 1)) * 40) / 40
+    if abs(pace - 1.0) < 1e-6:
+        return config
+    name = f"{config}{round(pace * 1000)}"
+    PACED[name] = (config, pace)
+    return name
+
+
+def write_paced():
+    folder = CHARACTERS / "paced"
+    for old in folder.glob("*.json"):
+        old.unlink()
+    if PACED:
+        folder.mkdir(exist_ok=True)
+    elif folder.exists():
+        folder.rmdir()
+    for name, (base, pace) in sorted(PACED.items()):
+        asset = json.loads((CHARACTERS / f"{base}.json").read_text())
+        asset["_moveSpeed"] = r2(asset["_moveSpeed"] * pace)
+        asset["_rotationSpeedInDegrees"] = r2(asset.get("_rotationSpeedInDegrees", 30) * pace)
+        (folder / f"{name}.json").write_text(json.dumps(asset, indent=1) + "\n")
+
+
 # Legs are authored in short units and walked at this scale, so that a level lasts 25 to 60 s.
 WALK_SCALE = 1.6
 # Lethal scenery stands at least this far from the player's route.
@@ -283,7 +328,8 @@ def build(number, level):
         battle_heading = h
         y = at[1]
         # The enemies of the battle: a front `width` wide at `distance` ahead, each kind in turn.
-        enemies = stop.get("enemies", [])
+        pressure = stop.get("pressure", level.get("pressure", 1.0))
+        enemies = crowd(stop.get("enemies", []), pressure)
         cliff = "cliff" in stop
         # Below a terrace the enemies stand on the ground and jump up at the player; on a cliff top
         # they stand on the cliff with it.
@@ -291,14 +337,13 @@ def build(number, level):
         # How far ahead a raised stop's rock may reach: short of the next stop when that one is lower.
         nxt = points[i + 1] if i + 1 < len(points) else None
         reach_limit = math.hypot(nxt[0] - at[0], nxt[2] - at[2]) - 2 if nxt and nxt[1] < y else 1e9
-        dist = stop.get("distance", 14)
+        dist = stop.get("distance", 14) * (1 - PRESSURE_CLOSER * (pressure - 1))
         width = stop.get("width", 6)
         n = len(enemies)
         # Ranks in depth, so that a big group arrives one after the other rather than all at once.
-        depth = stop.get("depth", 1.0 if cliff else level.get("depth", 1.8))
+        depth = stop.get("depth", 1.0 if cliff else level.get("depth", 1.8)) / max(pressure, 0.5)
         ranks = list(range(n))
         rng.shuffle(ranks)
-        spawns = []
         for k, kind in enumerate(enemies):
             lateral = 0 if n == 1 else -width / 2 + width * k / (n - 1)
             d = dist + ranks[k] * depth + rng.uniform(-0.6, 0.6)
@@ -306,8 +351,8 @@ def build(number, level):
             # that every enemy can be seen (an enemy running at the player keeps its bearing).
             lateral = max(-FRONT_SLOPE * d, min(FRONT_SLOPE * d, lateral))
             p = route.ahead(at, d, lateral + rng.uniform(-0.4, 0.4), heading=battle_heading, y=enemy_y)
-            spawns.append(p)
             template, config, skin = KINDS[kind]
+            config = paced(config, pressure)
             counter["enemy"] += 1
             objects.append(character(template, f"{kind.capitalize()} {counter['enemy']}", p, battle_heading + 180, names[i],
                                      None if config in ("Runner", "Heavy") else config, skin))
@@ -329,11 +374,15 @@ def build(number, level):
             objects.append({"template": "SpikeTrap", "name": f"Spikes {i}.{k}", "position": vec(*p), "rotation": vec(0, battle_heading, 0)})
         # Traps on the way an enemy runs: it dies running into spikes or fire unless a shot stops it
         # first, and a log hung over its way kills whatever is under it when its target is shot.
+        # The way is that of the authored enemy's place in the authored front, whatever the pressure does.
+        authored = len(stop.get("enemies", []))
         for k, (kind, target, f) in enumerate(stop.get("traps", [])):
-            if not 0 <= target < len(spawns):
-                PROBLEMS.append(f"level {number}: trap {i}.{k} is on the way of enemy {target}, and the stop has {len(spawns)}")
+            if not 0 <= target < authored:
+                PROBLEMS.append(f"level {number}: trap {i}.{k} is on the way of enemy {target}, and the stop has {authored}")
                 continue
-            s = spawns[target]
+            lateral = 0 if authored == 1 else -width / 2 + width * target / (authored - 1)
+            front = stop.get("distance", 14)
+            s = route.ahead(at, front, max(-FRONT_SLOPE * front, min(FRONT_SLOPE * front, lateral)), heading=battle_heading, y=enemy_y)
             p = (at[0] + (s[0] - at[0]) * f, enemy_y, at[2] + (s[2] - at[2]) * f)
             along = math.degrees(math.atan2(s[0] - at[0], s[2] - at[2]))
             check_clear_of_route(number, f"{kind} trap {i}.{k}", p, points)
@@ -411,6 +460,7 @@ def main():
         scenes.append({"Scene": f"scenes/Level{number}", "Weather": WEATHERS[level["weather"]]["asset"]})
     config["_levelsSettings"]["Scenes"] = scenes
     config_path.write_text(json.dumps(config, indent=2) + "\n")
+    write_paced()
     print(f"wrote {len(scenes)} levels into {SCENES}")
 
 
