@@ -136,6 +136,6 @@ TARGET_FIRST_TRY = [100.0 if n <= 3 else round(100 - (n - 3) * 1.6, 1) for n in 
 
 # Each level's pressure: what brings the level, as it is made, onto the target curve for the casual
 # bot (tools/calibrate_pressure.py measures and writes this table).
-PRESSURE = [1.00, 1.00, 1.00, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 1.98, 2.18, 1.78, 1.98, 2.03, 2.13, 2.18, 1.98, 1.87, 1.37, 1.89, 1.70, 1.87, 1.70, 1.76, 1.28, 1.70, 1.59]
+PRESSURE = [1.00, 1.00, 1.00, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 2.18, 1.41, 1.98, 2.13, 1.74, 1.78, 2.03, 2.13, 2.18, 1.87, 1.87, 1.37, 1.89, 1.70, 1.87, 1.70, 1.76, 1.28, 1.70, 1.59]
 for _level, _pressure in zip(LEVELS, PRESSURE):
     _level.setdefault("pressure", _pressure)
