@@ -123,8 +123,10 @@ void Bot::AfterFrame() {
   if (now < _nextPressAt) return;
   GUIManager* gui = GUIManager::Existing(GetEngine());
   WindowBase* top = gui ? gui->TopWindow() : nullptr;
-  if (top != _shownTop) {
-    _shownTop = top;
+  // By handle, not by address: a window made where a closed one lay is another window.
+  const Handle<WindowBase> shown(top);
+  if (shown != _shownTop) {
+    _shownTop = shown;
     _shownAt = Time::RealtimeSinceStartup(GetEngine());
   }
   if (top && top->IsVisible()) {

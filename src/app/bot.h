@@ -109,7 +109,7 @@ class Bot {
   bool _quit = false;
   double _pageTapAt = -1;    // real seconds: a tap handed to the page that has not come back yet
   bool _shop = false;        // visit the store on the next main screen
-  const WindowBase* _shownTop = nullptr;  // the window on top, since _shownAt (real seconds)
+  Handle<WindowBase> _shownTop;  // the window on top, since _shownAt (real seconds)
   double _shownAt = 0;
   double _pressedAt = 0;     // the last press, in real seconds
   std::vector<std::string> _available;  // the weapons seen Available, in the order they became so

@@ -18,7 +18,6 @@ class Coroutines : public Component {
   // The engine's runner; created (on a new object "Coroutines" that survives level loads) when
   // there is none.
   static Coroutines* Script(Engine& engine);
-  static Coroutines* Instance(Engine& engine) { return Script(engine); }
 
   // Calls back after `delay` seconds; at once (returning no handle) when delay <= 0.00001.
   static CoroutineHandle Wait(Engine& engine, float delay, Callback callback);

@@ -8,12 +8,14 @@
 #include "core/events.h"
 #include "flow/game_controller.h"
 #include "flow/game_loader.h"
+#include "flow/test_level_launcher.h"
 #include "platform/content/resources.h"
 #include "platform/content/scene_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "core/weather.h"
+#include "ui/gui_manager.h"
 
 #include <map>
 #include "platform/scene_query.h"
@@ -78,6 +80,23 @@ TEST(StartupTest, LevelIndexRepeatsTheListAndWeatherColoursTheLevel) {
     EXPECT_EQ(main->backgroundColor, info.Weather->BackgroundColor()) << "level entry " << c.entry;
     EXPECT_EQ(main->clearFlags, CameraClearFlags::Sky);
   }
+}
+
+// The authors' launcher, placed in a level scene to play that level without the splash.
+TEST(StartupTest, TheLevelLauncherStartsTheGameInItsSceneAndSetsTheAuthorsFog) {
+  TestEngine engine;
+  auto* launcher = SceneObject::Create(engine.Get(), "Launcher")->AddComponent<TestLevelLauncher>();
+  engine.Step();
+  EXPECT_TRUE(engine.Log().Contains("**==> DONE"));
+  EXPECT_NE(GUIManager::Existing(engine.Get()), nullptr);
+  const RenderSettings& settings = engine.Get().Service<RenderSettings>();
+  EXPECT_FALSE(settings.fog) << "fog only when the level asks for it";
+  launcher->SetupFog();
+  EXPECT_TRUE(settings.fog);
+  EXPECT_EQ(settings.fogMode, FogMode::Linear);
+  EXPECT_EQ(settings.fogStartDistance, 30);
+  EXPECT_EQ(settings.fogEndDistance, 50);
+  EXPECT_EQ(settings.fogColor, Color::FromBytes(16, 143, 173));
 }
 
 TEST(WeatherTest, ApplyRecoloursDirectionalLightsOnlyAndObjectsOfOtherWeathersSwitchOff) {
