@@ -4,11 +4,11 @@
 // at; tapping the target starts the battle, and a kill bar takes the buttons' place.
 #include "core/event.h"
 #include "platform/scene_object.h"
-#include "ui/window_base.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture.h"
 #include "ui/my_button.h"
-#include "ui/lent_weapon_slot.h"
+#include "ui/special_weapon_slot.h"
+#include "ui/window_base.h"
 
 class EnemyInfo;
 
