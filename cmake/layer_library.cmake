@@ -12,8 +12,8 @@ function(railshot_layers_below layer out)
   set(${out} ${below} PARENT_SCOPE)
 endfunction()
 
-# The layer's library: its sources, linking the layers it uses and nothing else. Object libraries,
-# so that a type registered by a static initialiser in a file nothing names is still linked.
+# The layer's library: its sources, linking the layers it uses and nothing else. An object library:
+# every object of it goes into what links it, so its link check sees every call the layer makes.
 function(railshot_layer layer)
   add_library(${layer} OBJECT ${ARGN})
   target_link_libraries(${layer} PUBLIC ${RAILSHOT_LAYER_${layer}_USES})

@@ -47,7 +47,7 @@ file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pla
 foreach(desktop ${DESKTOP_BACKENDS})
   list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${desktop})
 endforeach()
-# Object libraries, as on the desktop: components register themselves from objects nothing names.
+# An object library, as on the desktop: Bullet's allocator is set by a file that nothing names.
 add_library(platform OBJECT ${PLATFORM_SOURCES})
 if(NOT EXISTS ${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine)
   target_include_directories(platform SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
