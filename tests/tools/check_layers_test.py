@@ -52,7 +52,7 @@ def put_before_first_include(path, line):
 class CheckLayersTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="check_layers_")
+        cls.scratch = tempfile.mkdtemp(prefix="check_layers_", dir=BUILD)
         cls.tree = os.path.join(cls.scratch, "src")
         shutil.copytree(SOURCE, cls.tree)
 
