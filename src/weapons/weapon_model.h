@@ -60,6 +60,9 @@ class WeaponModel : public Component {
   bool WorkAsBullet() const { return _workAsBullet; }
   // A copy that is only looked at (the preview rig): it never shoots. Call before its first frame.
   void SetPreviewOnly() { _previewOnly = true; }
+  // What a shot launches: a projectile's original, copied at every shot; nullptr for a weapon that
+  // shoots instantly or throws itself.
+  SceneObject* Bullet() const { return _bullet.Get(); }
 
   static void Reflect(TypeBuilder<WeaponModel>& t) {
     t.Field("RightHandPivot", &WeaponModel::RightHandPivot).Field("StorePivot", &WeaponModel::StorePivot);

@@ -96,6 +96,29 @@ const Mutation MUTATIONS[] = {
      [](const fs::path& c) { EditJson(c / "assets/weapons/Pistol.json", [](json& j) { j["_template"]["template"] = "Player"; }); },
      "assets/weapons/Pistol.json: _template: the template \"Player\" holds a HandsScript (on Player/CameraPoint/Hands), which "
      "instantiates the weapon in hand: the weapon would instantiate itself without end"},
+    {"a game data template that is the player",
+     [](const fs::path& c) { EditJson(c / "assets/GameConfig.json", [](json& j) { j["_gameDataManager"]["template"] = "Player"; }); },
+     "assets/GameConfig.json: _gameDataManager: the template \"Player\" holds a HandsScript (on Player/CameraPoint/Hands), which "
+     "instantiates the weapon in hand: the game data would be made again while it is made, without end"},
+    {"a projectile that is the player",
+     [](const fs::path& c) {
+       EditJson(c / "templates/weapons/Pistol.json", [](json& j) { Component(j, "WeaponModel")["_bullet"] = {{"template", "Player"}}; });
+     },
+     "templates/weapons/Pistol.json: Pistol: WeaponModel._bullet: the projectile \"Player\" holds a HandsScript (on "
+     "Player/CameraPoint/Hands), which instantiates the weapon in hand: every shot would make another weapon in hand"},
+    {"a weapon preview that is a player",
+     [](const fs::path& c) {
+       json player = json::parse(std::ifstream(c / "templates/Player.json"));
+       player["name"] = "HiddenCamera";
+       std::ofstream(c / "templates/HiddenCamera.json") << player.dump(1);
+     },
+     "templates/HiddenCamera.json: HiddenCamera: the preview template \"HiddenCamera\" has no HiddenCameraBeh on its root"},
+    {"a template that includes itself through another",
+     [](const fs::path& c) {
+       EditJson(c / "templates/Enemy.json", [](json& j) { j["children"].push_back({{"template", "Friend"}}); });
+       EditJson(c / "templates/Friend.json", [](json& j) { j["children"].push_back({{"template", "Enemy"}}); });
+     },
+     "templates/Friend.json: Friend/Enemy: template \"Enemy\" includes itself (Enemy -> Friend -> Enemy)"},
     {"a component type of a million letters",
      [](const fs::path& c) {
        EditJson(c / "scenes/Level3.json", [](json& j) { j["objects"][0]["components"].push_back({{"type", std::string(1'000'000, 'Q')}}); });

@@ -281,8 +281,11 @@ SceneObject* ContentFileLoader::BuildObject(const void* jsonPtr, Transform* pare
       PopField();
       return nullptr;
     }
-    _objectPath = parentPath.empty() ? name : parentPath + "/" + name;
-    proto = LoadTemplate(j["template"].get<std::string>());
+    const std::string templateName = j["template"].get<std::string>();
+    // Unnamed, a placed template takes the template's name.
+    const std::string& shown = name.empty() ? templateName : name;
+    _objectPath = parentPath.empty() ? shown : parentPath + "/" + shown;
+    proto = LoadTemplate(templateName);
     if (!proto) return nullptr;
     if (name.empty()) name = proto->Name();
   } else if (name.empty()) {

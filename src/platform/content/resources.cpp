@@ -1,8 +1,10 @@
 #include "platform/content/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "platform/asset.h"
@@ -271,8 +273,10 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
     errors.insert(errors.end(), f->second.begin(), f->second.end());
     return nullptr;
   }
-  if (_loading.count("template:" + key)) {
-    errors.push_back("template " + Quoted(key) + " refers to itself");
+  if (auto again = std::find(_loading.begin(), _loading.end(), key); again != _loading.end()) {
+    std::string chain;
+    for (auto it = again; it != _loading.end(); ++it) chain += Shown(*it, 80) + " -> ";
+    errors.push_back("template " + Quoted(key) + " includes itself (" + chain + Shown(key, 80) + ")");
     return nullptr;
   }
   auto file = _templateFiles.find(key);
@@ -283,7 +287,7 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
                      DidYouMean(key, known));
     return nullptr;
   }
-  _loading.insert("template:" + key);
+  _loading.push_back(key);
   auto store = std::make_unique<ObjectStore>(_table, false);
   const std::size_t before = errors.size();
   SceneObject* root = nullptr;
@@ -291,7 +295,7 @@ SceneObject* Resources::LoadTemplateCollecting(std::string_view name, std::vecto
     ContentFileLoader loader(*this, file->second, errors);
     root = loader.LoadTemplate(*store);
   }
-  _loading.erase("template:" + key);
+  _loading.pop_back();
   if (!root || errors.size() > before) {
     _failed["template:" + key] = std::vector<std::string>(errors.begin() + static_cast<long>(before), errors.end());
     return nullptr;

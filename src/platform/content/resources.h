@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,7 +142,7 @@ class Resources {
   std::map<std::string, std::unique_ptr<Object>, std::less<>> _assets;
   std::map<std::string, TemplateEntry, std::less<>> _templates;
   std::map<std::string, std::vector<std::string>, std::less<>> _failed;  // name -> its problems
-  std::set<std::string, std::less<>> _loading;                           // cycle guard
+  std::vector<std::string> _loading;  // the templates being read, outermost first: a cycle guard
   struct LateFile {
     Object* standIn = nullptr;  // one of _assets, once the file was wanted
     const TypeInfo* type = nullptr;
