@@ -47,7 +47,7 @@ bool ReportWhatWasNotKept(Engine& engine) {
     lost = true;
   } else if (failed > 0) {
     const std::optional<std::string> profile = Lost(engine, store);
-    std::string line = store.IsReadOnly() ? "the settings store is read-only: " + std::to_string(failed) + " of " +
+    std::string line = store.IsReadOnly() ? "the settings store " + store.NotWrittenBecause() + ": " + std::to_string(failed) + " of " +
                                                 std::to_string(store.Writes()) + " saves were not kept"
                                           : std::to_string(failed) + " of " + std::to_string(store.Writes()) + " saves failed";
     line += "; " + Kept(store);

@@ -510,6 +510,9 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrFallBack(const fs::path& fol
     std::string reading;
     if (std::unique_ptr<SettingsStore> store = OpenFolderToRead(folder, reading)) {
       Log::Warning("settings store: " + error + ": it is read, and nothing of this run will be saved in it");
+      // The error names the file (or its folder) first, then what keeps it from being written.
+      for (const fs::path& named : {file, folder})
+        if (error.starts_with(named.string() + ": ")) store->_notWrittenBecause = error.substr(named.string().size() + 2);
       return store;
     }
     error += "; it cannot be read either: " + reading;

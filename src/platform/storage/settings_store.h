@@ -51,6 +51,9 @@ class SettingsStore {
   bool IsPersistent() const { return !_file.empty() && !_readOnly; }
   // Read from a file that it does not write (OpenFolderToRead).
   bool IsReadOnly() const { return _readOnly; }
+  // Why OpenOrFallBack reads the file without writing it, as said of the store: "is read-only",
+  // "cannot be written: the disk is full", ...
+  const std::string& NotWrittenBecause() const { return _notWrittenBecause; }
   // The database file; empty for an in-memory store.
   const std::filesystem::path& File() const { return _file; }
 
@@ -121,6 +124,7 @@ class SettingsStore {
   std::map<std::string, Saved, std::less<>> _saved;
 #endif
   bool _readOnly = false;
+  std::string _notWrittenBecause = "is read-only";
   std::uint64_t _writes = 0;
   std::uint64_t _failedWrites = 0;
 };

@@ -370,6 +370,25 @@ TEST(SettingsStore, OnAFullDiskSavesFailSayingSoAndTheIntactStoreIsReadAgain) {
   EXPECT_FALSE(fs::exists(folder / "settings.db.bad"));
 }
 
+TEST(SettingsStore, AStoreBegunOnAFullDiskIsReadAndSaidToBeOnAFullDisk) {
+  // What a first start on a full disk leaves: a database of one page that has no table yet.
+  SmallDisk disk(256 * 1024);
+  const fs::path folder = disk.Path() / "railshot";
+  fs::create_directories(folder);
+  Sql(folder, "PRAGMA user_version=1;");
+  disk.Fill();
+  LogCapture log;
+  auto store = SettingsStore::OpenOrFallBack(folder);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->IsReadOnly()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  EXPECT_FALSE(store->HasKey("Profile.save"));
+  if (disk.IsRealDisk()) {
+    EXPECT_EQ(store->NotWrittenBecause(), "cannot be written: the disk is full") << "a full disk, not a read-only one";
+  }
+  EXPECT_FALSE(log.Contains("damaged"));
+  EXPECT_FALSE(fs::exists(folder / "settings.db.bad"));
+}
+
 TEST(SettingsStore, AStoreThatMayNotBeWrittenIsReadAndLeftAsItWas) {
   static constexpr const char* UNREACHABLE = "unreachable";
   TempDir dir;
@@ -395,6 +414,7 @@ TEST(SettingsStore, AStoreThatMayNotBeWrittenIsReadAndLeftAsItWas) {
     LogCapture log;
     auto store = SettingsStore::OpenOrFallBack(folder);
     if (!store || !store->IsReadOnly() || store->IsPersistent()) return "not read as a read-only store";
+    if (store->NotWrittenBecause() != "is read-only") return "not written because it " + store->NotWrittenBecause();
     if (store->GetString("Profile.save") != "{\"Coins\":40}" || store->GetInt("MUSIC_ON", 1) != 0) return "values not read";
     if (log.Lines().size() != 1 || !log.Contains("is read-only: it is read, and nothing of this run will be saved in it"))
       return "said: " + (log.Lines().empty() ? std::string("nothing") : log.Lines()[0].text);
