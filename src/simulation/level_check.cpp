@@ -7,6 +7,7 @@
 #include "platform/quoted.h"
 #include "platform/scene_object.h"
 #include "simulation/human_converter.h"
+#include "simulation/player_converter.h"
 #include "simulation/way_point_converter.h"
 
 namespace {
@@ -50,6 +51,14 @@ void LevelCheck::CheckScene(const std::vector<SceneObject*>& roots, std::vector<
     friends |= dynamic_cast<const FriendConverter*>(c) != nullptr;
   }
   if (level && !HasChainStart(all, WayPointConverter::WayPointType::Start)) problems.push_back(LevelCheck::NO_START);
+  // The game makes the player at the start way point once a level has none.
+  for (const Component* c : all)
+    if (dynamic_cast<const PlayerConverter*>(c)) {
+      problems.push_back(Shown(c->GetSceneObject().GetTransform().Path(), 160) +
+                         ": PlayerConverter: the level holds a player: the game makes the player itself, and with one in the "
+                         "scene the level would never start");
+      break;
+    }
   if (friends && !HasChainStart(all, WayPointConverter::WayPointType::StartFriend))
     problems.push_back("the level has friends but no friends' start way point (type StartFriend with a next way point)");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What a level scene must hold to be played: a start for the player, a way to safety for its
-// friends, every object within reach. A scene that breaks this is refused before it is played (and
+// What a level scene must hold to be played: a start for the player (and no player: the game makes
+// it), a way to safety for its friends, every object within reach. A scene that breaks this is refused before it is played (and
 // by the content check); the level list's check asks for a start in every listed scene, whatever
 // else it holds.
 #include <string>

@@ -65,6 +65,10 @@ const Mutation MUTATIONS[] = {
        EditJson(c / "scenes/Level1.json", [](json& j) { Named(Named(j["objects"], "WayPoints")["children"], "W0")["position"] = {1e32, 0, 0}; });
      },
      "scenes/Level1.json: WayPoints/W0: position: [1e+32, 0, 0] is out of reach (a scene lies within 10000 m of its origin)"},
+    {"a level that holds a player",
+     [](const fs::path& c) { EditJson(c / "scenes/Level1.json", [](json& j) { j["objects"].push_back({{"template", "Player"}}); }); },
+     "scenes/Level1.json: Player: PlayerConverter: the level holds a player: the game makes the player itself, and with one in "
+     "the scene the level would never start"},
     {"a start-up scene without its loader",
      [](const fs::path& c) {
        EditJson(c / "scenes/Startup.json", [](json& j) {
