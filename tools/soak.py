@@ -204,11 +204,14 @@ def long_run(binary, levels, report):
     scenes = {scn for _, scn, _, _, _ in samples}
     seen = set()
     memory_from = None
+    # A sample is taken as its scene loads, before it is played: the first sample after every scene
+    # has been loaded is the first at which every scene has also been played (the heaviest level
+    # sets the allocator's high-water mark only while it plays).
     for level, scn, _, _, _ in samples:
-        seen.add(scn)
         if level >= WARMUP_LEVELS and seen == scenes:
             memory_from = level
             break
+        seen.add(scn)
     baseline = {}
     memory_base = None
     worst = {"memory": 0.0, "scene objects": 0.0, "event handlers": 0.0}
@@ -229,7 +232,7 @@ def long_run(binary, levels, report):
                                 f"+{growth * 100:.1f}%")
     last = samples[-1] if samples else None
     report.append(f"long run: {played} levels in {seconds:.0f} s, {len(samples)} samples; largest growth after "
-                  f"level {WARMUP_LEVELS} (memory from level {memory_from}, once every scene was loaded): "
+                  f"level {WARMUP_LEVELS} (memory from level {memory_from}, once every scene was played): "
                   + ", ".join(f"{k} {v * 100:+.1f}%" for k, v in worst.items())
                   + (f"; at the end {last[2]} kB, {last[3]} scene objects, {last[4]} event handlers" if last else ""))
     report.extend("  FAIL " + f for f in failures)
