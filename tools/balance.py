@@ -50,9 +50,9 @@ def progress_weapons():
     return sorted((row["levelIndex"], row["weaponConfig"]) for row in game_data()["spetialWeapon"])
 
 
-def special_weapons():
+def lent_weapons():
     """The special weapons, and the level numbers on which one is in hand after each offer."""
-    config = json.loads((ROOT / "content/assets/SpecialWeapons.json").read_text())
+    config = json.loads((ROOT / "content/assets/LentWeapons.json").read_text())
     bonus = {row["Level"]: row["Duration"] for row in config["_specialWeaponAdditionalLevels"]}
     offers = {}
     level = config["_firstSpecialWeaponLevel"]
@@ -74,7 +74,7 @@ def catalogue():
     names = []
     for page in game_data()["StorePages"]:
         names += json.loads((ROOT / "content/assets/store" / f"{page}.json").read_text())["_weaponConfigs"]
-    return names + special_weapons()[0]
+    return names + lent_weapons()[0]
 
 
 def in_hand(level):
@@ -88,8 +88,8 @@ def in_hand(level):
 
 def weapon_levels(weapon, levels):
     """The levels where a player holds this weapon."""
-    if weapon in special_weapons()[0]:
-        return [lv for lv in special_weapons()[1] if lv <= levels]
+    if weapon in lent_weapons()[0]:
+        return [lv for lv in lent_weapons()[1] if lv <= levels]
     for won_at, name in progress_weapons():
         if name == weapon:
             return list(range(won_at + 1, levels + 1))

@@ -11,7 +11,7 @@
 #include "progression/profile.h"
 #include "ui/my_button.h"
 #include "ui/store_page.h"
-#include "ui/window_new_special_weapon.h"
+#include "ui/window_lent_weapon.h"
 #include "ui/window_new_weapon.h"
 #include "ui/window_store.h"
 

@@ -4,7 +4,7 @@
 
 #include "progression/game_data_manager.h"
 #include "progression/game_progress.h"
-#include "progression/special_weapon_config.h"
+#include "progression/lent_weapon_config.h"
 #include "progression/store_page_config.h"
 #include "progression/weapon_config.h"
 

@@ -12,7 +12,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
-#include "progression/special_weapon_config.h"
+#include "progression/lent_weapon_config.h"
 #include "progression/spetial_weapon.h"
 #include "progression/store_page_config.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/event.h"
-#include "progression/special_weapon_info.h"
+#include "progression/lent_weapon_info.h"
 #include "progression/spetial_weapon.h"
 #include "progression/weapon.h"
 

@@ -3,7 +3,7 @@
 #include "platform/content/resources.h"
 #include "platform/engine.h"
 #include "progression/game_data_manager.h"
-#include "progression/special_weapon_config.h"
+#include "progression/lent_weapon_config.h"
 #include "progression/spetial_weaponstest.h"
 #include "progression/store_page_config.h"
 #include "progression/weapon_config.h"

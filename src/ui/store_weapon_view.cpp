@@ -6,7 +6,7 @@
 #include "progression/game_progress.h"
 #include "progression/profile.h"
 #include "progression/weapon_config.h"
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_slot.h"
 
 namespace {
 void Show(const Handle<SceneObject>& object, bool visible) {

@@ -12,7 +12,7 @@
 #include "progression/game_progress.h"
 #include "simulation/look_at_enemies_system.h"
 #include "ui/my_button.h"
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_slot.h"
 
 namespace {
 void SetActive(const Handle<MyButton>& b, bool active) {

@@ -6,8 +6,8 @@
 #include "platform/scene_object.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture.h"
+#include "ui/lent_weapon_slot.h"
 #include "ui/my_button.h"
-#include "ui/special_weapon_slot.h"
 #include "ui/window_base.h"
 
 class EnemyInfo;

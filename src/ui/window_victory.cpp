@@ -18,7 +18,7 @@
 #include "progression/game_progress.h"
 #include "services/ads_manager.h"
 #include "ui/my_button.h"
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_slot.h"
 
 namespace {
 bool Shown(const Handle<SceneObject>& o) { return o.Get() && o.Get()->ActiveSelf(); }

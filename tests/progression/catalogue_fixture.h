@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "progression/special_weapon_config.h"
+#include "progression/lent_weapon_config.h"
 #include "progression/store_page_config.h"
 #include "progression/weapon_config.h"
 

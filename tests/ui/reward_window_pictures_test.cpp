@@ -18,7 +18,7 @@
 #include "ui/quick_adverts.h"
 #include "ui/store_content_view.h"
 #include "ui/store_weapon_view.h"
-#include "ui/window_new_special_weapon.h"
+#include "ui/window_lent_weapon.h"
 #include "ui/window_new_weapon.h"
 #include "ui/window_settings.h"
 #include "ui/window_store.h"

@@ -24,7 +24,7 @@
 #include "ui/gui_manager.h"
 #include "ui/notification.h"
 #include "ui/quick_adverts.h"
-#include "ui/window_new_special_weapon.h"
+#include "ui/window_lent_weapon.h"
 #include "ui/window_new_weapon.h"
 #include "ui/window_settings.h"
 #include "ui/window_store.h"

@@ -1,4 +1,4 @@
-#include "progression/special_weapon_info.h"
+#include "progression/lent_weapon_info.h"
 
 #include "core/events.h"
 #include "core/saturating.h"

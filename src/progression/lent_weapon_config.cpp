@@ -1,4 +1,4 @@
-#include "progression/special_weapon_config.h"
+#include "progression/lent_weapon_config.h"
 
 #include "core/saturating.h"
 #include "progression/game_progress.h"

@@ -1,4 +1,4 @@
-#include "ui/window_new_special_weapon.h"
+#include "ui/window_lent_weapon.h"
 
 #include "platform/log.h"
 #include "platform/random.h"

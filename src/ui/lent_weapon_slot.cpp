@@ -1,4 +1,4 @@
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_slot.h"
 
 #include "platform/content/resources.h"
 #include "platform/engine.h"

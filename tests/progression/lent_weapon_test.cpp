@@ -3,8 +3,8 @@
 #include "progression/catalogue_fixture.h"
 #include "progression/event_recorder.h"
 #include "progression/game_progress.h"
-#include "progression/special_weapon_config.h"
-#include "progression/special_weapon_info.h"
+#include "progression/lent_weapon_config.h"
+#include "progression/lent_weapon_info.h"
 #include "support/test_engine.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/ui/button.h"
-#include "ui/special_weapon_roulette.h"
-#include "ui/special_weapon_slot.h"
+#include "ui/lent_weapon_roulette.h"
+#include "ui/lent_weapon_slot.h"
 #include "ui/window_base.h"
 
 class WindowNewSpecialWeapon : public WindowBase {

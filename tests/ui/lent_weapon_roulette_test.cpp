@@ -1,4 +1,4 @@
-#include "ui/special_weapon_roulette.h"
+#include "ui/lent_weapon_roulette.h"
 
 #include <gtest/gtest.h>
 
