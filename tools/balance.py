@@ -96,11 +96,12 @@ def weapon_levels(weapon, levels):
     return list(range(1, levels + 1))
 
 
-def play(binary, level, weapon, seed, skill, data_root):
+def play(binary, level, weapon, seed, skill, data_root, *options):
+    """One attempt at the level, with railshot's `options` after the usual ones; its row."""
     data = Path(data_root) / f"{level}-{weapon}-{seed}-{skill}"
     args = [str(binary), "--headless", "--autoplay", "1", "--level", str(level), "--weapon", weapon,
             "--seed", str(seed), "--bot-skill", skill, "--frames", str(FRAME_CAP),
-            "--data-dir", str(data), "--log-level", "error"]
+            "--data-dir", str(data), "--log-level", "error", *options]
     out = subprocess.run(args, capture_output=True, text=True, check=False).stdout
     row = {"level": level, "weapon": weapon, "seed": seed, "skill": skill, "won": False, "continues": 0,
            "time": FRAME_CAP / 60, "kills": 0, "enemies": 0, "shots": 0, "coins": 0}

@@ -46,12 +46,8 @@ def write_pressures(pressures):
 
 
 def first_try(binary, level, seed, skill, data_root):
-    data = Path(data_root) / f"{level}-{seed}-{skill}"
-    args = [str(binary), "--headless", "--autoplay", "1", "--level", str(level), "--weapon", balance.in_hand(level),
-            "--seed", str(seed), "--bot-skill", skill, "--ads", "none", "--frames", str(balance.FRAME_CAP),
-            "--data-dir", str(data), "--log-level", "error"]
-    out = subprocess.run(args, capture_output=True, text=True, check=False).stdout
-    return any(line.startswith(f"[level] {level} ") and " won: " in line for line in out.splitlines())
+    """Whether the bot wins the level at its first try: with no adverts there is no continue."""
+    return balance.play(binary, level, balance.in_hand(level), seed, skill, data_root, "--ads", "none")["won"]
 
 
 def main():
