@@ -13,6 +13,7 @@ import os
 import re
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -44,10 +45,6 @@ def play(command, data):
     return float(done.group(1)), wall, cpu
 
 
-def median(values):
-    return sorted(values)[len(values) // 2]
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--binary", required=True)
@@ -65,7 +62,7 @@ def main():
             game_seconds, wall, cpu = play(game, data)
         walls.append(wall)
         cpus.append(cpu)
-    wall, cpu = median(walls), median(cpus)
+    wall, cpu = statistics.median_high(walls), statistics.median_high(cpus)
     load = os.getloadavg()[0]
     print(f"headless play, {' '.join(['railshot'] + game[1:])}: {game_seconds:.1f} s of game time in {wall:.2f} s "
           f"wall ({game_seconds / wall:.0f}x real time) and {cpu:.2f} s CPU ({game_seconds / cpu:.0f}x) "

@@ -93,6 +93,8 @@ def home(by_file):
 
 
 def split(path):
+    # shares() below climbs a chain of library functions to their callers, a call deeper for each one.
+    sys.setrecursionlimit(max(sys.getrecursionlimit(), 100000))
     lines, calls = read(path)
     own = {fn: sum(by_file.values()) for fn, by_file in lines.items()}
     part = {fn: home(by_file) for fn, by_file in lines.items()}
@@ -129,7 +131,6 @@ def main():
     ap.add_argument("--game-seconds", type=float)
     ap.add_argument("--top", type=int, default=0)
     args = ap.parse_args()
-    sys.setrecursionlimit(100000)
     by_part, own, part = split(args.profile)
     total = sum(by_part.values())
     if total == 0:
