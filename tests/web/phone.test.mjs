@@ -27,7 +27,8 @@ const WIDTH = PHONE.viewport.width;
 const orange = ([r, g, b]) => r > 220 && g > 100 && g < 170 && b < 80;
 const closeRed = ([r, g, b]) => r > 200 && g < 110 && b < 110;
 const gearBlue = ([r, g, b]) => b > 200 && r < 120 && g > 120 && g < 200;
-const toggleGreen = ([r, g, b]) => g > 160 && r < 100 && b < 120;
+// The settings' switches when on, and the defeat window's continue.
+const green = ([r, g, b]) => g > 160 && r < 100 && b < 120;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Taps, with a finger, the middle of what passes `passes` in `box` of the screenshot `picture`.
@@ -40,6 +41,16 @@ async function tapOn(game, picture, box, passes, what) {
 async function waitFrames(game, frames) {
   await game.waitForFrames((await game.state()).frames + frames);
 }
+
+// A touch on the target of the main screen in `picture`, and the level it starts.
+async function touchTheTarget(game, picture) {
+  const target = targetOnPage(picture, WIDTH);
+  await game.page.touchscreen.tap(target.x, target.y);
+  await game.waitForLine(/OnTargetClickedAndLevelStarted/);
+}
+
+// The page's sound: its context's state and what the game has mixed (blocks, loud ones, peak).
+const sound = (game) => game.page.evaluate(() => ({ state: window.Module.railshotAudio.context.state, ...window.Module.railshotAudio.mixed }));
 
 // The game's clock over `ms` of the page's own time: game seconds (which stand still while the game
 // is paused), the game's real seconds (the time its frames ran, paused or not), the page's seconds,
@@ -68,6 +79,14 @@ function assertKeepsPace(m, what) {
                  `(${m.owed.toFixed(2)} s owed)`;
   assert.ok(m.covered > 0.8 * m.wall, `frames all through the measure: ${detail}`);
   assert.ok(Math.abs(m.real - m.owed) < 0.1 * m.owed + 0.3, `${what}: ${detail}`);
+}
+
+// Over the measure `m` the game's time stood still, or went on with the page's (at least half as fast).
+function assertStandsStill(m, what) {
+  assert.ok(Math.abs(m.game) < 1e-6, `${what} (${m.game} s)`);
+}
+function assertGoesOn(m, what) {
+  assert.ok(m.game > 0.5 * m.wall, `${what} (${m.game.toFixed(2)} s in ${m.wall.toFixed(2)} s)`);
 }
 
 // Screenshots (kept under `name`) until one passes `shows`, for at most `ms`; the one that did, or
@@ -102,8 +121,7 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
       assert.deepEqual(before.scroll, [390, 844, 0, 0]);
       assertMainScreen(picture);
 
-      const target = targetOnPage(picture, WIDTH);
-      await game.page.touchscreen.tap(target.x, target.y);
+      await touchTheTarget(game, picture);
       await game.page.mouse.wheel(0, 400);
       await waitFrames(game, 10);
       const afterTouch = await game.layout();
@@ -148,14 +166,13 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
       game.holdTheBotTapsAt(/\*\*==> Level Faile/);
       await playByTouch(game, "phone-lose-start");
       await game.waitForLine(/\*\*==> Level Faile/, 3 * LONG);
-      const continueGreen = ([r, g, b]) => g > 160 && r < 100 && b < 120;
       const continueBox = [0.25, 0.55, 0.75, 0.6];
       const defeat = await until(game, "phone-defeat", (p) => share(p, [0.1, 0.27, 0.9, 0.33], closeRed) > 0.5 &&
-                                                             share(p, continueBox, continueGreen) > 0.35);
+                                                             share(p, continueBox, green) > 0.35);
       assert.ok(defeat, "the defeat window, with its continue, lies over the level");
       // The continue is tapped here; what the bot's finger was about to do is let go of.
       await game.forgetTheHeldTaps();
-      await tapOn(game, defeat, continueBox, continueGreen, "the continue button");
+      await tapOn(game, defeat, continueBox, green, "the continue button");
       const purple = ([r, g, b]) => b > 120 && r > 60 && r < 130 && g < 60;
       assert.ok(await until(game, "phone-advert", (p) => share(p, [0, 0.1, 1, 0.25], purple) > 0.8, LONG),
                 "the rewarded advert plays");
@@ -176,8 +193,7 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
       assert.ok(await until(game, "phone-continued", (p) => share(p, [0, 0.2, 1, 0.4], sky) > 0.8 && share(p, MIDDLE, targetRed) < 0.005 &&
                                                              (game.tapsMade ?? 0) > taps),
                 "the level shows again, and the bot plays on");
-      const { game: played, wall } = await measure(game, 2000);
-      assert.ok(played > 0.5 * wall, `game time goes on (${played.toFixed(2)} s in ${wall.toFixed(2)} s)`);
+      assertGoesOn(await measure(game, 2000), "game time goes on");
       await assertHealthy(game, "phone-continued");
     } finally {
       await game.close();
@@ -202,12 +218,12 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
       const settings = await screenshot(game, "phone-settings");
       assert.ok(share(settings, [0.1, 0.25, 0.9, 0.31], gearBlue) > 0.5, "the settings' blue head is on the screen");
       const music = [0.6, 0.36, 0.9, 0.43];
-      assert.ok(share(settings, music, toggleGreen) > 0.15, "music is on");
-      await tapOn(game, settings, music, toggleGreen, "the music switch");
+      assert.ok(share(settings, music, green) > 0.15, "music is on");
+      await tapOn(game, settings, music, green, "the music switch");
       await waitFrames(game, 10);
       assert.equal(await game.stored("MUSIC_ON"), "i:0", "music off is kept");
       const switched = await screenshot(game, "phone-settings-music-off");
-      assert.ok(share(switched, music, toggleGreen) < 0.05, "the switch shows off");
+      assert.ok(share(switched, music, green) < 0.05, "the switch shows off");
       await tapOn(game, switched, [0.75, 0.15, 0.97, 0.24], closeRed, "the settings' close button");
       await waitFrames(game, 15);
       assertMainScreen(await screenshot(game, "phone-settings-closed"));
@@ -219,21 +235,18 @@ describe("a phone held upright", { timeout: 6 * LONG }, () => {
 
   test("sound starts at the first tap: before it nothing is mixed, after it the game's music is heard, within full scale", async () => {
     const game = await openGame(browser, site.url, { context: PHONE });
-    const audio = () => game.page.evaluate(() => ({ state: window.Module.railshotAudio.context.state, mixed: window.Module.railshotAudio.mixed }));
     try {
       const picture = await mainScreen(game, "phone-sound-main");
-      const before = await audio();
+      const before = await sound(game);
       assert.equal(before.state, "suspended", "the browser holds the sound until a gesture");
-      assert.equal(before.mixed.blocks, 0, "nothing is mixed before it");
+      assert.equal(before.blocks, 0, "nothing is mixed before it");
       assert.deepEqual((await game.state()).notices, []);
 
-      const target = targetOnPage(picture, WIDTH);
-      await game.page.touchscreen.tap(target.x, target.y);
-      await game.waitForLine(/OnTargetClickedAndLevelStarted/);
+      await touchTheTarget(game, picture);
       await game.page.waitForFunction(() => window.Module.railshotAudio.mixed.loud > 20, null, { timeout: LONG });
-      const after = await audio();
+      const after = await sound(game);
       assert.equal(after.state, "running");
-      assert.ok(after.mixed.peak <= 1, `the mix stays within full scale (peak ${after.mixed.peak})`);
+      assert.ok(after.peak <= 1, `the mix stays within full scale (peak ${after.peak})`);
       assert.deepEqual((await game.state()).notices, []);
       await assertHealthy(game, "phone-sound");
     } finally {
@@ -247,7 +260,6 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
   for (const how of ["visibilitychange", "pagehide", "freeze"]) {
     test(`a page hidden mid-battle (${how}) stands still with its sound suspended, and both go on when it is back`, async () => {
       const game = await openGame(browser, site.url, { context: PHONE, query: "?autoplay=1&bot-taps=page" });
-      const sound = () => game.page.evaluate(() => ({ state: window.Module.railshotAudio.context.state, ...window.Module.railshotAudio.mixed }));
       try {
         await playByTouch(game, `phone-${how}-start`);
         await game.page.waitForFunction(() => window.Module.railshotAudio.mixed.loud > 0, null, { timeout: LONG });
@@ -256,12 +268,12 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
         await game.handTheBotTaps(false);
         await game.page.evaluate((way) => window.railshotTest.hide(way, { keepFrames: true }), how);
         await game.waitForLine(/: the game stands still/);
-        const hidden = await sound();
+        const hidden = await sound(game);
         const away = await measure(game, 2000);
         assert.ok(away.to.away !== 0, "the game knows it is away");
-        assert.ok(Math.abs(away.game) < 1e-6, `game time stands still while hidden (${away.game} s)`);
+        assertStandsStill(away, "game time stands still while hidden");
         assert.equal(hidden.state, "suspended", "the sound is suspended");
-        assert.equal((await sound()).blocks, hidden.blocks, "and nothing more is mixed");
+        assert.equal((await sound(game)).blocks, hidden.blocks, "and nothing more is mixed");
 
         await game.page.evaluate((way) => window.railshotTest.show(way), how);
         game.handTheBotTaps();
@@ -269,8 +281,8 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
         await game.page.waitForFunction(() => window.Module.railshotAudio.context.state === "running", null, { timeout: LONG });
         const back = await measure(game, 3000);
         assert.ok(back.to.away === 0);
-        assert.ok(back.game > 0.5 * back.wall, `game time goes on with real time (${back.game.toFixed(2)} s in ${back.wall.toFixed(2)} s)`);
-        assert.ok((await sound()).blocks > hidden.blocks, "the sound goes on");
+        assertGoesOn(back, "game time goes on with real time");
+        assert.ok((await sound(game)).blocks > hidden.blocks, "the sound goes on");
         await assertHealthy(game, `phone-${how}-back`);
       } finally {
         await game.close();
@@ -310,7 +322,8 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
       await loseContext();
       await game.waitForLine(/The WebGL context is lost: the game stands still/);
       const lost = await measure(game, 1500);
-      assert.ok(lost.to.away !== 0 && Math.abs(lost.game) < 1e-6, "game time stands still without the context");
+      assert.ok(lost.to.away !== 0, "the game knows it is away");
+      assertStandsStill(lost, "game time stands still without the context");
       await game.page.evaluate(() => window.contextControl.restoreContext());
       await game.waitForLine(/The renderer has made its shaders, meshes, pictures and targets again/);
       await waitFrames(game, 10);
@@ -337,9 +350,7 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
     const game = await openGame(browser, site.url, { context: PHONE });
     try {
       const picture = await mainScreen(game, "phone-sideways-start");
-      const target = targetOnPage(picture, WIDTH);
-      await game.page.touchscreen.tap(target.x, target.y);
-      await game.waitForLine(/OnTargetClickedAndLevelStarted/);
+      await touchTheTarget(game, picture);
       await game.page.setViewportSize({ width: 844, height: 390 });
       await game.waitForLine(/The phone is held sideways: the game stands still/);
       assert.ok(await game.page.isVisible("#turn"), "the request to turn the phone is shown");
@@ -348,13 +359,13 @@ describe("a phone's player goes away and comes back", { timeout: 8 * LONG }, () 
       const ask = crop(sideways, [0, 0, 844, 390], 3);
       assert.ok(share(ask, [0, 0, 1, 1], ([r, g, b]) => r < 40 && g < 40 && b < 40) > 0.8, "over the whole page");
       const still = await measure(game, 1500);
-      assert.ok(Math.abs(still.game) < 1e-6, `game time stands still (${still.game} s)`);
+      assertStandsStill(still, "game time stands still");
 
       await game.page.setViewportSize(PHONE.viewport);
       await game.waitForLine(/The phone is upright again: the game goes on/);
       assert.equal(await game.page.isVisible("#turn"), false);
       const upright = await measure(game, 2000);
-      assert.ok(upright.game > 0.5 * upright.wall, `game time goes on (${upright.game.toFixed(2)} s in ${upright.wall.toFixed(2)} s)`);
+      assertGoesOn(upright, "game time goes on");
       await assertHealthy(game, "phone-upright-again");
     } finally {
       await game.close();
