@@ -31,8 +31,7 @@ void ActiveRagdoll::OnDisable() {
 void ActiveRagdoll::SetMode(RagdollMode mode) {
   if (_mode == mode) return;
   // What the bodies and their watch area meet depends on the mode: both look afresh.
-  if (_parked) Unpark();
-  _watch.reset();
+  StopWatching();
   _mode = mode;
   ApplyMotion();
   LookUpBodies();
@@ -67,10 +66,7 @@ void ActiveRagdoll::ApplyMotion() {
   // Switched at once, so that a push given together with a hit finds its body dynamic, where the
   // animation has it.
   const bool kinematic = FollowsAnimation();
-  if (!kinematic) {
-    if (_parked) Unpark();
-    _watch.reset();
-  }
+  if (!kinematic) StopWatching();
   if (_motionApplied && _appliedKinematic == kinematic) return;
   LookUpBodies();
   bool changed = false, all = true;
@@ -160,8 +156,7 @@ void ActiveRagdoll::LookUpBodies() {
 }
 
 void ActiveRagdoll::Release() {
-  if (_parked) Unpark();
-  _watch.reset();
+  StopWatching();
   for (const Handle<RigidBody>& h : _bodyHandles) {
     RigidBody* b = h.Get();
     if (!b) continue;
@@ -247,6 +242,11 @@ void ActiveRagdoll::Watch() {
 }
 
 void ActiveRagdoll::WatchAfresh() { _watch.reset(); }
+
+void ActiveRagdoll::StopWatching() {
+  if (_parked) Unpark();
+  _watch.reset();
+}
 
 void ActiveRagdoll::Park() {
   _parked = true;

@@ -124,6 +124,8 @@ class ActiveRagdoll : public Component, PhysicsStepListener, PoseStage {
   bool BodiesWouldMeet(const PairFilter& filter, const PhysicsEntry& other) const;
   // What its bodies would meet has changed: the watch area looks afresh from the next step.
   void WatchAfresh();
+  // The bodies taken back and the watch area gone, as they stop following the animation or are let go.
+  void StopWatching();
   void ApplyMotion();  // every body kinematic or dynamic as the settings say
   void Release();
   void Drive(Bone& bone, RigidBody& body, float dt) const;
