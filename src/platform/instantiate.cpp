@@ -70,7 +70,7 @@ namespace {
 // The originals whose copies are being made, outermost first. A copy whose creation hooks ask for
 // another copy of one of them (hands holding a weapon whose template holds the hands), or for a
 // copy of themselves, would go on until the stack overflows.
-struct Instantiations : EngineModule {
+struct Instantiations {
   std::vector<const SceneObject*> making;
 };
 // Copies made by the creation hooks of copies, made by the hooks of copies, ...: far past anything
@@ -80,7 +80,7 @@ constexpr std::size_t MAX_NESTING = 32;
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
   Engine& engine = original.GetEngine();
-  std::vector<const SceneObject*>& making = engine.Service<Instantiations>().making;
+  std::vector<const SceneObject*>& making = engine.Session<Instantiations>().making;
   const bool again = std::find(making.begin(), making.end(), &original) != making.end();
   if (again || making.size() >= MAX_NESTING) {
     std::string chain;
