@@ -16,7 +16,6 @@ class ObjectStore {
   ObjectStore& operator=(const ObjectStore&) = delete;
 
   bool IsLive() const { return _live; }
-  unsigned Table() const { return _table; }
   // nullptr, with an error in the log, while creation is refused (the live scene during an unload).
   SceneObject* Create(std::string name, Transform* parent = nullptr);
   void RefuseCreation(bool refuse) { _refuseCreation = refuse; }
