@@ -128,14 +128,13 @@ bool StepOnce(WebRun& run, float dt, bool drawn) {
   return false;
 }
 
-// The frame time judged by the resolution, and its verdict in the log.
-void JudgeFrameTime(WebRun& run, double now) {
-  const bool fresh = run.life->Changes() != run.lifeChanges;
-  run.lifeChanges = run.life->Changes();
+// The frame time judged by the resolution, and its verdict in the log; `lifeChanged` when the page went away
+// (hidden, frozen, sideways) or came back since the last frame.
+void JudgeFrameTime(WebRun& run, double now, bool lifeChanged) {
   const double since = run.lastFrameAt;
   run.lastFrameAt = now;
   // Time spent away says nothing of the GPU: the stretch under way starts again.
-  if (fresh || since < 0 || run.life->Away()) {
+  if (lifeChanged || since < 0 || run.life->Away()) {
     run.resolution.Restart();
     return;
   }
@@ -161,8 +160,10 @@ void Frame(void* state) {
     if (!StepOnce(run, dt, true)) return;
   } else {
     // After time away the pacer starts afresh: the page's return is not replayed as steps.
-    if (run.life->Changes() != run.lifeChanges) run.pacer.Restart();
-    JudgeFrameTime(run, now);
+    const bool lifeChanged = run.life->Changes() != run.lifeChanges;
+    run.lifeChanges = run.life->Changes();
+    if (lifeChanged) run.pacer.Restart();
+    JudgeFrameTime(run, now, lifeChanged);
     const FramePacer::Steps steps = run.pacer.Next(now / 1000);
     for (int i = 0; i < steps.count; ++i)
       if (!StepOnce(run, steps.seconds, i == steps.count - 1)) return;
